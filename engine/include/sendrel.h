@@ -233,6 +233,27 @@ SENDREL_API int free_hmm(RecoInfo *ri);
  * be used or the models' dimension is not 3N-2. */
 SENDREL_API int reco_ini_anal(RecoInfo *ri);
 
+/* ---------------------------------------------------------------------------------------------
+ * Grammars
+ * ------------------------------------------------------------------------------------------- */
+
+/* Loads grammars into new slots at the end of the table: with `gramatica` null, the -g paths not
+ * loaded yet; otherwise that grammar file (or, with `forzada` non-zero, that text to force).
+ * `vocabulario` non-null replaces the -v vocabulary first. Returns 1, or 0 on failure. */
+SENDREL_API int reco_lee_leng(RecoInfo *ri, const char *gramatica, const char *vocabulario,
+                              int forzada);
+
+/* Releases grammar `indice`, or every grammar and the table with -1. Returns 0, or -1 for an
+ * index that names no grammar. */
+SENDREL_API int free_leng(RecoInfo *ri, int indice);
+
+/* Loads the confidence grammar (`fichero` non-null replaces -G). Returns 1, 0 on failure, -1
+ * when one is already loaded. */
+SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero);
+
+/* Releases the confidence grammar, if any. Returns 0. Safe after free_flags. */
+SENDREL_API int free_conf(RecoInfo *ri);
+
 #ifdef __cplusplus
 }
 #endif
