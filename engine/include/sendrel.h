@@ -43,6 +43,10 @@ typedef struct TablaUnidades {
   char (*nombre_unidad)[10]; /* first column: unit name, at most 9 characters */
   char (*nombre_modelo)[10]; /* second column: name of the model that realises the unit */
   int *indice_modelo;        /* index of the unit's model in the model array, -1 if none */
+  /* Set by the model loader: */
+  float *caches;             /* every model state's likelihood cell, one contiguous block, so
+                                resetting them all before a frame is one fill */
+  int num_caches;            /* cells in caches (total number of model states) */
 } TablaUnidades;
 
 /* One diagonal Gaussian of a mixture. */
@@ -61,6 +65,8 @@ typedef struct MezclaGauss {
   /* Per-Gaussian constants, computed once at load time with the floored variances: */
   double *cte_gauss;     /* K values 1 / ((2 pi)^(D/2) sqrt(prod var)) */
   float *log_cte_gauss;  /* K values log10(cte_gauss) */
+  double *ln_cte_gauss;  /* K values ln(cte_gauss): the summed likelihood takes
+                            exp(ln_cte - d/2), one exp per Gaussian with no overflow */
 } MezclaGauss;
 
 /* One state of a unit model. */
