@@ -1,0 +1,39 @@
+// Option values of the engine: defaults, the one-letter option parser shared by the flags
+// file reader and the argument-list reader, and the help text.
+#ifndef SENDREL_FLAGS_H
+#define SENDREL_FLAGS_H
+
+#include "sendrel.h"
+
+namespace sendrel {
+
+// Result of the option parser.
+enum class ResultadoOpcion { correcta, error };
+
+// Fills both records with the option defaults. The path buffers of `f` must already exist
+// (see crear_flags); the -g list is left as it is.
+void valores_por_defecto(RecoFlags *f, AnalisisInfo *a);
+
+// Allocates a RecoFlags record with its 1024-byte path buffers and the defaults.
+// Null when memory runs out (nothing is left allocated then).
+RecoFlags *crear_flags();
+
+// Releases a record made by crear_flags and everything hanging off it. Null is accepted.
+void liberar_flags(RecoFlags *f);
+
+// The adaptation record reco_ini_info_adapt allocated for the context that owns `f`; it is
+// released with the options (free_flags).
+AdaptInfo *adapt_de_flags(RecoFlags *f);
+void guardar_adapt_en_flags(RecoFlags *f, AdaptInfo *adapt);
+
+// Parses one option: "-", the letter, the value run on directly after the letter ("-b100").
+// Stores the value in ri->flags or ri->analisis (both must exist). Values longer than
+// SENDREL_LONG_VALOR characters are cut to that length. Prints the parser's messages.
+ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion);
+
+// Prints the engine's help text on standard output.
+void imprimir_ayuda();
+
+}  // namespace sendrel
+
+#endif
