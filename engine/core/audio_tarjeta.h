@@ -1,0 +1,18 @@
+// The sound card as a sample source of the frame loop (dispositivo 0).
+#ifndef SENDREL_AUDIO_TARJETA_H
+#define SENDREL_AUDIO_TARJETA_H
+
+#include "sendrel.h"
+
+namespace sendrel {
+
+// Opens the context's capture device for frames of despl_trama samples. 0, or -1 with a message.
+int abrir_tarjeta(RecoInfo *ri);
+// Reads n samples from the open capture device; false when the device failed.
+bool leer_tarjeta(RecoInfo *ri, short *destino, int n);
+// Closes the context's capture device; harmless when it is not open.
+void cerrar_tarjeta(RecoInfo *ri);
+
+}  // namespace sendrel
+
+#endif
