@@ -1,0 +1,108 @@
+#include "rutas.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "avisos.h"
+
+namespace quorvel {
+
+std::string RutaNativa(std::string_view ruta) {
+  std::string r(ruta);
+  for (char &c : r)
+    if (c == '\\') c = '/';
+  return r;
+}
+
+std::string MotivoSistema(int error) { return std::strerror(error); }
+
+bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
+  contenido.clear();
+  const std::string nativa = RutaNativa(ruta);
+  int fd = nativa.empty() ? -1 : ::open(nativa.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = nativa.empty() ? ENOENT : errno;
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (error) *error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return false;
+  }
+  // Read until the end, whatever the size said: short reads are repeated.
+  char bloque[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, bloque, sizeof bloque);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (error) *error = errno;
+      ::close(fd);
+      contenido.clear();
+      return false;
+    }
+    if (n == 0) break;
+    contenido.append(bloque, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+namespace {
+
+bool EscribirTodo(int fd, std::string_view datos) {
+  while (!datos.empty()) {
+    ssize_t n = ::write(fd, datos.data(), datos.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    datos.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+void EscribirArchivoAtomico(std::string_view ruta, std::string_view contenido) {
+  const std::string nativa = RutaNativa(ruta);
+  if (nativa.empty()) throw ErrorArchivo(std::string(ruta), MotivoSistema(ENOENT));
+  const std::size_t barra = nativa.rfind('/');
+  const std::string carpeta = barra == std::string::npos ? "" : nativa.substr(0, barra + 1);
+  const std::string nombre = barra == std::string::npos ? nativa : nativa.substr(barra + 1);
+  if (nombre.empty()) throw ErrorArchivo(std::string(ruta), MotivoSistema(EISDIR));
+
+  std::string temporal = carpeta + "." + nombre + ".XXXXXX";
+  int fd = ::mkstemp(temporal.data());
+  if (fd < 0) throw ErrorArchivo(std::string(ruta), MotivoSistema(errno));
+
+  mode_t modo = 0644;
+  struct stat st {};
+  if (::stat(nativa.c_str(), &st) == 0) modo = st.st_mode & 07777;
+
+  int fallo = 0;
+  if (!EscribirTodo(fd, contenido)) fallo = errno;
+  if (!fallo && ::fchmod(fd, modo) != 0) fallo = errno;
+  if (!fallo && ::fsync(fd) != 0) fallo = errno;
+  if (::close(fd) != 0 && !fallo) fallo = errno;
+  if (!fallo && ::rename(temporal.c_str(), nativa.c_str()) != 0) fallo = errno;
+  if (fallo) {
+    ::unlink(temporal.c_str());
+    throw ErrorArchivo(std::string(ruta), MotivoSistema(fallo));
+  }
+}
+
+void AnadirAlFinalAtomico(std::string_view ruta, std::string_view texto) {
+  std::string contenido;
+  int error = 0;
+  if (!LeerArchivo(ruta, contenido, &error))
+    throw ErrorArchivo(std::string(ruta), MotivoSistema(error));
+  contenido.append(texto);
+  EscribirArchivoAtomico(ruta, contenido);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,34 @@
+// Content paths are written the Windows way ("Temas\Truvali\animales\perro.scn") in the
+// program and in its files. Every content file is opened through here, which turns each '\'
+// into '/', so that the same paths and Windows-made content work unchanged.
+#ifndef QUORVEL_RUTAS_H
+#define QUORVEL_RUTAS_H
+
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// The path with every '\' turned into '/'.
+std::string RutaNativa(std::string_view ruta);
+
+// Reads the whole file into contenido. False (contenido empty) when it cannot be opened or
+// read; error then holds errno.
+bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error = nullptr);
+
+// Replaces the file with exactly these bytes: they go to a temporary file in the same folder,
+// which is flushed to disk and renamed over the old one, so a failure half-way (disk full, a
+// crash) leaves the old file whole. A new file gets mode 0644, an existing one keeps its mode.
+// Throws ErrorArchivo on failure; the temporary file is then removed.
+void EscribirArchivoAtomico(std::string_view ruta, std::string_view contenido);
+
+// Appends texto at the end of an existing file the same safe way. Throws ErrorArchivo when the
+// file does not exist or cannot be read or replaced.
+void AnadirAlFinalAtomico(std::string_view ruta, std::string_view texto);
+
+// The system's reason for an errno value.
+std::string MotivoSistema(int error);
+
+}  // namespace quorvel
+
+#endif

@@ -1,0 +1,280 @@
+#include "temas.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "avisos.h"
+#include "escena.h"
+#include "rutas.h"
+#include "texto1252.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char *kFin = "\r\n";
+
+// A value goes verbatim between quotes; only a line break inside it would split the line and
+// forge further lines, so CR and LF become blanks.
+std::string UnaLinea(std::string_view v) {
+  std::string r(v);
+  for (char &c : r)
+    if (c == '\r' || c == '\n') c = ' ';
+  return r;
+}
+
+void Linea(std::string &texto, std::string_view clave, std::string_view valor) {
+  texto.append(clave).append(" = '").append(UnaLinea(valor)).append("'").append(kFin);
+}
+
+std::string Entrecomillado(std::string_view nombre) {
+  return "'" + UnaLinea(nombre) + "'" + kFin;
+}
+
+std::string TextoLista(const std::vector<std::string> &nombres) {
+  std::string t;
+  for (const auto &n : nombres) t += Entrecomillado(n);
+  return t;
+}
+
+std::string Unir(std::string_view carpeta, std::string_view nombre) {
+  return std::string(carpeta) + "\\" + std::string(nombre);
+}
+
+std::string Cabecera(std::string_view id, std::string_view imagenRel, int modo,
+                     std::string_view planteamiento) {
+  std::string t;
+  Linea(t, "id", id);
+  Linea(t, "imagen_rel", imagenRel);
+  Linea(t, "modo_plant", ModoPlantDeIndice(modo));
+  Linea(t, "planteamiento", planteamiento);
+  return t;
+}
+
+std::size_t Cuenta(int num, std::size_t disponibles) {
+  return num <= 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(num), disponibles);
+}
+
+bool ComprobarId(std::string_view id) {
+  if (NombreSeguro(id)) return true;
+  Avisar(MensajeNombreNoValido(id), "Error");
+  return false;
+}
+
+bool ComprobarCuenta(std::size_t n) {
+  if (n <= static_cast<std::size_t>(kMaxEntradasEscena)) return true;
+  Avisar("Una escena admite como m\xE1ximo 20 entradas de cada clase.", "Error");
+  return false;
+}
+
+void EscribirEscena(std::string_view carpetaTema, std::string_view id, const std::string &texto,
+                    bool anadirALista) {
+  EscribirArchivoAtomico(Unir(carpetaTema, std::string(id) + ".scn"), texto);
+  if (anadirALista) AnadirAlFinalAtomico(Unir(carpetaTema, "escenas.lsc"), Entrecomillado(id));
+}
+
+bool ComprobarJuegoYNombre(std::string_view juego, std::string_view tema) {
+  if (!JuegoValido(juego)) {
+    Avisar("Juego desconocido: '" + std::string(juego) + "'", "Error");
+    return false;
+  }
+  return ComprobarId(tema);
+}
+
+// True when the folder holds an entry equal to nombre with letter case ignored (themes are
+// folders and the lists ignore case, so "Animales" and "animales" are one theme).
+bool ExisteSinMayusculas(const std::string &carpetaNativa, std::string_view nombre) {
+  DIR *d = ::opendir(carpetaNativa.c_str());
+  if (!d) return false;
+  bool hallado = false;
+  while (const dirent *e = ::readdir(d))
+    if (IgualesSinMayusculas(e->d_name, nombre)) { hallado = true; break; }
+  ::closedir(d);
+  return hallado;
+}
+
+}  // namespace
+
+bool NombreSeguro(std::string_view nombre) {
+  if (nombre.empty() || nombre.front() == '-') return false;
+  return std::all_of(nombre.begin(), nombre.end(), [](char c) {
+    return EsLetraEspanola(c) || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+std::string MensajeNombreNoValido(std::string_view nombre) {
+  return "El nombre '" + UnaLinea(nombre) +
+         "' no es v\xE1lido: use s\xF3lo letras, n\xFAmeros, '_' y '-', sin empezar por '-'.";
+}
+
+bool JuegoValido(std::string_view juego) {
+  return juego == "Truvali" || juego == "Pemoxa" || juego == "Dorvik";
+}
+
+std::string ModoPlantDeIndice(int indice) {
+  switch (indice) {
+    case 0: return "audio";
+    case 1: return "ambos";
+    case 2: return "texto";
+    default: return "";
+  }
+}
+
+int BorrarCarpeta(std::string_view ruta, bool recursivo) {
+  const std::string nativa = RutaNativa(ruta);
+  DIR *d = ::opendir(nativa.c_str());
+  if (!d) return 0;
+  int fallo = 0;
+  while (const dirent *e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string entrada = nativa + "/" + e->d_name;
+    struct stat st {};
+    if (::lstat(entrada.c_str(), &st) != 0) { fallo = errno; break; }
+    if (S_ISDIR(st.st_mode)) {
+      if (recursivo && (fallo = BorrarCarpeta(entrada, true)) != 0) break;
+    } else if (::unlink(entrada.c_str()) != 0) {
+      fallo = errno;
+      break;
+    }
+  }
+  ::closedir(d);
+  if (fallo) return fallo;
+  ::rmdir(nativa.c_str());  // fails, harmlessly, while something is left inside
+  return 0;
+}
+
+bool GuardarEscenaTruvali(std::string_view carpetaTema, std::string_view id,
+                          std::string_view imagenRel, int modo, std::string_view planteamiento,
+                          int num, const std::vector<std::string> &respuestas, bool anadirALista) {
+  const std::size_t n = Cuenta(num, respuestas.size());
+  if (!ComprobarId(id) || !ComprobarCuenta(n)) return false;
+  std::string t = Cabecera(id, imagenRel, modo, planteamiento);
+  for (std::size_t i = 0; i < n; ++i) Linea(t, kClaveAccion, respuestas[i]);
+  EscribirEscena(carpetaTema, id, t, anadirALista);
+  return true;
+}
+
+bool GuardarEscenaPemoxa(std::string_view carpetaTema, std::string_view id,
+                         std::string_view imagenRel, int modo, std::string_view planteamiento,
+                         int num, const std::vector<std::string> &atributos,
+                         const std::vector<std::string> &valores, bool anadirALista) {
+  const std::size_t n = Cuenta(num, atributos.size());
+  if (!ComprobarId(id) || !ComprobarCuenta(n)) return false;
+  std::string t = Cabecera(id, imagenRel, modo, planteamiento);
+  for (std::size_t i = 0; i < n; ++i) {
+    Linea(t, kClaveAccion, atributos[i]);
+    Linea(t, kClaveValor, i < valores.size() ? valores[i] : std::string());
+  }
+  EscribirEscena(carpetaTema, id, t, anadirALista);
+  return true;
+}
+
+bool GuardarEscenaDorvik(std::string_view carpetaTema, std::string_view id,
+                         std::string_view imagenRel, int modo, std::string_view planteamiento,
+                         int numAcciones, const std::vector<std::string> &acciones, int numObjetos,
+                         const std::vector<std::string> &objetos, bool anadirALista) {
+  const std::size_t na = Cuenta(numAcciones, acciones.size());
+  const std::size_t no = Cuenta(numObjetos, objetos.size());
+  if (!ComprobarId(id) || !ComprobarCuenta(na) || !ComprobarCuenta(no)) return false;
+  std::string t = Cabecera(id, imagenRel, modo, planteamiento);
+  for (std::size_t i = 0; i < na; ++i) Linea(t, kClaveAccion, acciones[i]);
+  for (std::size_t i = 0; i < no; ++i) Linea(t, kClaveObjeto, objetos[i]);
+  EscribirEscena(carpetaTema, id, t, anadirALista);
+  return true;
+}
+
+bool BorrarEscena(std::string_view carpetaTema, std::string_view id,
+                  const std::vector<std::string> &restantes) {
+  if (!ComprobarId(id)) return false;
+  const std::string escena = Unir(carpetaTema, std::string(id) + ".scn");
+  if (::unlink(RutaNativa(escena).c_str()) != 0) throw ErrorArchivo(escena, MotivoSistema(errno));
+  EscribirArchivoAtomico(Unir(carpetaTema, "escenas.lsc"), TextoLista(restantes));
+  return true;
+}
+
+int CrearTema(std::string_view juego, std::string_view tema) {
+  if (!ComprobarJuegoYNombre(juego, tema)) return -1;
+  const std::string carpetaJuego = "Temas\\" + std::string(juego);
+  const std::string carpeta = Unir(carpetaJuego, tema);
+  const std::string lista = Unir(carpetaJuego, "temas.ltm");
+
+  struct stat st {};
+  if (ExisteSinMayusculas(RutaNativa(carpetaJuego), tema) ||
+      ::stat(RutaNativa(carpeta).c_str(), &st) == 0) {
+    Avisar("\xA1Ya existe un escenario con ese nombre!", kTituloAplicacion);
+    return 0;
+  }
+  // The list must be there to take the new name: check before creating anything, so a failed
+  // attempt leaves no folder that the list does not know of.
+  if (::access(RutaNativa(lista).c_str(), R_OK | W_OK) != 0)
+    throw ErrorArchivo(lista, MotivoSistema(errno));
+  if (::mkdir(RutaNativa(carpeta).c_str(), 0755) != 0) {
+    if (errno == EEXIST) {
+      Avisar("\xA1Ya existe un escenario con ese nombre!", kTituloAplicacion);
+      return 0;
+    }
+    throw ErrorArchivo(carpeta, MotivoSistema(errno));
+  }
+  try {
+    AnadirAlFinalAtomico(lista, Entrecomillado(tema));
+  } catch (...) {
+    ::rmdir(RutaNativa(carpeta).c_str());
+    throw;
+  }
+  EscribirArchivoAtomico(Unir(carpeta, "escenas.lsc"), "");
+  return 1;
+}
+
+bool BorrarTema(std::string_view juego, std::string_view tema,
+                const std::vector<std::string> &restantes) {
+  if (!ComprobarJuegoYNombre(juego, tema)) return false;
+  const std::string carpetaJuego = "Temas\\" + std::string(juego);
+  BorrarCarpeta(Unir(carpetaJuego, tema), true);  // what could not go is simply left behind
+  EscribirArchivoAtomico(Unir(carpetaJuego, "temas.ltm"), TextoLista(restantes));
+  return true;
+}
+
+std::string CopiarImagen(std::string_view origen, std::string_view carpetaImagenes) {
+  const std::string fuente(origen);
+  const std::size_t corte = fuente.find_last_of("/\\");
+  const std::string nombre = corte == std::string::npos ? fuente : fuente.substr(corte + 1);
+  if (nombre.empty() || nombre == "." || nombre == "..")
+    throw ErrorArchivo(fuente, MotivoSistema(EINVAL));
+
+  const std::string destino = RutaNativa(Unir(carpetaImagenes, nombre));
+  struct stat st {};
+  if (::stat(destino.c_str(), &st) == 0) return nombre;  // never overwritten
+
+  std::string datos;
+  int error = 0;
+  if (!LeerArchivo(fuente, datos, &error)) throw ErrorArchivo(fuente, MotivoSistema(error));
+
+  // Write a temporary file and link it under the final name: the picture appears whole or
+  // not at all, and a file that appeared meanwhile is not replaced.
+  std::string temporal = RutaNativa(Unir(carpetaImagenes, "." + nombre + ".XXXXXX"));
+  int fd = ::mkstemp(temporal.data());
+  if (fd < 0) throw ErrorArchivo(destino, MotivoSistema(errno));
+  int fallo = 0;
+  std::string_view resto = datos;
+  while (!resto.empty() && !fallo) {
+    ssize_t n = ::write(fd, resto.data(), resto.size());
+    if (n < 0) {
+      if (errno != EINTR) fallo = errno;
+    } else {
+      resto.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  if (!fallo && ::fchmod(fd, 0644) != 0) fallo = errno;
+  if (!fallo && ::fsync(fd) != 0) fallo = errno;
+  if (::close(fd) != 0 && !fallo) fallo = errno;
+  if (!fallo && ::link(temporal.c_str(), destino.c_str()) != 0 && errno != EEXIST) fallo = errno;
+  ::unlink(temporal.c_str());
+  if (fallo) throw ErrorArchivo(destino, MotivoSistema(fallo));
+  return nombre;
+}
+
+}  // namespace quorvel

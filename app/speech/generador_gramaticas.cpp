@@ -1,0 +1,364 @@
+#include "generador_gramaticas.h"
+
+#include <algorithm>
+
+#include "analizador_respuestas.h"
+#include "avisos.h"
+#include "escena.h"
+#include "rutas.h"
+#include "temas.h"
+#include "troceador.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char *kFin = "\r\n";
+
+// One rule line: "<nombre> = cuerpo;" CR LF.
+std::string Regla(std::string_view nombre, std::string_view cuerpo) {
+  return "<" + std::string(nombre) + "> = " + std::string(cuerpo) + ";" + kFin;
+}
+
+// Items joined by " | ", each followed by " {item}" when etiquetada. An empty item would be an
+// empty alternative, which the grammar compiler cannot give a meaning to, so it is left out
+// (a noun among verbs has no third person, an attribute may lack its value).
+std::string Lista(const std::vector<std::string> &items, bool etiquetada) {
+  std::string t;
+  for (const auto &item : items) {
+    if (item.empty()) continue;
+    if (!t.empty()) t += " | ";
+    t += item;
+    if (etiquetada) t += " {" + item + "}";
+  }
+  return t;
+}
+
+// Appends the non-empty items to the word list (the words the grammar actually uses).
+void Anadir(std::vector<std::string> &palabras, const std::vector<std::string> &items) {
+  for (const auto &item : items)
+    if (!item.empty()) palabras.push_back(item);
+}
+
+// A text's words split at blanks; a text without any blank is one word.
+std::vector<std::string> PalabrasDe(std::string_view texto) {
+  if (texto.find(' ') == std::string_view::npos) return {std::string(texto)};
+  std::vector<std::string> r = CTroceador::Trozos(texto);
+  r.erase(std::remove(r.begin(), r.end(), std::string()), r.end());
+  return r;
+}
+
+std::string RutaEscena(const std::string &carpeta, std::string_view id) {
+  return carpeta + "\\" + std::string(id) + ".scn";
+}
+
+std::string RutaGramatica(const std::string &carpeta, std::string_view id) {
+  return carpeta + "\\" + std::string(id) + ".jsgf";
+}
+
+bool IdAceptado(std::string_view id) {
+  if (NombreSeguro(id)) return true;
+  Avisar(MensajeNombreNoValido(id), "Error");
+  return false;
+}
+
+}  // namespace
+
+const std::vector<std::string> &PalabrasRelleno() {
+  static const std::vector<std::string> palabras = {
+      "B", "D", "G", "J", "L", "T", "a", "e", "f", "i", "j", "k", "l",
+      "m", "n", "o", "p", "r", "rr", "s", "t", "tS", "u", "w", "x"};
+  return palabras;
+}
+
+std::string CabeceraGramatica(std::string_view id) {
+  return std::string("#JSGF V1.0 ISO8859-1 en;") + kFin + kFin + "grammar fsg." +
+         std::string(id) + ";" + kFin + kFin + "public ";
+}
+
+std::string ReglaFonemas() { return Regla("fonemas", Lista(PalabrasRelleno(), true)); }
+
+CGeneradorFicheros::CGeneradorFicheros(std::string c) : carpeta(std::move(c)) {}
+
+bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
+                                          std::vector<std::string> &palabras) const {
+  if (!IdAceptado(id)) return false;
+  CEscena escena;
+  escena.Cargar(RutaEscena(carpeta, id), "Images\\");
+  if (escena.NumAcciones() == 0 || escena.Planteamiento().empty()) {
+    while (escena.NumAcciones() > 0) escena.EliminarAccion(0);
+    escena.AgregarAccion("prueba");
+  }
+
+  CAnalizadorRespuestas analizador(escena);
+  analizador.AnalizarPregunta();
+  const std::string E = analizador.Enunciados().front();
+
+  // Lead-in words: W for nouns (joined again by single blanks), B the short lead-in of an
+  // adjective question (all but its last two words).
+  std::vector<std::string> W;
+  std::string B;
+  std::size_t n = 0;
+  if (analizador.Tipos().front().empty()) {
+    analizador.ClasificarRespuestas();
+    for (auto &trozo : CTroceador::Trozos(E))
+      if (!trozo.empty()) {
+        palabras.push_back(trozo);
+        W.push_back(std::move(trozo));
+      }
+    n = W.size();
+  } else if (analizador.Tipos().front() == kAdjetivo) {
+    const std::vector<std::string> trozos = CTroceador::Trozos(E);
+    palabras.insert(palabras.end(), trozos.begin(), trozos.end());
+    if (trozos.size() >= 3) {
+      n = trozos.size() - 2;
+      for (std::size_t i = 0; i < n; ++i) B += trozos[i] + " ";
+    }
+  }
+
+  const std::string T = analizador.Tipos().front();
+  const int num = analizador.NumRespuestas();
+  std::vector<std::string> respuestas;
+  for (int k = 0; k < num; ++k) respuestas.push_back(escena.Accion(k));
+  const std::string &demostrativo = analizador.Demostrativo();
+
+  std::string g = CabeceraGramatica(id);
+  if (T == kVerbo) {
+    g += "<" + std::string(id) + "> = <fonemas>* [<Einfinitivo>|<Etercera>] <fonemas>*;" + kFin;
+    g += ReglaFonemas();
+    if (n < 1) {
+      g += Regla("Einfinitivo", "<infinitivo>");
+      g += Regla("Etercera", "<tercera>");
+    } else {
+      g += Regla("Einfinitivo", "[<enunciado>] <infinitivo>");
+      g += Regla("Etercera", demostrativo.empty() ? "<tercera>" : "[<enunciadoT>] <tercera>");
+      g += Regla("enunciado", E);
+      if (!demostrativo.empty()) g += Regla("enunciadoT", demostrativo);
+    }
+    g += Regla("infinitivo", "[<respuesta>]");
+    g += Regla("tercera", "[<conjuga>]");
+    std::vector<std::string> terceras(analizador.Terceras().begin(),
+                                      analizador.Terceras().begin() + num);
+    g += Regla("conjuga", Lista(terceras, true));
+    Anadir(palabras, terceras);
+    g += Regla("respuesta", Lista(respuestas, true));
+    Anadir(palabras, respuestas);
+  } else if (T == kSiNo) {
+    g += "<" + std::string(id) + "> = <fonemas>*[<respuesta>]<fonemas>*;" + kFin;
+    g += ReglaFonemas();
+    g += Regla("respuesta", respuestas.front());
+    Anadir(palabras, {respuestas.front()});
+  } else if (T == kPropio || T == kAdjetivo) {
+    g += "<" + std::string(id) + "> = <fonemas>*[<Erespuesta>]<fonemas>*;" + kFin;
+    g += ReglaFonemas();
+    if (n < 1) {
+      g += Regla("Erespuesta", "<respuesta>");
+    } else if (T == kPropio) {
+      g += Regla("Erespuesta", "[<enunciado>]<respuesta>");
+      g += Regla("enunciado", E);
+    } else {
+      g += Regla("Erespuesta", "[<enunciadoBreve>|<enunciadoCompleto>]<respuesta>");
+      g += Regla("enunciadoBreve", B);
+      g += Regla("enunciadoCompleto", E);
+    }
+    g += Regla("respuesta", Lista(respuestas, true));
+    Anadir(palabras, respuestas);
+  } else {  // sustantivo
+    g += "<" + std::string(id) + "> = <fonemas>*[<Esingular>|<Eplural>] <fonemas>*;" + kFin;
+    g += ReglaFonemas();
+    if (n < 1) {
+      g += Regla("Esingular", "<singular>");
+      g += Regla("Eplural", "<plural>");
+    } else {
+      g += Regla("Esingular", "[<enunciado>]<singular>");
+      g += Regla("Eplural", "[<enunciado>]<plural>");
+    }
+    std::vector<std::string> sf, sm, pf, pm;
+    for (int k = 0; k < num; ++k) {
+      const std::string &genero = analizador.Generos()[static_cast<std::size_t>(k)];
+      const std::string &plural = analizador.Plurales()[static_cast<std::size_t>(k)];
+      if (genero == kFemenino) {
+        sf.push_back(respuestas[static_cast<std::size_t>(k)]);
+        pf.push_back(plural);
+      } else if (genero == kMasculino) {
+        sm.push_back(respuestas[static_cast<std::size_t>(k)]);
+        pm.push_back(plural);
+      }
+    }
+    const bool hayF = !sf.empty(), hayM = !sm.empty();
+    if (hayF && hayM) {
+      g += Regla("singular", "<singularM>|<singularF>");
+      g += Regla("plural", "<pluralM>|<pluralF>");
+      g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
+      g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
+      g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
+      g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
+    } else if (hayF) {
+      g += Regla("singular", "<singularF>");
+      g += Regla("plural", "<pluralF>");
+      g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
+      g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
+    } else {
+      g += Regla("singular", "<singularM>");
+      g += Regla("plural", "<pluralM>");
+      g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
+      g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
+    }
+    if (n > 0) {
+      std::string enunciado;
+      for (const auto &w : W) enunciado += (enunciado.empty() ? "" : " ") + w;
+      g += Regla("enunciado", enunciado);
+    }
+    g += Regla("determinanteSF", "una {una} | la {la}");
+    g += Regla("determinantePF", "unas {unas} | las {las}");
+    g += Regla("determinanteSM", "un {un} | el {el}");
+    g += Regla("determinantePM", "unos {unos} | los {los}");
+    if (hayF) g += Regla("respuestaSF", Lista(sf, true));
+    if (hayM) g += Regla("respuestaSM", Lista(sm, true));
+    if (hayF) g += Regla("respuestaPF", Lista(pf, true));
+    if (hayM) g += Regla("respuestaPM", Lista(pm, true));
+    Anadir(palabras, sf);
+    Anadir(palabras, sm);
+    Anadir(palabras, pf);
+    Anadir(palabras, pm);
+  }
+  EscribirArchivoAtomico(RutaGramatica(carpeta, id), g);
+  return true;
+}
+
+bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
+                                         std::vector<std::string> &palabras) const {
+  if (!IdAceptado(id)) return false;
+  CEscena escena;
+  escena.Cargar(RutaEscena(carpeta, id), "Images\\");
+  if (escena.NumAcciones() == 0) escena.AgregarAccion("prueba", "prueba");
+
+  CAnalizadorRespuestas analizador(escena);
+  analizador.ClasificarAtributos();
+  const std::vector<std::string> &tipos = analizador.Tipos();
+
+  // The rule of each type, referenced in the order in which the types first occur.
+  auto referencia = [](const std::string &tipo) -> std::string {
+    if (tipo == kAtrTipico) return "<tipico>";
+    if (tipo.empty()) return {};
+    return "<" + tipo + ">";
+  };
+  std::vector<std::string> referencias;
+  for (const auto &tipo : tipos) {
+    const std::string r = referencia(tipo);
+    if (!r.empty() && std::find(referencias.begin(), referencias.end(), r) == referencias.end())
+      referencias.push_back(r);
+  }
+  std::string alternativas;
+  for (const auto &r : referencias) alternativas += (alternativas.empty() ? "" : "|") + r;
+
+  // Per type: the attribute names, values, phrases and third persons of that type, in order.
+  auto de = [&](const char *tipo, auto campo) {
+    std::vector<std::string> r;
+    for (int i = 0; i < analizador.NumRespuestas(); ++i)
+      if (tipos[static_cast<std::size_t>(i)] == tipo) r.push_back(campo(i));
+    return r;
+  };
+  auto nombreYValor = [&](int i) { return escena.Accion(i) + " " + escena.Valor(i); };
+  auto valor = [&](int i) { return escena.Valor(i); };
+  const bool hayTipico = !de(kAtrTipico, valor).empty();
+
+  std::string g = CabeceraGramatica(id);
+  g += "<" + std::string(id) + "> = <fonemas>* [" + alternativas + "] <fonemas>*;" + kFin;
+  g += ReglaFonemas();
+
+  if (hayTipico) {
+    palabras.insert(palabras.end(), {"es", "de"});
+    g += Regla("tipico", "[<tipicoC>|<tipicoB>|<tipicoS>]");
+    g += Regla("tipicoC", "[<enunciadoC>]<atributo>");
+    g += Regla("tipicoB", "[<enunciadoB>]<respuesta>");
+    g += Regla("tipicoS", "<respuesta>");
+    g += Regla("enunciadoB", "es ");
+    g += Regla("enunciadoC", "es de ");
+    g += Regla("atributo", Lista(de(kAtrTipico, nombreYValor), false));
+    g += Regla("respuesta", Lista(de(kAtrTipico, valor), false));
+    for (int i = 0; i < analizador.NumRespuestas(); ++i)
+      if (tipos[static_cast<std::size_t>(i)] == kAtrTipico)
+        Anadir(palabras, {escena.Accion(i), escena.Valor(i)});
+  }
+  const auto verbos = de(kVerbo, nombreYValor);
+  if (!verbos.empty()) {
+    g += Regla("verbo", Lista(verbos, false));
+    for (int i = 0; i < analizador.NumRespuestas(); ++i)
+      if (tipos[static_cast<std::size_t>(i)] == kVerbo) {
+        Anadir(palabras, PalabrasDe(escena.Accion(i)));
+        Anadir(palabras, PalabrasDe(escena.Valor(i)));
+      }
+  }
+  const auto gerundios = de(kAccion, [&](int i) { return analizador.Enunciados()[static_cast<std::size_t>(i)]; });
+  if (!gerundios.empty()) {
+    const auto terceras = de(kAccion, [&](int i) { return analizador.Terceras()[static_cast<std::size_t>(i)]; });
+    std::vector<std::string> conEsta;
+    for (const auto &ge : gerundios) conEsta.push_back("est\xE1 " + ge);
+    palabras.push_back("est\xE1");
+    g += Regla("accion", "[<gerundio>|<tercera>]");
+    g += Regla("gerundio", Lista(conEsta, false));
+    g += Regla("tercera", Lista(terceras, false));
+    Anadir(palabras, gerundios);
+    Anadir(palabras, terceras);
+  }
+  const auto utiles = de(kUtilidad, valor);
+  if (!utiles.empty()) {
+    palabras.insert(palabras.end(), {"sirve", "para", "su", "utilidad", "es"});
+    g += Regla("utilidad", "[<enunciadoU>]<verboutil>");
+    g += Regla("enunciadoU", "<enunciadoU1>|<enunciadoU2>");
+    g += Regla("enunciadoU1", "sirve para");
+    g += Regla("enunciadoU2", "su utilidad es");
+    g += Regla("verboutil", Lista(utiles, false));
+    Anadir(palabras, utiles);
+  }
+  const auto sabores = de(kSabor, valor);
+  if (!sabores.empty()) {
+    palabras.insert(palabras.end(), {"sabe", "su", "sabor", "es", "tiene"});
+    g += Regla("sabor", "[<enunciadoS>]<elsabor>");
+    g += Regla("enunciadoS", "<enunciadoS1>|<enunciadoS2>|<enunciadoS3>");
+    g += Regla("enunciadoS1", "sabe");
+    g += Regla("enunciadoS2", "su sabor es");
+    g += Regla("enunciadoS3", "tiene sabor");
+    g += Regla("elsabor", Lista(sabores, false));
+    Anadir(palabras, sabores);
+  }
+  const auto composiciones = de(kComposicion, valor);
+  if (!composiciones.empty()) {
+    // With typical attributes present <enunciadoC> already holds "es de "; a second rule of
+    // that name would be ignored and the composition phrases would never be accepted, so the
+    // composition lead-in then gets a name of its own.
+    const char *enunciado = hayTipico ? "enunciadoComp" : "enunciadoC";
+    palabras.insert(palabras.end(),
+                    {"est\xE1", "formado", "compuesto", "hecho", "de", "por"});
+    g += Regla("composicion", "[<" + std::string(enunciado) + ">]<lacomposicion>");
+    g += Regla(enunciado, "est\xE1 formado por | est\xE1 formado de | est\xE1 compuesto por | "
+                          "est\xE1 compuesto de | est\xE1 hecho de");
+    g += Regla("lacomposicion", Lista(composiciones, false));
+    Anadir(palabras, composiciones);
+  }
+  EscribirArchivoAtomico(RutaGramatica(carpeta, id), g);
+  return true;
+}
+
+bool CGeneradorFicheros::GramaticaDorvik(std::string_view id,
+                                         std::vector<std::string> &palabras) const {
+  if (!IdAceptado(id)) return false;
+  CEscena escena;
+  escena.Cargar(RutaEscena(carpeta, id), "Images\\");
+  std::vector<std::string> acciones = escena.Acciones(), objetos = escena.Objetos();
+  if (acciones.empty() || objetos.empty()) acciones = objetos = {"prueba"};
+
+  std::string g = CabeceraGramatica(id);
+  g += "<" + std::string(id) + "> = <fonemas>* [<frase>] <fonemas>*;" + kFin;
+  g += ReglaFonemas();
+  g += Regla("frase", "<accion> <objeto> ");
+  g += Regla("accion", Lista(acciones, false));
+  g += Regla("objeto", Lista(objetos, false));
+  Anadir(palabras, acciones);
+  Anadir(palabras, objetos);
+  EscribirArchivoAtomico(RutaGramatica(carpeta, id), g);
+  return true;
+}
+
+}  // namespace quorvel

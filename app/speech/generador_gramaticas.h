@@ -1,0 +1,47 @@
+// The grammar writers of the three games. Before a game starts, one JSGF grammar per scene is
+// written to <carpeta>\<id>.jsgf (Windows-1252, CR LF): it accepts the scene's correct answers
+// in the forms a player may use, with any number of filler phonemes before and after, and is
+// therefore also the answer key. Every word a grammar uses is appended to the game's word list,
+// from which the vocabulary is written.
+#ifndef QUORVEL_GENERADOR_GRAMATICAS_H
+#define QUORVEL_GENERADOR_GRAMATICAS_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// "#JSGF V1.0 ISO8859-1 en;" CR LF, empty line, "grammar fsg.<id>;" CR LF, empty line,
+// "public " (the scene's rule follows on the same line).
+std::string CabeceraGramatica(std::string_view id);
+
+// The filler rule <fonemas>: the 25 single-unit filler words, each tagged with itself.
+std::string ReglaFonemas();
+
+// The 25 filler words in the order of the <fonemas> rule.
+const std::vector<std::string> &PalabrasRelleno();
+
+// Writes, for one theme folder, the files the recogniser reads before a game. Only the grammar
+// writers are here; the flags files and the vocabulary come with the recognition service.
+class CGeneradorFicheros {
+ public:
+  explicit CGeneradorFicheros(std::string carpeta);
+  virtual ~CGeneradorFicheros() = default;
+
+  // Each reads <carpeta>\<id>.scn, writes <carpeta>\<id>.jsgf and appends the grammar's words
+  // to palabras. False (nothing written, the user told) when id is not a safe scene id; a file
+  // that cannot be written throws ErrorArchivo.
+  bool GramaticaTruvali(std::string_view id, std::vector<std::string> &palabras) const;
+  bool GramaticaPemoxa(std::string_view id, std::vector<std::string> &palabras) const;
+  bool GramaticaDorvik(std::string_view id, std::vector<std::string> &palabras) const;
+
+  const std::string &Carpeta() const { return carpeta; }
+
+ private:
+  std::string carpeta;
+};
+
+}  // namespace quorvel
+
+#endif

@@ -1,0 +1,42 @@
+#include "troceador.h"
+
+#include "avisos.h"
+#include "texto1252.h"
+
+namespace quorvel {
+
+CTroceador::CTroceador(std::string_view t)
+    : texto(t), resto(t), separador(" "), ultimoPendiente(0) {}
+
+void CTroceador::PonerSeparador(std::string_view s) {
+  if (!s.empty()) separador = std::string(s);
+}
+
+int CTroceador::QuedanTrozos() const {
+  return (ultimoPendiente || resto.find(separador) != std::string::npos) ? 1 : 0;
+}
+
+std::string CTroceador::SiguienteTrozo() {
+  if (ultimoPendiente) {
+    ultimoPendiente = 0;
+    return resto;
+  }
+  const std::size_t pos = resto.find(separador);
+  if (pos == std::string::npos) {
+    Avisar("Error al procesar. Por favor int\xE9ntalo de nuevo.", kTituloAplicacion);
+    return {};
+  }
+  std::string trozo = resto.substr(0, pos);
+  resto.erase(0, pos + separador.size());
+  if (resto.find(separador) == std::string::npos) ultimoPendiente = 1;
+  return trozo;
+}
+
+std::vector<std::string> CTroceador::Trozos(std::string_view t) {
+  std::vector<std::string> r;
+  CTroceador tr(t);
+  while (tr.QuedanTrozos()) r.push_back(tr.SiguienteTrozo());
+  return r;
+}
+
+}  // namespace quorvel
