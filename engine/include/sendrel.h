@@ -243,6 +243,130 @@ SENDREL_API int reco_ini_anal(RecoInfo *ri);
  * Grammars
  * ------------------------------------------------------------------------------------------- */
 
+/* Longest word spelling and arc label, in bytes with the terminator. */
+#define SENDREL_LONG_PALABRA 400
+/* Most unit positions of one word (its alternatives and boundary units included). */
+#define SENDREL_MAX_POSICIONES 400
+
+/* One state of a compiled word model. The decoder enters a word at state 0 and leaves it from
+ * one of its `finales`. */
+typedef struct EstadoPalabra {
+  double *cte_gauss;       /* K Gaussian constants (shared with the model state's mixture) */
+  float *log_cte_gauss;    /* K log10 of them (shared with the mixture) */
+  float *pesos;            /* K linear weights (shared with the mixture) */
+  float *log_pesos;        /* K log10 weights (shared with the mixture) */
+  float **medias;          /* K pointers to the mean vectors (owned array, shared vectors) */
+  float **inv_varianzas;   /* K pointers to the inverse-variance vectors (owned array) */
+  int *sucesores;          /* word states reachable from this one, itself included, ascending */
+  float *log_trans;        /* log10 probability of each of those transitions */
+  float *verosimilitud;    /* the model state's likelihood cell, shared by every word using it */
+  int num_sucesores;       /* length of sucesores and log_trans */
+  EstadoHMM *estado;       /* the model state this word state realises (borrowed) */
+  MezclaGauss *mezcla;     /* its mixture (borrowed): the likelihood kernels take it whole */
+} EstadoPalabra;
+
+/* One vocabulary word with its compiled model. */
+typedef struct PalabraVoc {
+  char nombre[SENDREL_LONG_PALABRA]; /* spelling exactly as read (case and accents kept) */
+  char (*unidades)[10];    /* unit names, one per position, boundary units included */
+  int *num_gaussianas;     /* per word state: Gaussians of the model state it uses */
+  int num_unidades;        /* unit positions */
+  int num_estados;         /* word states: the state counts of the positions' models added up */
+  EstadoPalabra *info_estados; /* num_estados states (after compilation) */
+  int *finales;            /* word states the word may end in */
+  int num_finales;         /* 1, or 2 with option -I */
+  void *matriz_unidades;   /* unit-level transitions while loading (internal form); null once
+                              the word is compiled */
+} PalabraVoc;
+
+/* A grammar's own vocabulary. Entries 0 and 1 are always "#_<ini>" and "#_<fin>". */
+typedef struct Vocabulario {
+  PalabraVoc *palabras;    /* num_palabras words */
+  int num_palabras;
+} Vocabulario;
+
+/* One arc of a recognition network. */
+typedef struct Sucesor {
+  char etiqueta[SENDREL_LONG_PALABRA]; /* label of the target node as written */
+  int instancia;           /* occurrence number of the target node */
+  float log_prob;          /* log10(prob) once linked (-1e10 for probability 0) */
+  float prob;              /* transition probability (linear) */
+  int indice;              /* index of the target node, set by linking */
+} Sucesor;
+
+/* A bigram of a statistical language model, kept at its first unit. */
+typedef struct Bigrama {
+  int indice;              /* node of the following unit */
+  float log_prob;          /* log10 bigram probability */
+  float peso_backoff;      /* log10 back-off weight of the pair */
+  int reservado;           /* always 0 */
+} Bigrama;
+
+/* A trigram (a, b, c), kept at its middle unit b. */
+typedef struct Trigrama {
+  int anterior;            /* node of the first unit a */
+  int siguiente;           /* node of the third unit c */
+  float log_prob;          /* log10 trigram probability */
+} Trigrama;
+
+/* One node of a recognition network: one occurrence of a word. */
+typedef struct NodoGramatica {
+  char *etiqueta;          /* the word as written ("<ini>" and "<fin>" mark start and end) */
+  char *tags;              /* tag text, "<NADA>" when none */
+  char *regla;             /* JSGF public rule (copy of the label in finite-state and bigram
+                              networks); null in the built-in isolated-word and forced ones */
+  int instancia;           /* occurrence number ((etiqueta, instancia) is unique) */
+  float prob_unigrama;     /* bigram networks: log10 unigram probability */
+  float peso_backoff;      /* bigram networks: log10 back-off weight */
+  int num_bigramas;
+  int num_trigramas;
+  Bigrama *bigramas;       /* bigram networks: num_bigramas entries */
+  Trigrama *trigramas;     /* bigram networks: num_trigramas entries (trigrams with this
+                              node in the middle) */
+  int num_sucesores;
+  Sucesor *sucesores;      /* outgoing arcs */
+  float peso;              /* node weight (finite-state file or JSGF weight) */
+  struct PalabraVoc *palabra; /* this node's word in the grammar's own vocabulary (borrowed) */
+} NodoGramatica;
+
+/* Per-utterance result of one grammar, filled by the decoder. Pointers are null or owned by the
+ * engine; releasing them leaves them null. */
+typedef struct Resul {
+  char *frase;             /* recognised sentence (16384-byte buffer): spellings, one blank
+                              after each; "<NO_FIN_GRAMATICA>" when no end node was reached */
+  char *tags;              /* tags of the output words, one blank after each (16384 bytes) */
+  char *reglas;            /* rule of each output word, one blank after each (16384 bytes) */
+  float probabilidad;      /* best final score per decoded frame; -10000 when no result */
+  float duracion;          /* seconds of signal read */
+  float actividad;         /* percentage of active states */
+  float tiempo_decoder;    /* seconds of signal decoded */
+  int nodos_por_trama;     /* average live word links per decoded frame */
+  int max_nodos;           /* most live word links */
+  int *inicios;            /* start frame of each output word */
+  int *fines;              /* end frame of each output word */
+  float *prob_palabras;    /* score of each output word */
+  char **palabras;         /* spelling of each output word */
+  char **tags_palabras;    /* tags of each output word */
+  char **reglas_palabras;  /* rule of each output word */
+  int num_palabras;        /* output words */
+  int num_tramas;          /* decoded frames */
+  int demasiado_corta;     /* 1 when fewer frames were decoded than tramas_silencio */
+  int reloj_inicio;        /* processor clock (ms) at the start of the run */
+  float *confianzas;       /* acoustic confidence of each output word (-G) */
+  float confianza_frase;   /* acoustic confidence of the sentence (-G) */
+} Resul;
+
+/* One grammar slot: a recognition network with its own vocabulary and result block. */
+struct Gramatica {
+  char nombre[SENDREL_LONG_PALABRA]; /* grammar name (empty for the isolated-word network) */
+  Vocabulario vocabulario; /* this grammar's words */
+  NodoGramatica *nodos;    /* the network; node 0 is the start node "<ini>" */
+  int num_nodos;
+  char tipo[16];           /* "JSGF", "FSG" or "SLM": how the decoder advances it */
+  int activa;              /* 1: decoded (the client may set and clear it) */
+  struct Resul Resul;      /* result of the last utterance */
+};
+
 /* Loads grammars into new slots at the end of the table: with `gramatica` null, the -g paths not
  * loaded yet; otherwise that grammar file (or, with `forzada` non-zero, that text to force).
  * `vocabulario` non-null replaces the -v vocabulary first. Returns 1, or 0 on failure. */
@@ -259,6 +383,84 @@ SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero);
 
 /* Releases the confidence grammar, if any. Returns 0. Safe after free_flags. */
 SENDREL_API int free_conf(RecoInfo *ri);
+
+/* Index of the first grammar named `nombre` (exact, case-sensitive), or -2. */
+SENDREL_API int numero_gramatica(RecoInfo *ri, const char *nombre);
+
+/* Prepares slot `g` for forced recognition: the table grows to g+1 slots (num_gramaticas is not
+ * changed), and the slot gets the special words and the words of the -v vocabulary, compiled.
+ * Returns 1, or -1 when the vocabulary cannot be read. */
+SENDREL_API int reco_lee_vocabulario(RecoInfo *ri, int g);
+
+/* Releases the vocabulary of slot `g` (the nodes and the slot stay, their words are unset).
+ * Returns 0, or -1 for a slot that does not exist. */
+SENDREL_API int free_vocabulario(RecoInfo *ri, int g);
+
+/* Builds in slot 0 the network that accepts exactly `texto` (words separated by blanks or line
+ * ends) over the vocabulary reco_lee_vocabulario prepared; words missing from it are
+ * transcribed and compiled at once. Sets num_gramaticas to 1. Returns 1, or -1 (no prepared
+ * vocabulary, no words, or a word that cannot be used). */
+SENDREL_API int reco_forza_grama(RecoInfo *ri, int no_usado, const char *texto);
+
+/* Releases the network of slot `g` (its vocabulary stays) and decrements num_gramaticas.
+ * Returns 0, or -1 for a slot without a network. */
+SENDREL_API int free_forza_grama(RecoInfo *ri, int g);
+
+/* Language-model score of `texto` with grammar `g`: a newly allocated pair {log10 probability,
+ * perplexity} that the caller releases with free(). A bigram grammar ("SLM") scores the text
+ * ((-10000, 10000) when a word is unknown), printing every conditional probability when
+ * `imprimir` is set; a finite-state grammar gives the placeholder (0, words) or (-1e10, 1).
+ * Both print the "<LM FRASE>" lines. Null for any other grammar, or an index out of range. */
+SENDREL_API float *reco_probmodlen(const char *texto, RecoInfo *ri, int g, int imprimir);
+
+/* ---------------------------------------------------------------------------------------------
+ * Pronunciation and text normalisation
+ *
+ * The converter reads lowercase ASCII with "'a".."'u" for accented vowels and "~n", "~u" for
+ * n-tilde and u-diaeresis. Each of the three returns a newly allocated text that the caller owns and releases
+ * with free(), or null after printing a message on the error stream. All calls in this section
+ * keep no state between calls and are thread-safe. Messages go to the error stream.
+ * ------------------------------------------------------------------------------------------- */
+
+/* Phonemes of a Spanish text, one blank apart; every blank or punctuation run of the text
+ * becomes one blank ("casa" -> "k a s a"). */
+SENDREL_API char *paltofon(const char *texto);
+
+/* The list mapped onto the phoneme units: N->n, b->B, d->D, g->G, z->s, "jj"->L. */
+SENDREL_API char *fontofon(const char *fonemas);
+
+/* Sub-phoneme units "/L<P/ /P/ /P>R/ " of every phoneme P (word edges are "#"). Null when the
+ * list holds no phoneme. */
+SENDREL_API char *fontosub(const char *fonemas);
+
+/* Normalises `entrada` into `salida` (room for `tam_salida` bytes with the terminator):
+ * lowercase, converter spelling, no punctuation but . / : @, exceptions of "excepciones.txt"
+ * (current directory) applied; modo 0 spells numbers and times out, any other value deletes
+ * the digits. Returns 1, or -1 (and an empty `salida` when it has room) for null arguments or
+ * a result that does not fit. */
+SENDREL_API int reco_preproc_texto(const char *entrada, char *salida, int tam_salida, int modo);
+
+/* Spells out the numbers and times of `texto` in place (the buffer holds `tam` bytes) and
+ * applies the exceptions dictionary. Returns 1, or -1 (text unchanged) when the result does not
+ * fit or an argument is null. */
+SENDREL_API int reco_num2texto(char *texto, int tam);
+
+/* Value of a cardinal written in words ("dos mil trescientos" -> 2300); words that are not
+ * numbers count 0. Saturates at the int range. */
+SENDREL_API int reco_text2numero(const char *texto);
+
+/* The number formed by a sequence of digit words ("cero siete" -> 7), or -1 when a word is
+ * not a digit, there is none, or the number does not fit in an int. */
+SENDREL_API int reco_text2digito(const char *texto);
+
+/* Appends the digits of a sequence of digit words to the string `salida` (room for `tam`
+ * bytes in all), leading zeros kept. Returns 1, -1 when a word is not a digit or there is none,
+ * -2 when `salida` is null, -3 when the digits do not fit (`salida` is then unchanged). */
+SENDREL_API int reco_text2digito_c(const char *texto, char *salida, int tam);
+
+/* Value of a decimal number in words: the words before "coma", "con" or "punto" are the whole
+ * part, the words after it the fraction ("tres coma cero cinco" -> 3.05). */
+SENDREL_API double reco_text2decimal(const char *texto);
 
 #ifdef __cplusplus
 }
