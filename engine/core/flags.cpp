@@ -190,6 +190,7 @@ void valores_por_defecto(RecoFlags *f, AnalisisInfo *a) {
     a->tramas_silencio = 20;
     a->exponente_raiz = 0.1f;
     a->descriptor_entrada = -1;
+    a->descriptor_pipe = -1;
     copiar_ruta(a->fichero_entrada, " ");
   }
 }

@@ -165,6 +165,11 @@ typedef struct AnalisisInfo {
   int despl_trama;          /* S, frame shift in samples */
   void *parametrizacion;    /* tables of the parameterisation in use (owned, opaque) */
   int dimension;            /* D required by the models (3N-2) */
+
+  /* decoder-wide state of a recognition run */
+  float umbral_vad;         /* threshold of the voice-activity detector, dB (0 when input opens) */
+  int contador_activos;     /* active word states summed over the decoded frames */
+  int descriptor_pipe;      /* write end of the sample pipe, -1 when none */
 } AnalisisInfo;
 
 /* The engine context. Allocated by the client; the library fills every field it reads. */
@@ -417,9 +422,9 @@ SENDREL_API float *reco_probmodlen(const char *texto, RecoInfo *ri, int g, int i
  * Pronunciation and text normalisation
  *
  * The converter reads lowercase ASCII with "'a".."'u" for accented vowels and "~n", "~u" for
- * n-tilde and u-diaeresis. Each of the three returns a newly allocated text that the caller owns and releases
- * with free(), or null after printing a message on the error stream. All calls in this section
- * keep no state between calls and are thread-safe. Messages go to the error stream.
+ * n-tilde and u-diaeresis. Each of the three returns a newly allocated text that the caller
+ * owns and releases with free(), or null after printing a message on the error stream. All
+ * calls in this section keep no state between calls and are thread-safe.
  * ------------------------------------------------------------------------------------------- */
 
 /* Phonemes of a Spanish text, one blank apart; every blank or punctuation run of the text
