@@ -1,0 +1,277 @@
+// Writing and deleting in the content tree: scenes, lists, themes, pictures.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "ayudas_contenido.h"
+#include "escena.h"
+#include "rutas.h"
+#include "temas.h"
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using pruebas::EnCarpetaTemporal;
+using pruebas::EscribirBytes;
+using pruebas::LeerBytes;
+
+// Names in a folder, to see that no temporary file is left behind.
+std::vector<std::string> Nombres(const fs::path &carpeta) {
+  std::vector<std::string> r;
+  for (const auto &e : fs::directory_iterator(carpeta)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+class Escenas : public EnCarpetaTemporal {
+ protected:
+  void SetUp() override {
+    EnCarpetaTemporal::SetUp();
+    fs::create_directories("Temas/Pemoxa/frutas");
+    EscribirBytes("Temas/Pemoxa/frutas/escenas.lsc", "'pera'\r\n");
+  }
+  const std::string tema = "Temas\\Pemoxa\\frutas";
+};
+
+TEST_F(Escenas, PemoxaTalComoSeEscribe) {
+  ASSERT_TRUE(GuardarEscenaPemoxa(tema, "manzana", "manzana.jpg", 1, "Describe lo que ves", 2,
+                                  {"color", "sabor"}, {"rojo", "dulce"}, true));
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/manzana.scn"),
+            "id = 'manzana'\r\n"
+            "imagen_rel = 'manzana.jpg'\r\n"
+            "modo_plant = 'ambos'\r\n"
+            "planteamiento = 'Describe lo que ves'\r\n"
+            "acci\xF3n = 'color'\r\n"
+            "valor = 'rojo'\r\n"
+            "acci\xF3n = 'sabor'\r\n"
+            "valor = 'dulce'\r\n");
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'pera'\r\n'manzana'\r\n");
+  EXPECT_EQ(Nombres("Temas/Pemoxa/frutas"),
+            (std::vector<std::string>{"escenas.lsc", "manzana.scn"}));
+}
+
+TEST_F(Escenas, DorvikInicialYTruvaliConModos) {
+  fs::create_directories("Temas/Dorvik/casa");
+  EscribirBytes("Temas/Dorvik/casa/escenas.lsc", "");
+  ASSERT_TRUE(GuardarEscenaDorvik("Temas\\Dorvik\\casa", "inicial", "", 0, "", 0, {}, 0, {}, true));
+  ASSERT_TRUE(GuardarEscenaDorvik("Temas\\Dorvik\\casa", "final", "", 0, "", 0, {}, 0, {}, true));
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/inicial.scn"),
+            "id = 'inicial'\r\nimagen_rel = ''\r\nmodo_plant = 'audio'\r\nplanteamiento = ''\r\n");
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/escenas.lsc"), "'inicial'\r\n'final'\r\n");
+
+  ASSERT_TRUE(GuardarEscenaDorvik("Temas\\Dorvik\\casa", "salon", "s.png", 2, "Sal", 2,
+                                  {"abrir", "cerrar", "no"}, 1, {"puerta"}, false));
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/salon.scn"),
+            "id = 'salon'\r\nimagen_rel = 's.png'\r\nmodo_plant = 'texto'\r\n"
+            "planteamiento = 'Sal'\r\nacci\xF3n = 'abrir'\r\nacci\xF3n = 'cerrar'\r\n"
+            "objeto = 'puerta'\r\n");
+
+  const std::pair<int, const char *> modos[] = {{0, "audio"}, {1, "ambos"}, {2, "texto"},
+                                                {3, ""},      {-1, ""}};
+  for (auto [indice, texto] : modos) {
+    ASSERT_TRUE(GuardarEscenaTruvali(tema, "perro", "p.jpg", indice, "\xBFQu\xE9 es esto?", 2,
+                                     {"perro", "mascota"}, false));
+    CEscena e;
+    e.Cargar(tema + "\\perro.scn", "Images\\");
+    EXPECT_EQ(e.ModoPlant(), texto);
+    EXPECT_EQ(e.Acciones(), (std::vector<std::string>{"perro", "mascota"}));
+  }
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'pera'\r\n");  // flag clear
+}
+
+TEST_F(Escenas, ValoresVerbatimSalvoSaltosDeLinea) {
+  ASSERT_TRUE(GuardarEscenaTruvali(tema, "q", "", 0, "l'agua", 1,
+                                   {"uno\r\nacci\xF3n = 'colado'"}, false));
+  const std::string bytes = LeerBytes("Temas/Pemoxa/frutas/q.scn");
+  EXPECT_NE(bytes.find("planteamiento = 'l'agua'\r\n"), std::string::npos);
+  CEscena e;
+  e.Cargar(tema + "\\q.scn", "Images\\");
+  EXPECT_EQ(e.Planteamiento(), "l");            // the quote ends the value on reading
+  EXPECT_EQ(e.NumAcciones(), 0);                // a line with two "=" does not count ...
+  EXPECT_EQ(bytes.find("\r\nacci\xF3n = 'colado'"), std::string::npos);  // ... nor forges one
+}
+
+TEST_F(Escenas, NombresNoSegurosYListasLargasSeRechazan) {
+  const char *malos[] = {"", "-x", "../x", "a b", "a'b", "a\\b", "a/b", "a.b", "a;b", "\xA1hola"};
+  for (const char *id : malos) {
+    SCOPED_TRACE(id);
+    avisos.mensajes.clear();
+    EXPECT_FALSE(GuardarEscenaTruvali(tema, id, "", 0, "p", 0, {}, true));
+    ASSERT_EQ(avisos.mensajes.size(), 1u);
+    EXPECT_EQ(avisos.mensajes[0].second, "Error");
+  }
+  EXPECT_EQ(Nombres("Temas/Pemoxa/frutas"), (std::vector<std::string>{"escenas.lsc"}));
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'pera'\r\n");
+  for (const char *bueno : {"\xF1" "and\xFA_2-b", "Pi\xD1" "A", "a-", "_x", "9"})
+    EXPECT_TRUE(NombreSeguro(bueno)) << bueno;
+
+  std::vector<std::string> veintiuno(21, "x");
+  EXPECT_FALSE(GuardarEscenaTruvali(tema, "largo", "", 0, "p", 21, veintiuno, false));
+  EXPECT_TRUE(GuardarEscenaTruvali(tema, "largo", "", 0, "p", 20, veintiuno, false));
+}
+
+TEST_F(Escenas, SinEscenasLscLaEscenaQuedaYElErrorSube) {
+  fs::create_directories("Temas/Truvali/solo");
+  try {
+    GuardarEscenaTruvali("Temas\\Truvali\\solo", "gato", "", 0, "p", 0, {}, true);
+    FAIL() << "expected ErrorArchivo";
+  } catch (const ErrorArchivo &e) {
+    EXPECT_EQ(e.Ruta(), "Temas\\Truvali\\solo\\escenas.lsc");
+    EXPECT_FALSE(e.Motivo().empty());
+  }
+  EXPECT_TRUE(fs::exists("Temas/Truvali/solo/gato.scn"));
+  EXPECT_FALSE(fs::exists("Temas/Truvali/solo/escenas.lsc"));
+}
+
+TEST_F(Escenas, UnFalloAMitadDejaElArchivoAnteriorEntero) {
+  ASSERT_TRUE(GuardarEscenaTruvali(tema, "perro", "", 0, "corto", 1, {"perro"}, false));
+  const std::string antes = LeerBytes("Temas/Pemoxa/frutas/perro.scn");
+
+  // The file-size limit makes the write fail part-way, as a full disk would.
+  struct rlimit previo {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previo), 0);
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limite = previo;
+  limite.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  bool fallo = false;
+  try {
+    GuardarEscenaTruvali(tema, "perro", "", 0, std::string(4000, 'x'), 1, {"perro"}, false);
+  } catch (const ErrorArchivo &) {
+    fallo = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &previo);
+  std::signal(SIGXFSZ, senal);
+
+  EXPECT_TRUE(fallo);
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/perro.scn"), antes);
+  EXPECT_EQ(Nombres("Temas/Pemoxa/frutas"),
+            (std::vector<std::string>{"escenas.lsc", "perro.scn"}));
+}
+
+TEST_F(Escenas, BorrarEscenaReescribeLaLista) {
+  ASSERT_TRUE(GuardarEscenaTruvali(tema, "perro", "", 0, "p", 0, {}, true));
+  ASSERT_TRUE(GuardarEscenaTruvali(tema, "gato", "", 0, "p", 0, {}, true));
+  ASSERT_TRUE(BorrarEscena(tema, "perro", {"gato", "pera"}));
+  EXPECT_FALSE(fs::exists("Temas/Pemoxa/frutas/perro.scn"));
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n'pera'\r\n");
+
+  // A scene file that cannot be deleted: the error goes up and the list stays.
+  EXPECT_THROW(BorrarEscena(tema, "perro", {}), ErrorArchivo);
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n'pera'\r\n");
+  EXPECT_FALSE(BorrarEscena(tema, "..", {}));
+}
+
+class Temas : public EnCarpetaTemporal {
+ protected:
+  void SetUp() override {
+    EnCarpetaTemporal::SetUp();
+    fs::create_directories("Temas/Truvali");
+    EscribirBytes("Temas/Truvali/temas.ltm", "'colores'\r\n");
+  }
+};
+
+TEST_F(Temas, CrearTemaAnadeALaListaYCreaEscenasLsc) {
+  EXPECT_EQ(CrearTema("Truvali", "animales"), 1);
+  EXPECT_TRUE(fs::is_directory("Temas/Truvali/animales"));
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'animales'\r\n");
+  EXPECT_TRUE(fs::exists("Temas/Truvali/animales/escenas.lsc"));
+  EXPECT_EQ(LeerBytes("Temas/Truvali/animales/escenas.lsc"), "");
+  EXPECT_TRUE(avisos.mensajes.empty());
+}
+
+TEST_F(Temas, CrearTemaQueYaExisteSoloAvisa) {
+  ASSERT_EQ(CrearTema("Truvali", "animales"), 1);
+  for (const char *nombre : {"animales", "ANIMALES"}) {
+    avisos.mensajes.clear();
+    EXPECT_EQ(CrearTema("Truvali", nombre), 0) << nombre;
+    ASSERT_EQ(avisos.mensajes.size(), 1u);
+    EXPECT_EQ(avisos.mensajes[0].first, "\xA1Ya existe un escenario con ese nombre!");
+    EXPECT_EQ(avisos.mensajes[0].second, "\xA1Zuvela!");
+  }
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'animales'\r\n");
+  EXPECT_FALSE(fs::exists("Temas/Truvali/ANIMALES"));
+}
+
+TEST_F(Temas, CrearTemaRechazaNombresYJuegosDesconocidos) {
+  EXPECT_EQ(CrearTema("Truvali", "../../fuera"), -1);
+  EXPECT_EQ(CrearTema("Truvali", "con espacio"), -1);
+  EXPECT_EQ(CrearTema("..", "x"), -1);
+  EXPECT_EQ(CrearTema("truvali", "x"), -1);
+  EXPECT_EQ(avisos.mensajes.size(), 4u);
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n");
+  EXPECT_EQ(Nombres("Temas/Truvali"), (std::vector<std::string>{"temas.ltm"}));
+}
+
+TEST_F(Temas, SinTemasLtmNoSeCreaNada) {
+  fs::create_directories("Temas/Pemoxa");
+  EXPECT_THROW(CrearTema("Pemoxa", "frutas"), ErrorArchivo);
+  EXPECT_FALSE(fs::exists("Temas/Pemoxa/frutas"));
+}
+
+TEST_F(Temas, BorrarTemaBorraTodoYReescribeLaLista) {
+  ASSERT_EQ(CrearTema("Truvali", "animales"), 1);
+  EscribirBytes("Temas/Truvali/animales/perro.scn", "id = 'perro'\r\n");
+  EscribirBytes("Temas/Truvali/animales/sub/otro.txt", "x");
+  EXPECT_TRUE(BorrarTema("Truvali", "animales", {"colores"}));
+  EXPECT_FALSE(fs::exists("Temas/Truvali/animales"));
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n");
+
+  EXPECT_FALSE(BorrarTema("Truvali", "..", {}));
+  EXPECT_FALSE(BorrarTema("Truvali", "", {}));
+  EXPECT_TRUE(fs::exists("Temas/Truvali/temas.ltm"));
+}
+
+class BorrarCarpetaPrueba : public EnCarpetaTemporal {};
+
+TEST_F(BorrarCarpetaPrueba, PuntoInicialRecursionYEnlaces) {
+  EscribirBytes("t/a.scn", "a");
+  EscribirBytes("t/sub/b.scn", "b");
+  EXPECT_EQ(BorrarCarpeta("t", false), 0);  // the sub-folder stays, so the folder stays
+  EXPECT_FALSE(fs::exists("t/a.scn"));
+  EXPECT_TRUE(fs::exists("t/sub/b.scn"));
+  EXPECT_EQ(BorrarCarpeta("t", true), 0);
+  EXPECT_FALSE(fs::exists("t"));
+
+  EscribirBytes("u/.oculto", "x");
+  EscribirBytes("u/visible", "x");
+  EXPECT_EQ(BorrarCarpeta("u", true), 0);
+  EXPECT_TRUE(fs::exists("u/.oculto"));
+  EXPECT_FALSE(fs::exists("u/visible"));
+
+  // A link to a folder elsewhere is removed as a link; what it points to is untouched.
+  EscribirBytes("fuera/valioso", "x");
+  fs::create_directories("v");
+  fs::create_directory_symlink(raiz / "fuera", "v/enlace");
+  EXPECT_EQ(BorrarCarpeta("v", true), 0);
+  EXPECT_FALSE(fs::exists("v"));
+  EXPECT_TRUE(fs::exists("fuera/valioso"));
+
+  EXPECT_EQ(BorrarCarpeta("no_existe", true), 0);
+}
+
+class CopiarImagenPrueba : public EnCarpetaTemporal {};
+
+TEST_F(CopiarImagenPrueba, CopiaSinSobrescribir) {
+  fs::create_directories("Images");
+  EscribirBytes("origen/gato.png", "PNG-nuevo");
+  EXPECT_EQ(CopiarImagen((raiz / "origen/gato.png").string()), "gato.png");
+  EXPECT_EQ(LeerBytes("Images/gato.png"), "PNG-nuevo");
+
+  EscribirBytes("otra/gato.png", "otro contenido");
+  EXPECT_EQ(CopiarImagen("otra\\gato.png"), "gato.png");
+  EXPECT_EQ(LeerBytes("Images/gato.png"), "PNG-nuevo");   // never overwritten
+  EXPECT_EQ(CopiarImagen("Images/gato.png"), "gato.png");  // already that file
+  EXPECT_EQ(LeerBytes("Images/gato.png"), "PNG-nuevo");
+  EXPECT_EQ(Nombres("Images"), (std::vector<std::string>{"gato.png"}));
+
+  EXPECT_THROW(CopiarImagen("origen/no_hay.png"), ErrorArchivo);
+  EXPECT_THROW(CopiarImagen("origen/"), ErrorArchivo);
+  EXPECT_THROW(CopiarImagen("origen"), ErrorArchivo);  // a folder
+  EXPECT_EQ(Nombres("Images"), (std::vector<std::string>{"gato.png"}));
+}
+
+}  // namespace
+}  // namespace quorvel
