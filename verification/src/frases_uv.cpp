@@ -23,18 +23,24 @@ std::vector<std::string_view> tokens_de(std::string_view linea) {
   return salida;
 }
 
-// Number of leading tokens that are words: all of them, unless the line ends with word
-// count + 1 integers after words of the vocabulary.
+// Number of leading tokens that are words: all of them when they all are vocabulary words;
+// otherwise the line ends with initial boundaries (word count + 1 integers, or at least a run
+// of integers), which are not words.
 size_t numero_palabras(const std::vector<std::string_view> &tokens,
                        const VocabularioUV &vocabulario) {
   size_t m = tokens.size();
   bool todas = true;
   for (auto t : tokens) todas = todas && busca_palabra(vocabulario, t) >= 0;
-  if (todas || m % 2 == 0) return m;
-  size_t k = (m - 1) / 2;
+  if (todas) return m;
   int entero;
-  for (size_t i = k; i < m; ++i)
-    if (!a_entero(tokens[i], entero)) return m;
+  auto enteros_desde = [&](size_t k) {
+    for (size_t i = k; i < m; ++i)
+      if (!a_entero(tokens[i], entero)) return false;
+    return true;
+  };
+  if (m % 2 == 1 && enteros_desde((m - 1) / 2)) return (m - 1) / 2;
+  size_t k = m;
+  while (k > 0 && a_entero(tokens[k - 1], entero)) --k;
   return k;
 }
 
