@@ -245,6 +245,49 @@ SENDREL_API int free_hmm(RecoInfo *ri);
 SENDREL_API int reco_ini_anal(RecoInfo *ri);
 
 /* ---------------------------------------------------------------------------------------------
+ * Recognition runs
+ * ------------------------------------------------------------------------------------------- */
+
+/* Opens the input of the next utterance: the capture device (-1 0) or, with -1 1, the file named
+ * in analisis->fichero_entrada (or the sample pipe when reco_ini_pipe made one). Zeroes the
+ * detector threshold. Returns 0 (a failure shows as a failed first read in reco). */
+SENDREL_API int reco_ini_audio(RecoInfo *ri);
+
+/* Closes the capture device or the input descriptor. Returns 0; harmless twice. */
+SENDREL_API int free_audio(RecoInfo *ri);
+
+/* Recognises one utterance with every active grammar and fills each one's Resul (the previous
+ * result is released first). Blocks; `reconociendo` may be cleared from another thread to end
+ * the utterance at the next frame. Returns 0, or -1 when the first samples cannot be read. */
+SENDREL_API int reco(RecoInfo *ri);
+
+/* Opens the input, recognises, prints the report of the best grammar, releases the results.
+ * Returns the best grammar's index, or -1. The caller closes the input with free_audio. */
+SENDREL_API int reconocer(RecoInfo *ri);
+
+/* Thread entry (a pthread start routine taking the context): opens the input, recognises and
+ * closes the input. */
+SENDREL_API void *_reconocedor(void *ri);
+
+/* Prints the results report: of the best active grammar (selector non-zero) or of every active
+ * grammar (0). Returns 1. */
+SENDREL_API int reco_resultados(RecoInfo *ri, int selector);
+
+/* Releases the result arrays of every active grammar. Returns the number of grammars. */
+SENDREL_API int free_resultados(RecoInfo *ri);
+
+/* Sample pipe: create it (its read end becomes the input; set -1 1 first), write samples into
+ * it from another thread (returns the bytes written), and close it (the write end always; the
+ * read end unless a recognition is still reading it). */
+SENDREL_API int reco_ini_pipe(RecoInfo *ri);
+SENDREL_API int reco_write_pipe(RecoInfo *ri, const char *datos, int bytes);
+SENDREL_API int reco_fin_pipe(RecoInfo *ri);
+
+/* Acoustic confidence (-G) of the words of grammar `indice`'s result, from "file.prm". Returns 0
+ * (also when -G is off), or -1 when the file cannot be read. */
+SENDREL_API int reco_verifica(RecoInfo *ri, int indice);
+
+/* ---------------------------------------------------------------------------------------------
  * Grammars
  * ------------------------------------------------------------------------------------------- */
 
