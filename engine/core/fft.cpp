@@ -1,0 +1,77 @@
+// The real frame of F samples is packed as F/2 complex points (even samples real, odd samples
+// imaginary), transformed with an iterative radix-2 complex FFT, and split back into the F/2+1
+// bins of the real transform. Arithmetic is written out on re/im pairs: std::complex products
+// would go through the library's NaN-checking multiply on every butterfly.
+#include "fft.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace sendrel {
+
+FftReal::FftReal(int tamano) : tamano_(tamano), mitad_(tamano / 2) {
+  const int n = mitad_;
+  inversion_.resize(n);
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  for (int i = 0; i < n; ++i) {
+    int r = 0;
+    for (int b = 0; b < bits; ++b)
+      if (i & (1 << b)) r |= 1 << (bits - 1 - b);
+    inversion_[i] = r;
+  }
+  const double pi = std::numbers::pi;
+  giro_re_.resize(n / 2 + 1);
+  giro_im_.resize(n / 2 + 1);
+  for (int j = 0; j <= n / 2; ++j) {
+    giro_re_[j] = static_cast<float>(std::cos(2.0 * pi * j / n));
+    giro_im_[j] = static_cast<float>(-std::sin(2.0 * pi * j / n));
+  }
+  post_re_.resize(n + 1);
+  post_im_.resize(n + 1);
+  for (int k = 0; k <= n; ++k) {
+    post_re_[k] = static_cast<float>(std::cos(2.0 * pi * k / tamano_));
+    post_im_[k] = static_cast<float>(-std::sin(2.0 * pi * k / tamano_));
+  }
+  z_re_.resize(n);
+  z_im_.resize(n);
+}
+
+void FftReal::transformar(const float *x, float *re, float *im) {
+  const int n = mitad_;
+  float *zr = z_re_.data();
+  float *zi = z_im_.data();
+  for (int i = 0; i < n; ++i) {
+    const int j = inversion_[i];
+    zr[j] = x[2 * i];
+    zi[j] = x[2 * i + 1];
+  }
+  for (int largo = 2; largo <= n; largo <<= 1) {
+    const int medio = largo / 2;
+    const int paso = n / largo;
+    for (int i = 0; i < n; i += largo) {
+      for (int j = 0; j < medio; ++j) {
+        const float wr = giro_re_[j * paso], wi = giro_im_[j * paso];
+        const int a = i + j, b = i + j + medio;
+        const float vr = zr[b] * wr - zi[b] * wi;
+        const float vi = zr[b] * wi + zi[b] * wr;
+        zr[b] = zr[a] - vr;
+        zi[b] = zi[a] - vi;
+        zr[a] += vr;
+        zi[a] += vi;
+      }
+    }
+  }
+  // X[k] = E[k] + W^k·O[k], with E = (Z[k] + conj Z[n-k])/2 and O = (Z[k] - conj Z[n-k])/(2i).
+  for (int k = 0; k <= n; ++k) {
+    const int a = k % n, b = (n - k) % n;
+    const float er = 0.5f * (zr[a] + zr[b]);
+    const float ei = 0.5f * (zi[a] - zi[b]);
+    const float orr = 0.5f * (zi[a] + zi[b]);
+    const float oi = -0.5f * (zr[a] - zr[b]);
+    re[k] = er + post_re_[k] * orr - post_im_[k] * oi;
+    im[k] = ei + post_re_[k] * oi + post_im_[k] * orr;
+  }
+}
+
+}  // namespace sendrel

@@ -1,0 +1,125 @@
+// The signal front-end as a stream: 16-bit samples in, one observation of 3N-2 values per frame
+// out. Built once by reco_ini_anal with every table it needs (window, mel bins and weights, DCT,
+// lifter, FFT twiddles); after that nothing is allocated per frame.
+//
+// Per utterance (the recognition loop drives it; see FRONTAL.md):
+//   reiniciar()              rings, filter memories and the frame back to zero (CMS persists)
+//   cargar_inicio(L-S)       the first L-S samples of the utterance
+//   per frame:
+//     empujar(S samples)     DC removal (MFCC_OLD) or offset compensation (MFCC_ETSI, ROOT_MFCC)
+//     parametrizar()         the static vector (vector_estatico) + frame energy and filter outputs
+//     ... voice-activity decision on senal()/energia()/salidas_filtros() ...
+//     completar(obs)         liftering, running mean, deltas -> D values into obs
+// With input type 1 (static vectors supplied from outside) completar_con(v, obs) replaces the
+// three per-frame steps; with type 2 the observation is supplied whole and the front-end is idle.
+//
+// Ownership: the Frontal owns the buffers that AnalisisInfo points at (senal, vector_estatico,
+// media_cms, var_cms, lifter) and lives in AnalisisInfo::parametrizacion until free_speech.
+// Threading: one utterance at a time, on the thread that runs the recognition.
+#ifndef SENDREL_FRONTAL_H
+#define SENDREL_FRONTAL_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cms.h"
+#include "deltas.h"
+#include "mfcc_etsi.h"
+#include "mfcc_old.h"
+#include "sendrel.h"
+
+namespace sendrel {
+
+enum TipoParam { MFCC_OLD = 0, MFCC_ETSI = 1, ROOT_MFCC = 2 };
+
+// The DC-removal filter of MFCC_OLD (y[n] = x[n] - x[n-1] + 0.99899·y[n-1]) and the offset
+// compensation of the ETSI front-end (0.999).
+constexpr double kPoloDcOld = 0.99899;
+constexpr double kPoloDcEtsi = 0.999;
+
+class Frontal {
+ public:
+  // Everything the front-end takes from the options. desde_opciones() reads them from the
+  // context records (num_param as given; MFCC_ETSI and ROOT_MFCC use 13 whatever it says).
+  struct Config {
+    int tipo_param = MFCC_OLD;
+    float frec_muestreo = 16;  // kHz
+    float long_trama = 25;     // ms (MFCC_OLD)
+    float periodo_trama = 10;  // ms (MFCC_OLD)
+    int num_param = 13;
+    int num_filtros = 24;
+    float preenfasis = 0.97f;
+    float exponente_raiz = 0.1f;
+    int liftering = 0;
+    float memoria_cms = 0.99f;
+    int ventana_delta = 2;
+    int ventana_acel = 1;
+    int offset = 0;
+  };
+  static Config desde_opciones(const AnalisisInfo &a, const RecoFlags &f);
+
+  // Null, with the message to print in `error`, when the options cannot be analysed. The CMS
+  // statistics start at zero (cms.ini is read by reco_ini_anal).
+  static std::unique_ptr<Frontal> crear(const Config &c, std::string *error);
+
+  int tipo() const { return c_.tipo_param; }
+  int long_ventana() const { return l_; }  // L
+  int despl_trama() const { return s_; }   // S
+  int num_param() const { return n_; }     // N
+  int dimension() const { return 3 * n_ - 2; }
+  bool resta_media() const { return cms_.activa(); }
+
+  void reiniciar();
+  // The first L-S samples of the utterance: MFCC_OLD places them (minus the offset) unfiltered
+  // at the end of the frame; the others send them through their offset filter.
+  void cargar_inicio(const short *muestras);
+  // S new samples (the offset is subtracted from every one).
+  void empujar(const short *muestras);
+  void parametrizar();
+  void completar(float *observacion);
+  void completar_con(const float *estatico, float *observacion);
+
+  // The L samples of the frame after DC removal / offset compensation.
+  const float *senal() const { return senal_.data(); }
+  // The S newest filtered samples (for playback).
+  const float *nuevas() const { return senal_.data() + (l_ - s_); }
+  // The static vector as the parameterisation produced it (before liftering and CMS).
+  const float *vector_estatico() const { return estatico_.data(); }
+  // Σ s² over the frame.
+  double energia() const;
+  // MFCC_OLD: ln(max(p,1)) of the M mel filters (index 0 = filter 1); null otherwise.
+  const float *salidas_filtros() const;
+  int num_filtros() const;
+
+  float *media_cms() { return media_.data(); }  // 2N+1 values, first 2N-2 = cms.ini
+  float *var_cms() { return var_.data(); }
+  float *lifter() { return lifter_.data(); }    // N-1 weights
+  int bloque_cms() const { return 2 * n_ - 2; }
+
+ private:
+  Frontal(const Config &c, int l, int s, int n);
+  void filtrar(const short *muestras, int cuantas, float *destino, double polo);
+
+  Config c_;
+  int l_, s_, n_;
+  std::unique_ptr<MfccOld> old_;
+  std::unique_ptr<MfccEtsi> etsi_;
+  std::vector<float> senal_;     // L+1
+  std::vector<float> estatico_;  // N+1
+  std::vector<float> trabajo_;   // N: liftered, mean-subtracted
+  std::vector<float> media_, var_;  // 2N+1
+  std::vector<float> lifter_;    // N-1
+  RestaMedia cms_;
+  Deltas deltas_;
+  float x_ant_ = 0.0f;    // last input sample of the filter
+  float y_ant_ = 0.0f;    // last output of the filter
+  float previa_ = 0.0f;   // sample before the frame (ETSI pre-emphasis)
+};
+
+// The front-end of a context (null before reco_ini_anal or after a failed one).
+Frontal *frontal_de(const RecoInfo *ri);
+
+}  // namespace sendrel
+
+#endif

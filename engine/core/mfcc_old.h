@@ -1,0 +1,60 @@
+// MFCC_OLD: the recogniser's own mel cepstrum. Magnitude (not power) spectrum, 1127·ln mel scale,
+// log floor at 1 and 0.1·ln E as the energy term. Tables are built once by crear().
+#ifndef SENDREL_MFCC_OLD_H
+#define SENDREL_MFCC_OLD_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fft.h"
+
+namespace sendrel {
+
+class MfccOld {
+ public:
+  static constexpr int kTamanoFftMax = 4096;
+
+  // L samples per frame at `frec_hz`, `num_filtros` mel filters (M), `num_param` values in the
+  // static vector (N: N-1 cepstra and the energy term). Null with a message in `error` when the
+  // geometry cannot be analysed.
+  static std::unique_ptr<MfccOld> crear(int long_ventana, double frec_hz, int num_filtros,
+                                        int num_param, float preenfasis, std::string *error);
+
+  // Smallest power of two >= L, starting at 2; 0 when it would pass kTamanoFftMax.
+  static int tamano_fft(int long_ventana);
+
+  // Parameterises the L samples of `trama` (DC-filtered) into `estatico` (N values: c1..c(N-1),
+  // 0.1·lnE). Allocates nothing.
+  void calcular(const float *trama, float *estatico);
+
+  // Σ s² of the last frame.
+  double energia() const { return energia_; }
+  // ln(max(p,1)) of each filter of the last frame; index 0 is filter 1, M values.
+  const float *salidas_filtros() const { return filtros_.data() + 1; }
+  int num_filtros() const { return m_; }
+  int tamano_fft() const { return f_; }
+  // First filter index (the filter below) and its weight for FFT bin k, 1 <= k < F/2.
+  int filtro_de_bin(int k) const { return filtro_bin_[k]; }
+  float peso_de_bin(int k) const { return peso_bin_[k]; }
+
+ private:
+  MfccOld(int l, int f, int m, int n, float a);
+
+  int l_, f_, m_, n_;
+  float preenfasis_;
+  std::vector<float> ventana_;    // L Hamming weights
+  std::vector<int> filtro_bin_;   // F/2 entries, used for k = 1..F/2-1
+  std::vector<float> peso_bin_;   // weight of the filter below, per bin
+  std::vector<float> dct_;        // (N-1) x M: cos((m-0.5)·θ_i), θ_i = i·π/M in float
+  float raiz_2_m_;                // sqrt(2/M)
+  FftReal fft_;
+  std::vector<float> buffer_;     // F samples: pre-emphasised, windowed, zero-padded frame
+  std::vector<float> re_, im_;    // F/2+1 bins
+  std::vector<float> filtros_;    // M+2 accumulators, 1..M used (M+1 takes the last bins' share)
+  double energia_ = 0.0;
+};
+
+}  // namespace sendrel
+
+#endif
