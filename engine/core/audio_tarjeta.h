@@ -13,6 +13,13 @@ bool leer_tarjeta(RecoInfo *ri, short *destino, int n);
 // Closes the context's capture device; harmless when it is not open.
 void cerrar_tarjeta(RecoInfo *ri);
 
+// Playback of the processed signal (-E): opens the context's playback device for buffers of S
+// samples (0, or -1 with a message), plays n samples, and closes it once everything queued has
+// been played.
+int abrir_salida(RecoInfo *ri, int S);
+void escribir_salida(RecoInfo *ri, const short *muestras, int n);
+void cerrar_salida(RecoInfo *ri);
+
 }  // namespace sendrel
 
 #endif

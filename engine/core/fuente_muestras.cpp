@@ -35,9 +35,10 @@ size_t leer_todo(int fd, unsigned char *destino, size_t bytes) {
   return hecho;
 }
 
-Lectura leer_descriptor(RecoInfo *ri, short *destino, int n) {
+Lectura leer_descriptor(RecoInfo *ri, short *destino, int n, int *leidas) {
   AnalisisInfo *a = ri->analisis;
   const RecoFlags *f = ri->flags;
+  if (leidas) *leidas = 0;
   if (a->descriptor_entrada < 0) {
     std::memset(destino, 0, sizeof(short) * size_t(n));
     return Lectura::Fin;
@@ -64,15 +65,19 @@ Lectura leer_descriptor(RecoInfo *ri, short *destino, int n) {
     hechas += completas;
   }
   if (hechas < n) std::memset(destino + hechas, 0, sizeof(short) * size_t(n - hechas));
+  if (leidas) *leidas = hechas;
   return fin ? Lectura::Fin : Lectura::Bien;
 }
 
 }  // namespace
 
-Lectura leer_muestras(RecoInfo *ri, short *destino, int n) {
+Lectura leer_muestras(RecoInfo *ri, short *destino, int n, int *leidas) {
+  if (leidas) *leidas = 0;
   if (n <= 0) return Lectura::Bien;
-  if (ri->analisis->dispositivo == 1) return leer_descriptor(ri, destino, n);
-  return leer_tarjeta(ri, destino, n) ? Lectura::Bien : Lectura::Error;
+  if (ri->analisis->dispositivo == 1) return leer_descriptor(ri, destino, n, leidas);
+  if (!leer_tarjeta(ri, destino, n)) return Lectura::Error;
+  if (leidas) *leidas = n;
+  return Lectura::Bien;
 }
 
 }  // namespace sendrel

@@ -1,0 +1,400 @@
+#include "busqueda.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "verosimilitud.h"
+
+namespace sendrel {
+
+namespace {
+constexpr float kSinPuntuacion = -1e6f;
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Pool of word links
+
+PoolTrazas::~PoolTrazas() {
+  for (Traza *b : bloques_) delete[] b;
+}
+
+Traza *PoolTrazas::nueva(Traza *anterior, int nodo, float puntuacion, int trama) {
+  if (!libre_) {
+    Traza *b = new Traza[kBloque];
+    std::memset(b, 0, sizeof(Traza) * kBloque);
+    for (int i = kBloque - 1; i >= 0; --i) {
+      b[i].siguiente_libre = libre_;
+      libre_ = &b[i];
+    }
+    bloques_.push_back(b);
+  }
+  Traza *t = libre_;
+  libre_ = t->siguiente_libre;
+  *t = Traza{anterior, nodo, puntuacion, trama, 0, 0, nullptr, 1};
+  ++vivas_;
+  return t;
+}
+
+void PoolTrazas::liberar(Traza *t) {
+  t->viva = 0;
+  t->siguiente_libre = libre_;
+  libre_ = t;
+  --vivas_;
+}
+
+void PoolTrazas::vaciar() {
+  libre_ = nullptr;
+  for (Traza *b : bloques_) {
+    for (int i = kBloque - 1; i >= 0; --i) {
+      b[i].viva = 0;
+      b[i].siguiente_libre = libre_;
+      libre_ = &b[i];
+    }
+  }
+  vivas_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void BusquedaGramatica::iniciar(RecoInfo *ri, Gramatica *g, bool todos_activos) {
+  ri_ = ri;
+  g_ = g;
+  num_nodos_ = g->num_nodos;
+  desplazamiento_.assign(size_t(num_nodos_) + 1, 0);
+  candidato_final_.assign(size_t(num_nodos_), 0);
+  long total = 0;
+  for (int n = 0; n < num_nodos_; ++n) {
+    desplazamiento_[n] = int(total);
+    const NodoGramatica &nodo = g->nodos[n];
+    total += nodo.palabra ? nodo.palabra->num_estados : 0;
+    bool fin = nodo.etiqueta && std::strcmp(nodo.etiqueta, "<fin>") == 0;
+    for (int k = 0; !fin && k < nodo.num_sucesores; ++k)
+      fin = std::strcmp(nodo.sucesores[k].etiqueta, "<fin>") == 0;
+    candidato_final_[n] = fin;
+  }
+  desplazamiento_[num_nodos_] = int(total);
+  total_estados_ = total;
+
+  for (Conjunto *c : {&a_, &b_}) {
+    c->puntuacion.assign(size_t(total), -10000.0f);
+    c->traza.assign(size_t(total), nullptr);
+    c->marca.assign(size_t(total), 0);
+    c->lista.assign(size_t(total), 0);
+    c->num.assign(size_t(num_nodos_), 0);
+  }
+  en_sig_.assign(size_t(num_nodos_), 0);
+  marca_slm_.assign(size_t(num_nodos_), 0);
+  sello_slm_ = 0;
+  activos_.clear();
+  activos_sig_.clear();
+  activos_.reserve(size_t(num_nodos_));
+  activos_sig_.reserve(size_t(num_nodos_));
+  pool_.vaciar();
+
+  Traza *raiz = pool_.nueva(nullptr, 0, 0.0f, 0);
+  for (int n = 0; n < num_nodos_; ++n) {
+    if (!(todos_activos || n == 0)) continue;
+    if (!g->nodos[n].palabra || g->nodos[n].palabra->num_estados <= 0) continue;
+    activar(a_, n, 0, 0.0f, raiz);
+    activos_.push_back(n);
+  }
+  mejor_previa_ = mejor_actual_ = -10000.0f;
+  estados_activos_ = 0;
+  contador_parcial_ = 0;
+}
+
+void BusquedaGramatica::liberar() {
+  pool_.vaciar();
+  for (Conjunto *c : {&a_, &b_}) {
+    c->puntuacion = {};
+    c->traza = {};
+    c->marca = {};
+    c->lista = {};
+    c->num = {};
+  }
+  activos_ = {};
+  activos_sig_ = {};
+}
+
+void BusquedaGramatica::activar(Conjunto &c, int n, int estado, float puntuacion, Traza *traza) {
+  int i = desplazamiento_[n] + estado;
+  c.puntuacion[i] = puntuacion;
+  c.traza[i] = traza;
+  if (!c.marca[i]) {
+    c.marca[i] = 1;
+    c.lista[desplazamiento_[n] + c.num[n]++] = estado;
+  }
+}
+
+void BusquedaGramatica::vaciar(Conjunto &c, const std::vector<int> &nodos) {
+  for (int n : nodos) {
+    int d = desplazamiento_[n];
+    for (int k = 0; k < c.num[n]; ++k) {
+      c.marca[d + c.lista[d + k]] = 0;
+      c.traza[d + c.lista[d + k]] = nullptr;
+    }
+    c.num[n] = 0;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per-frame step
+
+float BusquedaGramatica::verosimilitud(const EstadoPalabra &e, const float *x) {
+  return verosimilitud_cacheada(*e.mezcla, e.verosimilitud, x, ri_->flags->suma_gaussianas);
+}
+
+// A word is entered at its state 0 when the new score beats the threshold and whatever already
+// waits there. An inactive state 0 is always beaten: its stored start value is no score.
+void BusquedaGramatica::entrar_palabra(int s, float f, Traza *anterior, int t, float umbral) {
+  if (!(f > umbral)) return;
+  const NodoGramatica &destino = g_->nodos[s];
+  if (!destino.palabra || destino.palabra->num_estados <= 0) return;
+  int i = desplazamiento_[s];
+  if (b_.marca[i] && !(f > b_.puntuacion[i])) return;
+  Traza *nueva = pool_.nueva(anterior, s, f, t);
+  activar(b_, s, 0, f, nueva);
+  if (!en_sig_[s]) {
+    en_sig_[s] = 1;
+    activos_sig_.push_back(s);
+  }
+}
+
+int BusquedaGramatica::mejor_final(int n, float &puntuacion) const {
+  const PalabraVoc *w = g_->nodos[n].palabra;
+  int mejor = -1;
+  puntuacion = kSinPuntuacion;
+  if (!w) return -1;
+  int d = desplazamiento_[n];
+  for (int k = 0; k < w->num_finales; ++k) {
+    int e = w->finales[k];
+    if (e < 0 || e >= w->num_estados || !a_.marca[d + e]) continue;
+    if (a_.puntuacion[d + e] > puntuacion) {
+      puntuacion = a_.puntuacion[d + e];
+      mejor = e;
+    }
+  }
+  return mejor;
+}
+
+void BusquedaGramatica::paso(const float *x, int t) {
+  const RecoFlags *f = ri_->flags;
+  const AnalisisInfo *an = ri_->analisis;
+  const float umbral_estados = mejor_previa_ - float(an->beam);
+  const float umbral_palabras = mejor_actual_ - float(an->beam_palabra);
+  mejor_previa_ = mejor_actual_ = kSinPuntuacion;
+
+  if (t > 0) {
+    activos_sig_.clear();
+    // Transitions inside words.
+    for (int n : activos_) {
+      const PalabraVoc *w = g_->nodos[n].palabra;
+      int d = desplazamiento_[n];
+      for (int k = 0; k < a_.num[n]; ++k) {
+        int i = a_.lista[d + k];
+        float sc = a_.puntuacion[d + i];
+        Traza *tr = a_.traza[d + i];
+        const EstadoPalabra &e = w->info_estados[i];
+        for (int s = 0; s < e.num_sucesores; ++s) {
+          float a = sc + e.log_trans[s];
+          if (!(a > umbral_estados)) continue;
+          int j = e.sucesores[s];
+          int idx = d + j;
+          if (b_.marca[idx]) {
+            if (a > b_.puntuacion[idx]) {
+              b_.puntuacion[idx] = a;
+              b_.traza[idx] = tr;
+            }
+          } else {
+            activar(b_, n, j, a, tr);
+            if (!en_sig_[n]) {
+              en_sig_[n] = 1;
+              activos_sig_.push_back(n);
+            }
+          }
+        }
+      }
+    }
+
+    // Transitions between words.
+    const bool slm = std::strcmp(g_->tipo, "SLM") == 0;
+    for (int n : activos_) {
+      float sc_fin;
+      int e = mejor_final(n, sc_fin);
+      if (e < 0) continue;
+      Traza *tr = a_.traza[desplazamiento_[n] + e];
+      const NodoGramatica &nodo = g_->nodos[n];
+      if (!slm) {
+        for (int k = 0; k < nodo.num_sucesores; ++k) {
+          const Sucesor &s = nodo.sucesores[k];
+          float fv = ri_->analisis->peso_lenguaje * s.log_prob + sc_fin - f->penal_insercion;
+          entrar_palabra(s.indice, fv, tr, t, umbral_palabras);
+        }
+        continue;
+      }
+      // Back-off n-gram network: trigrams with the previous word, bigrams, then every other
+      // node through the back-off weight.
+      const float lw = ri_->analisis->peso_lenguaje;
+      ++sello_slm_;
+      int previo = (tr && tr->anterior) ? tr->anterior->nodo : -1;
+      if (previo >= 0 && n != 0) {
+        for (int k = 0; k < nodo.num_trigramas; ++k) {
+          const Trigrama &tg = nodo.trigramas[k];
+          if (tg.anterior != previo || tg.siguiente < 0 || tg.siguiente >= num_nodos_) continue;
+          marca_slm_[tg.siguiente] = sello_slm_;
+          entrar_palabra(tg.siguiente, sc_fin + lw * tg.log_prob - f->penal_insercion, tr, t,
+                         umbral_palabras);
+        }
+      }
+      float b = 0;
+      if (n != 0 && previo >= 0) {
+        const NodoGramatica &p = g_->nodos[previo];
+        for (int k = 0; k < p.num_bigramas; ++k)
+          if (p.bigramas[k].indice == n) {
+            b = p.bigramas[k].peso_backoff;
+            break;
+          }
+      }
+      for (int k = 0; k < nodo.num_bigramas; ++k) {
+        int s = nodo.bigramas[k].indice;
+        if (s < 0 || s >= num_nodos_ || marca_slm_[s] == sello_slm_) continue;
+        marca_slm_[s] = sello_slm_;
+        entrar_palabra(s, sc_fin + lw * (nodo.bigramas[k].log_prob + b) - f->penal_insercion, tr, t,
+                       umbral_palabras);
+      }
+      for (int s = 1; s < num_nodos_; ++s) {
+        if (marca_slm_[s] == sello_slm_) continue;
+        entrar_palabra(s, sc_fin + lw * (nodo.peso_backoff + g_->nodos[s].prob_unigrama) -
+                              f->penal_insercion,
+                       tr, t, umbral_palabras);
+      }
+    }
+
+    // siguiente becomes actual.
+    vaciar(a_, activos_);
+    std::swap(a_, b_);
+    for (int n : activos_sig_) en_sig_[n] = 0;
+    std::sort(activos_sig_.begin(), activos_sig_.end());
+    activos_.swap(activos_sig_);
+  }
+
+  // Observation: every active state gets the state likelihood, shared through the model
+  // state's cache.
+  const float peso_ac = ri_->analisis->peso_acustico;
+  long activos_trama = 0;
+  size_t quedan = 0;
+  for (int n : activos_) {
+    const PalabraVoc *w = g_->nodos[n].palabra;
+    int d = desplazamiento_[n];
+    if (a_.num[n] == 0) continue;
+    activos_[quedan++] = n;
+    for (int k = 0; k < a_.num[n]; ++k) {
+      int i = a_.lista[d + k];
+      float &sc = a_.puntuacion[d + i];
+      if (sc > mejor_previa_) mejor_previa_ = sc;
+      sc += peso_ac * verosimilitud(w->info_estados[i], x);
+      if (sc > mejor_actual_) mejor_actual_ = sc;
+    }
+    activos_trama += a_.num[n];
+  }
+  activos_.resize(quedan);
+  estados_activos_ = activos_trama;
+
+  // Sigmoid state penalty: nothing at the best score, up to K (1 - sigmoide_cero) far below it.
+  const float K = f->coste_max_estados;
+  if (K > 0) {
+    const float k_pend = f->gamma_sigmoide, d = f->desp_sigmoide, cero = f->sigmoide_cero;
+    for (int n : activos_) {
+      int des = desplazamiento_[n];
+      for (int k = 0; k < a_.num[n]; ++k) {
+        float &sc = a_.puntuacion[des + a_.lista[des + k]];
+        sc -= K * (1.0f / (1.0f + std::exp(d - k_pend * (mejor_actual_ - sc))) - cero);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// End nodes and backtracking
+
+int BusquedaGramatica::mejor_nodo_final(bool forzada) const {
+  if (forzada) return num_nodos_ > 0 ? num_nodos_ - 1 : -1;
+  const bool slm = std::strcmp(g_->tipo, "SLM") == 0;
+  int mejor = -1;
+  float mejor_sc = -1e7f;
+  for (int n : activos_) {
+    if (!slm && !candidato_final_[n]) continue;
+    float sc;
+    if (mejor_final(n, sc) < 0) continue;
+    if (sc > mejor_sc) {
+      mejor_sc = sc;
+      mejor = n;
+    }
+  }
+  return mejor;
+}
+
+void BusquedaGramatica::backtracking_parcial(std::vector<PalabraSalida> &salida) {
+  salida.clear();
+  // Every live path counts the links it goes through.
+  long T = 0;
+  for (int n : activos_) T += a_.num[n];
+  for (int n : activos_) {
+    int d = desplazamiento_[n];
+    for (int k = 0; k < a_.num[n]; ++k) {
+      int i = d + a_.lista[d + k];
+      if (!a_.marca[i]) continue;
+      for (Traza *l = a_.traza[i]; l; l = l->anterior) ++l->cuenta;
+    }
+  }
+  // The newest link shared by every path.
+  Traza *comun = nullptr;
+  pool_.para_cada_viva([&](Traza *l) {
+    if (l->cuenta == T && l->trama > 0 && (!comun || l->trama > comun->trama)) comun = l;
+  });
+  if (comun) {
+    // The words that start at the links older than the shared one are final.
+    Traza *mas_nueva = comun;
+    for (Traza *l = comun->anterior; l && !l->emitida; l = l->anterior) {
+      salida.push_back({l->nodo, l->trama, mas_nueva->trama - 1, mas_nueva->puntuacion - l->puntuacion});
+      l->emitida = 1;
+      mas_nueva = l;
+    }
+    std::reverse(salida.begin(), salida.end());
+  }
+  // Collection: unreachable links go, shared links forget what is behind them.
+  pool_.para_cada_viva([&](Traza *l) {
+    if (l->cuenta == 0)
+      pool_.liberar(l);
+    else if (l->cuenta == T)
+      l->anterior = nullptr;
+  });
+  pool_.para_cada_viva([&](Traza *l) { l->cuenta = 0; });
+}
+
+bool BusquedaGramatica::backtracking_final(bool forzada, int tramas_decodificadas,
+                                           std::vector<PalabraSalida> &salida,
+                                           float &puntuacion_final) {
+  salida.clear();
+  puntuacion_final = -10000.0f;
+  int nodo_fin = mejor_nodo_final(forzada);
+  if (nodo_fin < 0 || tramas_decodificadas <= 0) return false;
+  float sc;
+  int e = mejor_final(nodo_fin, sc);
+  if (e < 0) return false;
+  puntuacion_final = sc;
+  Traza *l = a_.traza[desplazamiento_[nodo_fin] + e];
+  int fin = tramas_decodificadas - 1;
+  float sc_salida = sc;
+  for (; l && !l->emitida; l = l->anterior) {
+    salida.push_back({l->nodo, l->trama, fin, sc_salida - l->puntuacion});
+    fin = l->trama - 1;
+    sc_salida = l->puntuacion;
+  }
+  std::reverse(salida.begin(), salida.end());
+  return true;
+}
+
+}  // namespace sendrel

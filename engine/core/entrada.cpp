@@ -1,0 +1,83 @@
+// Opening and closing the input of a recognition run: the capture device, a file, or the
+// sample pipe that another thread of the client feeds.
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "audio_tarjeta.h"
+#include "ruta_nativa.h"
+#include "sendrel.h"
+
+namespace {
+constexpr int kTamanoPipe = 10024;
+
+void cierra(int &fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+}  // namespace
+
+extern "C" {
+
+SENDREL_API int reco_ini_audio(RecoInfo *ri) {
+  AnalisisInfo *a = ri->analisis;
+  a->umbral_vad = 0;
+  if (a->dispositivo == 0) {
+    sendrel::abrir_tarjeta(ri);  // a failure shows up as "Error leyendo muestras" in reco
+  } else {
+    // With a pipe, its read end is already the input; otherwise the file the client named.
+    if (a->descriptor_pipe < 0) {
+      cierra(a->descriptor_entrada);
+      a->descriptor_entrada =
+          ::open(sendrel::ruta_nativa(a->fichero_entrada).c_str(), O_RDONLY | O_CLOEXEC);
+    }
+  }
+  return 0;
+}
+
+SENDREL_API int free_audio(RecoInfo *ri) {
+  AnalisisInfo *a = ri->analisis;
+  if (a->dispositivo == 0)
+    sendrel::cerrar_tarjeta(ri);
+  else
+    cierra(a->descriptor_entrada);
+  return 0;
+}
+
+SENDREL_API int reco_ini_pipe(RecoInfo *ri) {
+  AnalisisInfo *a = ri->analisis;
+  int extremos[2];
+  if (::pipe2(extremos, O_CLOEXEC) != 0) return -1;
+  ::fcntl(extremos[1], F_SETPIPE_SZ, kTamanoPipe);
+  if (a->descriptor_entrada >= 0 && a->descriptor_entrada != extremos[0])
+    ::close(a->descriptor_entrada);
+  a->descriptor_entrada = extremos[0];
+  a->descriptor_pipe = extremos[1];
+  return 0;
+}
+
+SENDREL_API int reco_write_pipe(RecoInfo *ri, const char *datos, int bytes) {
+  AnalisisInfo *a = ri->analisis;
+  if (a->descriptor_pipe < 0 || !datos || bytes <= 0) return 0;
+  int hecho = 0;
+  while (hecho < bytes) {
+    ssize_t r = ::write(a->descriptor_pipe, datos + hecho, size_t(bytes - hecho));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    hecho += int(r);
+  }
+  return hecho;
+}
+
+// Closing the write end is what tells a running recognition that the samples have ended, so it
+// is always closed; the read end is closed too unless a recognition is still reading from it
+// (free_audio closes it then).
+SENDREL_API int reco_fin_pipe(RecoInfo *ri) {
+  AnalisisInfo *a = ri->analisis;
+  cierra(a->descriptor_pipe);
+  if (!std::atomic_ref<int>(ri->reconociendo).load()) cierra(a->descriptor_entrada);
+  return 0;
+}
+
+}  // extern "C"
