@@ -23,7 +23,9 @@ std::string CTroceador::SiguienteTrozo() {
   }
   const std::size_t pos = resto.find(separador);
   if (pos == std::string::npos) {
+    // Nothing to cut: an empty piece, and the whole rest becomes the last piece.
     Avisar("Error al procesar. Por favor int\xE9ntalo de nuevo.", kTituloAplicacion);
+    ultimoPendiente = 1;
     return {};
   }
   std::string trozo = resto.substr(0, pos);

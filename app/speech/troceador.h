@@ -22,7 +22,7 @@ class CTroceador {
   int QuedanTrozos() const;
 
   // The next piece. Asked with no separator left it shows "Error al procesar. Por favor
-  // inténtalo de nuevo." and returns "" leaving the rest untouched.
+  // inténtalo de nuevo." and returns "", and the next call returns the whole rest.
   std::string SiguienteTrozo();
 
   // Every piece of texto split at blanks, in order.
