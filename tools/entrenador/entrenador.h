@@ -1,0 +1,76 @@
+// The training recipe: flat start on three-state phones, Viterbi re-estimation, sub-phoneme
+// units seeded from the phones, then mixture splitting while held-out accuracy improves.
+#ifndef ENTRENADOR_ENTRENADOR_H
+#define ENTRENADOR_ENTRENADOR_H
+
+#include <string>
+#include <vector>
+
+#include "alineador.h"
+#include "modelos_hmm.h"
+
+namespace entrenador {
+
+struct Enunciado {
+  std::string ruta, conjunto, locutor, texto;
+  std::vector<std::vector<std::string>> fonemas;  // per word
+  std::vector<float> obs;
+  std::vector<float> energia;
+  int tramas = 0;
+  bool activo = true;  // false once rejected (no transcription, no alignment, outlier)
+};
+
+struct Opciones {
+  int hilos = 2;
+  int iter_fonemas = 5;
+  int iter_subfonemas = 3;
+  int iter_mezclas = 3;
+  int max_gauss = 8;
+  double min_tramas_contexto = 30;  // below this a context unit shares its phone's state
+  double tramas_por_gauss = 50;     // a state is split only with this many frames per Gaussian
+  double var_minima_relativa = 0.01;
+  bool silencioso = false;
+};
+
+struct Cifras {
+  int gauss = 0;
+  double acierto_palabras = 0;  // held-out isolated words recognised among themselves
+  int palabras_evaluadas = 0;
+  int candidatos = 0;
+  double log_vero_trama = 0;  // held-out forced alignment, natural log per frame
+};
+
+struct Resultado {
+  ConjuntoModelos modelos;
+  std::vector<int> modelo_de_unidad;  // tying for the units file
+  std::vector<Cifras> por_mezclas;    // one row per number of Gaussians tried
+  Cifras mejor;
+  int entrenamiento = 0, evaluacion = 0, rechazados = 0;
+  double horas_entrenamiento = 0, horas_evaluacion = 0;
+};
+
+// Reads the manifest (path, set, speaker, converter text; tab-separated), computes the
+// features and the transcriptions. Unreadable files and texts the converter refuses are
+// reported and left out. False only when nothing usable remains.
+bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
+                   std::vector<Enunciado> &corpus, std::string &error);
+
+bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res,
+              std::string &error);
+
+// Held-out figures of a model set (every utterance whose set is "evaluacion").
+Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus, const Opciones &op);
+
+// Best-scoring word of `candidatos` (per word phones) for one utterance; -1 if none fits.
+int reconocer_palabra(const ConjuntoModelos &m, const Enunciado &e,
+                      const std::vector<std::vector<std::string>> &candidatos,
+                      CacheEmisiones &cache);
+
+// Shares the state of every sub-phoneme unit seen fewer than `min_tramas` frames with the
+// matching state of its phone (entry, middle, exit) and returns the units-file mapping.
+std::vector<int> atar_raros(ConjuntoModelos &m, const std::vector<double> &tramas_unidad,
+                            double min_tramas);
+
+}  // namespace entrenador
+
+#endif

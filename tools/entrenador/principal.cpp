@@ -1,0 +1,159 @@
+// sendrel-entrenar: trains the recogniser's acoustic models, and checks them.
+//
+//   sendrel-entrenar entrenar MANIFIESTO CARPETA [options]
+//       Writes CARPETA/modelo_Tesu.cdhmm, CARPETA/subfonemas.uni and
+//       CARPETA/tmp/lista_params.gui, and prints the held-out figures.
+//   sendrel-entrenar reconocer CARPETA WAV PALABRA...
+//       Loads CARPETA's files with the recogniser's readers and prints the word (converter
+//       spelling) whose model explains WAV best.
+//
+// Exit status 0 on success, 255 with a message on failure.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "entrenador.h"
+#include "modelos_motor.h"
+#include "rasgos.h"
+#include "ruta_nativa.h"
+#include "unidades.h"
+#include "wav.h"
+
+using namespace entrenador;
+
+namespace {
+
+int uso() {
+  std::fprintf(stderr,
+               "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
+               "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
+               "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--silencioso]\n"
+               "     sendrel-entrenar reconocer CARPETA WAV PALABRA...\n");
+  return 255;
+}
+
+bool entero(const char *s, int minimo, int maximo, int &v) {
+  char *fin = nullptr;
+  const long x = std::strtol(s, &fin, 10);
+  if (!*s || *fin || x < minimo || x > maximo) return false;
+  v = static_cast<int>(x);
+  return true;
+}
+
+bool escribir_lista(const std::string &carpeta, std::string &error) {
+  const std::string dir = carpeta + "/tmp";
+  mkdir(dir.c_str(), 0755);
+  FILE *f = sendrel::abrir_fichero((dir + "/lista_params.gui").c_str(), "wb");
+  if (!f) {
+    error = "no se puede crear " + dir + "/lista_params.gui";
+    return false;
+  }
+  // The verifier reads the parameter file that the recogniser writes on every turn.
+  const bool ok = std::fputs("cosas\\tmp\\params.prm\r\n", f) >= 0;
+  return std::fclose(f) == 0 && ok;
+}
+
+int entrenar_cmd(int argc, char **argv) {
+  if (argc < 4) return uso();
+  Opciones op;
+  for (int i = 4; i < argc; ++i) {
+    const std::string a = argv[i];
+    int v = 0;
+    auto valor = [&](int minimo, int maximo) {
+      return i + 1 < argc && entero(argv[++i], minimo, maximo, v);
+    };
+    if (a == "--silencioso") op.silencioso = true;
+    else if (a == "--hilos" && valor(1, 64)) op.hilos = v;
+    else if (a == "--max-gauss" && valor(1, 64)) op.max_gauss = v;
+    else if (a == "--iter-fonemas" && valor(1, 50)) op.iter_fonemas = v;
+    else if (a == "--iter-subfonemas" && valor(1, 50)) op.iter_subfonemas = v;
+    else if (a == "--iter-mezclas" && valor(1, 50)) op.iter_mezclas = v;
+    else if (a == "--min-contexto" && valor(1, 1000000)) op.min_tramas_contexto = v;
+    else if (a == "--tramas-por-gauss" && valor(1, 1000000)) op.tramas_por_gauss = v;
+    else {
+      std::fprintf(stderr, "opcion no valida: %s\n", a.c_str());
+      return uso();
+    }
+  }
+  const std::string carpeta = argv[3];
+  std::vector<Enunciado> corpus;
+  std::string error;
+  if (!op.silencioso) std::fprintf(stderr, "leyendo %s\n", argv[2]);
+  Resultado res;
+  if (!cargar_corpus(argv[2], op, corpus, error) || !entrenar(corpus, op, res, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  mkdir(carpeta.c_str(), 0755);
+  if (!escribir_modelos(res.modelos, carpeta + "/modelo_Tesu.cdhmm", error) ||
+      !escribir_unidades(res.modelos, res.modelo_de_unidad, carpeta + "/subfonemas.uni", error) ||
+      !escribir_lista(carpeta, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  int atadas = 0;
+  for (size_t u = 0; u < res.modelo_de_unidad.size(); ++u)
+    atadas += res.modelo_de_unidad[u] != static_cast<int>(u);
+  std::printf("entrenamiento: %d enunciados (%.2f h), %d rechazados; evaluacion: %d (%.2f h)\n",
+              res.entrenamiento, res.horas_entrenamiento, res.rechazados, res.evaluacion,
+              res.horas_evaluacion);
+  std::printf("unidades: %zu, de ellas %d comparten modelo por falta de datos\n",
+              res.modelos.unidades.size(), atadas);
+  std::printf("gaussianas  acierto_palabras  palabras  candidatas  logv_trama\n");
+  for (const Cifras &c : res.por_mezclas) {
+    std::printf("%10d  %15.1f%%  %8d  %10d  %10.3f%s\n", c.gauss, c.acierto_palabras,
+                c.palabras_evaluadas, c.candidatos, c.log_vero_trama,
+                c.gauss == res.mejor.gauss ? "  <- elegido" : "");
+  }
+  return 0;
+}
+
+int reconocer_cmd(int argc, char **argv) {
+  if (argc < 5) return uso();
+  const std::string carpeta = argv[2];
+  ConjuntoModelos m;
+  std::string error;
+  if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  Audio audio;
+  Rasgos r;
+  if (!leer_wav(argv[3], audio, error) || !calcular_rasgos(audio, r, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  Enunciado e;
+  e.obs = std::move(r.obs);
+  e.tramas = r.tramas;
+  std::vector<std::vector<std::string>> candidatos;
+  for (int i = 4; i < argc; ++i) {
+    std::vector<std::string> f;
+    if (!fonemas_de_palabra(argv[i], f, error)) {
+      std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+      return 255;
+    }
+    candidatos.push_back(f);
+  }
+  CacheEmisiones cache;
+  cache.reiniciar(e.tramas, static_cast<int>(m.estados.size()));
+  const int mejor = reconocer_palabra(m, e, candidatos, cache);
+  if (mejor < 0) {
+    std::fprintf(stderr, "sendrel-entrenar: ninguna palabra cabe en %s\n", argv[3]);
+    return 255;
+  }
+  std::printf("%s\n", argv[4 + mejor]);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "entrenar") == 0) return entrenar_cmd(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "reconocer") == 0) return reconocer_cmd(argc, argv);
+  return uso();
+}

@@ -1,0 +1,89 @@
+#include "rasgos.h"
+
+#include <cmath>
+
+#include "frontal.h"
+
+namespace entrenador {
+namespace {
+
+sendrel::Frontal::Config configuracion(float memoria) {
+  sendrel::Frontal::Config c;  // MFCC_OLD, 16 kHz, 25/10 ms, 13 parameters, 24 filters
+  c.tipo_param = sendrel::MFCC_OLD;
+  c.num_param = 13;
+  c.memoria_cms = memoria;
+  return c;
+}
+
+// Runs the stream over the whole utterance; `por_trama` sees the front-end after each frame.
+template <typename F>
+int recorrer(sendrel::Frontal &fe, const std::vector<int16_t> &x, F por_trama) {
+  const int l = fe.long_ventana(), s = fe.despl_trama();
+  if (static_cast<int>(x.size()) < l) return 0;
+  fe.reiniciar();
+  fe.cargar_inicio(x.data());
+  int tramas = 0;
+  for (size_t p = l - s; p + s <= x.size(); p += s) {
+    fe.empujar(x.data() + p);
+    fe.parametrizar();
+    por_trama(fe);
+    ++tramas;
+  }
+  return tramas;
+}
+
+}  // namespace
+
+bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error) {
+  r = Rasgos{};
+  if (audio.frecuencia != 16000) {
+    error = "se esperan 16000 muestras por segundo, no " + std::to_string(audio.frecuencia);
+    return false;
+  }
+  std::string err;
+  auto previo = sendrel::Frontal::crear(configuracion(1.0f), &err);
+  auto fe = sendrel::Frontal::crear(configuracion(0.99f), &err);
+  if (!previo || !fe || fe->dimension() != kDim) {
+    error = "no se puede preparar el analisis: " + err;
+    return false;
+  }
+  // Warm start of the running mean: the mean of this utterance's raw cepstra.
+  const int ncep = fe->num_param() - 1;
+  std::vector<double> media(ncep, 0.0);
+  const int n = recorrer(*previo, audio.muestras, [&](sendrel::Frontal &f) {
+    for (int k = 0; k < ncep; ++k) media[k] += f.vector_estatico()[k];
+  });
+  if (n < 10) {
+    error = "enunciado demasiado corto";
+    return false;
+  }
+  for (int k = 0; k < ncep; ++k) fe->media_cms()[k] = static_cast<float>(media[k] / n);
+
+  r.obs.resize(static_cast<size_t>(n) * kDim);
+  std::vector<float> energia;
+  energia.reserve(n);
+  int t = 0;
+  bool finito = true;
+  recorrer(*fe, audio.muestras, [&](sendrel::Frontal &f) {
+    float *o = r.obs.data() + static_cast<size_t>(t) * kDim;
+    f.completar(o);
+    for (int d = 0; d < kDim; ++d) {
+      if (!std::isfinite(o[d]) || std::fabs(o[d]) > 1e4f) finito = false;
+    }
+    energia.push_back(static_cast<float>(10.0 * std::log10(f.energia() + 1.0)));
+    ++t;
+  });
+  if (!finito) {
+    // Digital silence gives a log energy of -1e10 and deltas to match; such audio would
+    // wreck every variance it touches.
+    error = "valores no finitos (silencio digital?)";
+    return false;
+  }
+  // The observation describes the frame two steps back (centre of the delta window).
+  r.energia.resize(n);
+  for (int i = 0; i < n; ++i) r.energia[i] = energia[std::max(0, i - 2)];
+  r.tramas = n;
+  return true;
+}
+
+}  // namespace entrenador

@@ -1,0 +1,28 @@
+// Observations of an utterance computed by the recogniser's own front-end, so training and
+// recognition see the same numbers.
+#ifndef ENTRENADOR_RASGOS_H
+#define ENTRENADOR_RASGOS_H
+
+#include <string>
+#include <vector>
+
+#include "modelos_hmm.h"
+#include "wav.h"
+
+namespace entrenador {
+
+struct Rasgos {
+  std::vector<float> obs;      // tramas x kDim
+  std::vector<float> energia;  // per observation, log energy of its frame (dB), for the flat start
+  int tramas = 0;
+};
+
+// MFCC_OLD with 13 parameters, 25 ms frames every 10 ms, running cepstral mean with memory
+// 0.99, the configuration the application writes. The running mean starts from the mean of
+// this utterance's own cepstra, the state a recogniser reaches after a few turns with the same
+// voice and microphone (cms.ini carries it between sessions). 16 kHz only.
+bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error);
+
+}  // namespace entrenador
+
+#endif
