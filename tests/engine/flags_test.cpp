@@ -1,0 +1,340 @@
+// Option defaults, the flags-file reader, the argument-list reader and the help text.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flags.h"
+#include "sendrel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Flags : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char plantilla[] = "/tmp/flags_test_XXXXXX";
+    ASSERT_NE(mkdtemp(plantilla), nullptr);
+    dir_ = plantilla;
+    ri_ = RecoInfo{};
+    ASSERT_EQ(reco_ini_info(&ri_), 0);
+  }
+  void TearDown() override {
+    free_flags(&ri_);
+    std::free(ri_.analisis);
+    fs::remove_all(dir_);
+  }
+
+  std::string escribir(const std::string &nombre, const std::string &contenido) {
+    std::string ruta = (dir_ / nombre).string();
+    std::ofstream(ruta, std::ios::binary) << contenido;
+    return ruta;
+  }
+
+  // Reads `contenido` as a flags file; returns the result and leaves the printed text in
+  // salida_.
+  int leer(const std::string &contenido) {
+    std::string ruta = escribir("prueba.flg", contenido);
+    testing::internal::CaptureStdout();
+    int r = reco_lee_fichflags(&ri_, ruta.c_str());
+    salida_ = testing::internal::GetCapturedStdout();
+    return r;
+  }
+
+  fs::path dir_;
+  RecoInfo ri_{};
+  std::string salida_;
+};
+
+TEST_F(Flags, DefaultsOfBothRecords) {
+  const RecoFlags &f = *ri_.flags;
+  const AnalisisInfo &a = *ri_.analisis;
+  EXPECT_STREQ(f.fichero_vocabulario, "");
+  EXPECT_STREQ(f.fichero_unidades, "");
+  EXPECT_STREQ(f.fichero_modelos, "");
+  EXPECT_STREQ(f.fichero_flags, " ");
+  EXPECT_EQ(f.gramaticas_fich, nullptr);
+  EXPECT_EQ(f.num_gramaticas_fich, 0);
+  EXPECT_EQ(f.dir_parametros, nullptr);
+  EXPECT_EQ(f.fichero_confianza, nullptr);
+  EXPECT_FLOAT_EQ(f.long_trama, 25);
+  EXPECT_EQ(f.silencio_final, 0);
+  EXPECT_FLOAT_EQ(f.umbral_energia, 0);
+  EXPECT_FLOAT_EQ(f.periodo_trama, 10);
+  EXPECT_EQ(f.parciales, 0);
+  EXPECT_EQ(f.presentar_resultados, 1);
+  EXPECT_EQ(f.tramas_backtracking, 25);
+  EXPECT_FLOAT_EQ(f.penal_insercion, 0);
+  EXPECT_EQ(f.suma_gaussianas, 1);
+  EXPECT_FLOAT_EQ(f.gamma_sigmoide, 0.5f);
+  EXPECT_FLOAT_EQ(f.coste_max_estados, 0);
+  EXPECT_FLOAT_EQ(f.desp_sigmoide, 10);
+  EXPECT_FLOAT_EQ(f.sigmoide_cero, static_cast<float>(1 / (1 + std::exp(10.0))));
+  EXPECT_EQ(f.escuchar, 0);
+  EXPECT_EQ(f.ley_a, 0);
+  EXPECT_EQ(f.tipo_entrada, 0);
+  EXPECT_EQ(f.tipo_param, 0);
+  EXPECT_EQ(f.tipo_vad, 0);
+  EXPECT_EQ(f.liftering, 0);
+  EXPECT_EQ(f.subfonemas, 0);
+  EXPECT_EQ(f.tramas_buffer, 1);
+  EXPECT_FLOAT_EQ(f.hang_over, 500);
+  EXPECT_EQ(f.confianza_activa, 0);
+
+  EXPECT_EQ(a.dispositivo, 0);
+  EXPECT_FLOAT_EQ(a.frec_muestreo, 16);
+  EXPECT_EQ(a.big_endian, 0);
+  EXPECT_EQ(a.offset, 0);
+  EXPECT_EQ(a.hay_gramatica, 0);
+  EXPECT_FLOAT_EQ(a.memoria_cms, 0.99f);
+  EXPECT_EQ(a.beam, 100);
+  EXPECT_EQ(a.beam_palabra, 50);
+  EXPECT_FLOAT_EQ(a.peso_acustico, 1);
+  EXPECT_FLOAT_EQ(a.peso_lenguaje, 1);
+  EXPECT_FLOAT_EQ(a.duracion_max, 0);
+  EXPECT_EQ(a.ventana_delta, 2);
+  EXPECT_EQ(a.ventana_acel, 1);
+  EXPECT_EQ(a.num_param, 13);
+  EXPECT_EQ(a.num_filtros, 24);
+  EXPECT_FLOAT_EQ(a.preenfasis, 0.97f);
+  EXPECT_EQ(a.tramas_silencio, 20);
+  EXPECT_FLOAT_EQ(a.exponente_raiz, 0.1f);
+  EXPECT_EQ(a.descriptor_entrada, -1);
+  EXPECT_STREQ(a.fichero_entrada, " ");
+}
+
+struct CasoFichero {
+  const char *nombre;
+  std::string contenido;
+  int resultado;
+  std::function<void(const RecoFlags &, const AnalisisInfo &)> comprobar;
+};
+
+TEST_F(Flags, FlagsFileLines) {
+  const std::string largo(300, 'a');
+  const std::vector<CasoFichero> casos = {
+      {"blank between letter and value", "-b 2000\n", 0,
+       [](auto &, auto &a) { EXPECT_EQ(a.beam, 2000); }},
+      {"value run on", "-b2000\n", 0, [](auto &, auto &a) { EXPECT_EQ(a.beam, 2000); }},
+      {"blank after the dash", "- b 2000\n", 0, [](auto &, auto &a) { EXPECT_EQ(a.beam, 2000); }},
+      {"path loses its spaces, CR LF ends the line", "-M .\\mis modelos\\modelo Tesu.cdhmm\r\n",
+       0, [](auto &f, auto &) { EXPECT_STREQ(f.fichero_modelos, ".\\mismodelos\\modeloTesu.cdhmm"); }},
+      {"# and letter lines are comments", "#-M .\\cosas\\m.cdhmm\n# -b 5\nM-b 7\n\n\r\n-s 30\n",
+       0,
+       [](auto &f, auto &a) {
+         EXPECT_STREQ(f.fichero_modelos, "");
+         EXPECT_EQ(a.beam, 100);
+         EXPECT_EQ(a.tramas_silencio, 30);
+       }},
+      {"-t accumulates onto 1", "-t 30\n-t 30\n", 0,
+       [](auto &f, auto &) { EXPECT_EQ(f.tramas_buffer, 61); }},
+      {"-d 0 gives a sigmoid of one half at zero", "-d 0\n", 0,
+       [](auto &f, auto &) {
+         EXPECT_FLOAT_EQ(f.desp_sigmoide, 0);
+         EXPECT_FLOAT_EQ(f.sigmoide_cero, 0.5f);
+       }},
+      {"-d 2", "-d 2\n", 0,
+       [](auto &f, auto &) { EXPECT_FLOAT_EQ(f.sigmoide_cero, static_cast<float>(1 / (1 + std::exp(2.0)))); }},
+      {"grammar entries keep their order", "-g aisladas\n-g .\\cosas\\menu.jsgf\n", 0,
+       [](auto &f, auto &a) {
+         ASSERT_EQ(f.num_gramaticas_fich, 2);
+         EXPECT_STREQ(f.gramaticas_fich[0], "aisladas");
+         EXPECT_STREQ(f.gramaticas_fich[1], ".\\cosas\\menu.jsgf");
+         EXPECT_EQ(a.hay_gramatica, 1);
+       }},
+      {"unknown option stops reading", "-b 300\n-Z 1\n-B 7\n", 1,
+       [](auto &, auto &a) {
+         EXPECT_EQ(a.beam, 300);
+         EXPECT_EQ(a.beam_palabra, 50);
+       }},
+      {"values over 255 characters are cut", "-v " + largo + "\n", 0,
+       [&](auto &f, auto &) { EXPECT_EQ(std::string(f.fichero_vocabulario), largo.substr(0, 255)); }},
+      {"a line over 1024 characters never lends its tail to an option",
+       "#" + std::string(1100, 'x') + "-b 9\n-B 8\n", 0,
+       [](auto &, auto &a) {
+         EXPECT_EQ(a.beam, 100);
+         EXPECT_EQ(a.beam_palabra, 8);
+       }},
+      {"malformed numbers read as atoi and atof", "-b abc\n-f 8.5kHz\n-N 12.7\n-O -3x\n", 0,
+       [](auto &, auto &a) {
+         EXPECT_EQ(a.beam, 0);
+         EXPECT_FLOAT_EQ(a.frec_muestreo, 8.5f);
+         EXPECT_EQ(a.num_param, 12);
+         EXPECT_EQ(a.offset, -3);
+       }},
+      {"numbers beyond int are held at the limit", "-b 99999999999999999999\n-t 2147483647\n", 0,
+       [](auto &f, auto &a) {
+         EXPECT_EQ(a.beam, 2147483647);
+         EXPECT_EQ(f.tramas_buffer, 2147483647);
+       }},
+      {"switches ignore what follows the letter", "-x on\n-r\n-R\n-I\n-E\n-a\n-y yes\n", 0,
+       [](auto &f, auto &a) {
+         EXPECT_EQ(f.suma_gaussianas, 0);
+         EXPECT_EQ(f.presentar_resultados, 0);
+         EXPECT_EQ(f.parciales, 1);
+         EXPECT_EQ(f.silencio_final, 1);
+         EXPECT_EQ(f.escuchar, 1);
+         EXPECT_EQ(f.ley_a, 1);
+         EXPECT_EQ(a.big_endian, 1);
+       }},
+      {"-c S, then an unforeseen value leaves it", "-c S\n-c X\n", 0,
+       [](auto &f, auto &) { EXPECT_EQ(f.subfonemas, 1); }},
+      {"confidence grammar, parameter folder, flags name", "-G conf.jsgf\n-D params\n-F otro.flg\n",
+       0,
+       [](auto &f, auto &) {
+         EXPECT_EQ(f.confianza_activa, 1);
+         ASSERT_NE(f.fichero_confianza, nullptr);
+         EXPECT_STREQ(f.fichero_confianza, "conf.jsgf");
+         ASSERT_NE(f.dir_parametros, nullptr);
+         EXPECT_STREQ(f.dir_parametros, "params");
+         EXPECT_STREQ(f.fichero_flags, "otro.flg");
+       }},
+      {"numeric options reach their fields",
+       "-w 20\n-U -40\n-T 8\n-P 30\n-l -2.5\n-k 0.7\n-K 12\n-C 2\n-A 1\n-V 2\n-i 1\n-H 300\n"
+       "-1 1\n-f 8\n-m 0.95\n-B 60\n-S 1.5\n-L 7\n-q 4\n-N 12\n-o 23\n-p 0.9\n-s 25\n-e 0.2\n",
+       0,
+       [](auto &f, auto &a) {
+         EXPECT_FLOAT_EQ(f.long_trama, 20);
+         EXPECT_FLOAT_EQ(f.umbral_energia, -40);
+         EXPECT_FLOAT_EQ(f.periodo_trama, 8);
+         EXPECT_EQ(f.tramas_backtracking, 30);
+         EXPECT_FLOAT_EQ(f.penal_insercion, -2.5f);
+         EXPECT_FLOAT_EQ(f.gamma_sigmoide, 0.7f);
+         EXPECT_FLOAT_EQ(f.coste_max_estados, 12);
+         EXPECT_EQ(f.tipo_entrada, 2);
+         EXPECT_EQ(f.tipo_param, 1);
+         EXPECT_EQ(f.tipo_vad, 2);
+         EXPECT_EQ(f.liftering, 1);
+         EXPECT_FLOAT_EQ(f.hang_over, 300);
+         EXPECT_EQ(a.dispositivo, 1);
+         EXPECT_FLOAT_EQ(a.frec_muestreo, 8);
+         EXPECT_FLOAT_EQ(a.memoria_cms, 0.95f);
+         EXPECT_EQ(a.beam_palabra, 60);
+         EXPECT_FLOAT_EQ(a.peso_acustico, 1.5f);
+         EXPECT_FLOAT_EQ(a.peso_lenguaje, 7);
+         EXPECT_FLOAT_EQ(a.duracion_max, 4);
+         EXPECT_EQ(a.num_param, 12);
+         EXPECT_EQ(a.num_filtros, 23);
+         EXPECT_FLOAT_EQ(a.preenfasis, 0.9f);
+         EXPECT_EQ(a.tramas_silencio, 25);
+         EXPECT_FLOAT_EQ(a.exponente_raiz, 0.2f);
+       }},
+  };
+  for (const auto &caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(leer(caso.contenido), caso.resultado);
+    caso.comprobar(*ri_.flags, *ri_.analisis);
+  }
+}
+
+TEST_F(Flags, ReadingEchoesEachOptionLineAsWritten) {
+  EXPECT_EQ(leer("# comentario\n- b 2000\r\n-S 2\n"), 0);
+  EXPECT_EQ(salida_, "- b 2000\n-S 2\n");
+  // The file read is remembered as the flags file.
+  EXPECT_EQ(std::string(ri_.flags->fichero_flags), (dir_ / "prueba.flg").string());
+}
+
+TEST_F(Flags, ParserMessages) {
+  EXPECT_EQ(leer("-b 1\n-Z 1\n"), 1);
+  EXPECT_EQ(salida_, "-b 1\n\nEsa opcion no existe -Z1\n\n-Z 1\n");
+  EXPECT_EQ(leer("-c Q\n"), 0);
+  EXPECT_EQ(salida_, "Transcripcion no prevista, defecto FON\n-c Q\n");
+}
+
+TEST_F(Flags, MissingFileWarnsAndKeepsDefaults) {
+  std::string ruta = (dir_ / "no_existe.flg").string();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_fichflags(&ri_, ruta.c_str()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "WARNING: no hay fichero de configuracion: " + ruta + "\n");
+  EXPECT_EQ(ri_.analisis->beam, 100);
+}
+
+TEST_F(Flags, WindowsPathToTheFlagsFileOpens) {
+  fs::create_directory(dir_ / "cosas");
+  escribir("cosas/flags.flg", "-b 77\n");
+  std::string ruta = dir_.string() + "\\cosas\\flags.flg";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_fichflags(&ri_, ruta.c_str()), 0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(ri_.analisis->beam, 77);
+}
+
+TEST_F(Flags, GrammarListGrowsWithoutLimit) {
+  std::string contenido;
+  for (int i = 0; i < 2000; ++i) contenido += "-g gramatica" + std::to_string(i) + ".jsgf\n";
+  EXPECT_EQ(leer(contenido), 0);
+  ASSERT_EQ(ri_.flags->num_gramaticas_fich, 2000);
+  EXPECT_STREQ(ri_.flags->gramaticas_fich[0], "gramatica0.jsgf");
+  EXPECT_STREQ(ri_.flags->gramaticas_fich[1999], "gramatica1999.jsgf");
+}
+
+TEST_F(Flags, ArgumentList) {
+  char a0[] = "-b150", a1[] = "-x", a2[] = "suelto", a3[] = "-Q9", a4[] = "-B7", a5[] = "-gforzada";
+  char *argv[] = {a0, a1, a2, a3, a4, a5};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_opci(6, argv, &ri_), 1);
+  std::string salida = testing::internal::GetCapturedStdout();
+  // Every argument is echoed first, then the bad ones are reported and skipped.
+  EXPECT_EQ(salida.rfind("-b150 \n-x \nsuelto \n-Q9 \n-B7 \n-gforzada \n", 0), 0u) << salida;
+  EXPECT_NE(salida.find("\nError en la linea de comandos\n\n"), std::string::npos);
+  EXPECT_NE(salida.find("\nEsa opcion no existe -Q9\n\n"), std::string::npos);
+  EXPECT_EQ(ri_.analisis->beam, 150);
+  EXPECT_EQ(ri_.flags->suma_gaussianas, 0);
+  EXPECT_EQ(ri_.analisis->beam_palabra, 7);
+  ASSERT_EQ(ri_.flags->num_gramaticas_fich, 1);
+  EXPECT_STREQ(ri_.flags->gramaticas_fich[0], "forzada");
+}
+
+TEST_F(Flags, NoArgumentsPrintsTheHelp) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_opci(0, nullptr, &ri_), -1);
+  std::string ayuda = testing::internal::GetCapturedStdout();
+  const std::string inicio =
+      " Las funciones que componen la libreria de reconocimiento son:\n\n"
+      "\treco_ini_info  ..... inicializaci\xf3n estructura RecoInfo\n";
+  const std::string fin =
+      "-1 tipo dispositivo audio (0: tarjeta, 1: fichero\n"
+      "El fichero de inicializacion de la media del cepstrum se tiene que\n"
+      "llamar cms.ini\n";
+  EXPECT_EQ(ayuda.substr(0, inicio.size()), inicio);
+  ASSERT_GE(ayuda.size(), fin.size());
+  EXPECT_EQ(ayuda.substr(ayuda.size() - fin.size()), fin);
+  for (const char *trozo :
+       {"sendrel-param", "sendrel-g2p", "sendrel-reco", "\n\nFlags\n\nOpcion\t\t\t\t\t\tPor Defecto\n\n",
+        "La extensi\xf3n recomendada para este fichero es .flg\nEjemplo de fichero de configuraci\xf3n\n",
+        "-A tipo de parametrizaci\xf3n 0:MFCC_OLD, 1:MFCC_ETSI, 2:ROOT_MFCC\r (0)\n",
+        "-t n\xfamero de tramas de buffering inicial (def. 0)\n",
+        "-C tipo de entrada 0:muestras, 1:cepstrum+energ\xed" "a, 2:cepstrum+de+dcep+ddcep\n"})
+    EXPECT_NE(ayuda.find(trozo), std::string::npos) << trozo;
+  // The help changes nothing; -h in a flags file prints the same text and reading goes on.
+  EXPECT_EQ(ri_.analisis->beam, 100);
+  EXPECT_EQ(leer("-h\n-b 5\n"), 0);
+  EXPECT_EQ(salida_, ayuda + "-h\n-b 5\n");
+}
+
+TEST_F(Flags, ReleaseIsSafeTwice) {
+  EXPECT_EQ(leer("-g a.jsgf\n-G c.jsgf\n-D d\n"), 0);
+  EXPECT_EQ(free_flags(&ri_), 1);
+  EXPECT_EQ(ri_.flags, nullptr);
+  EXPECT_EQ(free_flags(&ri_), 1);
+  // Without options there is nothing to store into, and nothing breaks.
+  char a0[] = "-b1";
+  char *argv[] = {a0};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_opci(1, argv, &ri_), 1);
+  EXPECT_EQ(reco_lee_fichflags(&ri_, escribir("x.flg", "-b 1\n").c_str()), 1);
+  testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
