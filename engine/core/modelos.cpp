@@ -64,16 +64,21 @@ class Escaner {
     return entero(valor) && valor >= minimo && valor <= maximo;
   }
 
-  // A real as scanf "%f" reads it (strtof in the C locale, whatever locale the program set),
-  // the whole token, finite.
+  // A real as scanf "%f" reads it, the whole token, finite. Plain decimal numbers take the
+  // fast correctly rounded path (from_chars); anything else it does not take (a '+' sign, hex,
+  // values out of the float range, which "%f" turns into 0 or infinity) goes to strtof in the
+  // C locale, whatever locale the program set. Both give the same float for the same text.
   bool real(float &valor) {
     std::string_view t;
     if (!siguiente(t)) return false;
+    const char *fin = t.data() + t.size();
+    auto r = std::from_chars(t.data(), fin, valor);
+    if (r.ec == std::errc() && r.ptr == fin) return std::isfinite(valor);
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     char *final = nullptr;
     // The token is followed by a blank or by the string's NUL, so strtof stops at its end.
     valor = c ? strtof_l(t.data(), &final, c) : std::strtof(t.data(), &final);
-    return final == t.data() + t.size() && std::isfinite(valor);
+    return final == fin && std::isfinite(valor);
   }
 
  private:
