@@ -155,4 +155,64 @@ TEST_F(Contexto, ReleasePrintsLiberamosFirstThenReleasesEverything) {
   EXPECT_TRUE(fs::exists(dir_ / "gui" / "cms.ini"));
 }
 
+// Full initialisations over the tiny models of the language tests, then the one-call release.
+struct CasoCompleto {
+  const char *nombre;
+  std::string opciones;  // flags lines after the units, models and vocabulary
+  int resultado;
+  const char *ultimo_mensaje;  // last line printed on failure
+};
+
+TEST_F(Contexto, InitialisationWithModelsAndGrammars) {
+  const std::string fixtures = std::string(ZUVELA_FIXTURES) + "/lenguaje/";
+  const std::string fsg =
+      escribir("conf.fsg",
+               "#FSG\nGRAMMAR conf\n#BEGIN\n"
+               "1 Unidad: <ini> {<NADA>} 0 1.0\nSucesores: uno 0 0.5 dos 0 0.5\n"
+               "2 Unidad: uno {u} 0 1.0\nSucesores: <fin> 0 1.0\n"
+               "3 Unidad: dos {d} 0 1.0\nSucesores: <fin> 0 1.0\n"
+               "4 Unidad: <fin> {<NADA>} 0 1.0\nSucesores:\n");
+  const std::string voc = escribir("vocabulario.voc", "uno u n o\ndos D o s\n");
+  const CasoCompleto casos[] = {
+      {"isolated words, no confidence", "-g aisladas\n", 1, nullptr},
+      {"two grammars", "-g aisladas\n-g " + fsg + "\n", 1, nullptr},
+      {"with a confidence grammar", "-g aisladas\n-G " + fsg + "\n", 1, nullptr},
+      {"grammar file missing", "-g " + (dir_ / "nada.jsgf").string() + "\n", -4,
+       "error al leer la gramatica\n"},
+      {"confidence grammar missing", "-g aisladas\n-G " + (dir_ / "nada.fsg").string() + "\n",
+       -5, "error al leer la gramatica de confianza\n"},
+  };
+  for (const auto &caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    std::string ruta = escribir("completo.flg", "# prueba\n-u " + fixtures + "mini.uni\n-M " +
+                                                     fixtures + "mini.cdhmm\n-v " + voc + "\n" +
+                                                     caso.opciones);
+    RecoInfo ri = sucio();
+    testing::internal::CaptureStdout();
+    int r = inicializar_reconocedor(ruta.c_str(), &ri);
+    std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, caso.resultado) << salida;
+    if (caso.ultimo_mensaje) {
+      const std::string fin = caso.ultimo_mensaje;
+      ASSERT_GE(salida.size(), fin.size());
+      EXPECT_EQ(salida.substr(salida.size() - fin.size()), fin) << salida;
+    } else {
+      EXPECT_GE(ri.num_gramaticas, 1);
+      EXPECT_EQ(ri.num_gramaticas, ri.flags->num_gramaticas_fich);
+      EXPECT_EQ(ri.confianza != nullptr, ri.flags->confianza_activa == 1);
+      EXPECT_NE(ri.modelos, nullptr);
+    }
+    // Whatever was loaded is released by the one-call release (the sanitizer build checks
+    // that nothing is released twice or left behind).
+    testing::internal::CaptureStdout();
+    liberar_reconocedor(&ri);
+    salida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(salida.rfind("LIBERAMOS\n", 0), 0u);
+    EXPECT_EQ(ri.flags, nullptr);
+    EXPECT_EQ(ri.analisis, nullptr);
+    EXPECT_EQ(ri.num_gramaticas, 0);
+    EXPECT_EQ(ri.confianza, nullptr);
+  }
+}
+
 }  // namespace
