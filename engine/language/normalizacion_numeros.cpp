@@ -286,9 +286,9 @@ double texto_a_decimal(std::string_view texto) {
   if (en_fraccion && f > 0) {
     int cifras = 0;
     for (long long x = f; x > 0; x /= 10) ++cifras;
-    double escala = 1.0;
-    for (int k = 0; k < cifras + ceros && k < 400; ++k) escala /= 10.0;
-    valor += static_cast<double>(f) * escala;
+    double divisor = 1.0; // an exact power of ten up to 1e22, so the quotient rounds once
+    for (int k = 0; k < cifras + ceros && k < 400; ++k) divisor *= 10.0;
+    valor += static_cast<double>(f) / divisor;
   }
   return valor;
 }
