@@ -36,3 +36,16 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)
+
+# Acoustic models: rebuilds datos/cosas/modelo_Tesu.cdhmm and subfonemas.uni from nothing
+# (Spanish word list and speech from Debian packages, eSpeak NG, sox), deterministically.
+models: deps
+	@bash scripts/corpus/modelos.sh build-modelos
+
+# Held-out figures of the shipped models, read with the recogniser's own readers.
+eval-models: deps
+	@cmake -S . -B build-modelos -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-modelos -j$(JOBS) --target sendrel-entrenar >/dev/null
+	@[ -f trabajo/corpus/corpus.tsv ] || bash scripts/corpus/construir.sh trabajo/corpus
+	@build-modelos/bin/sendrel-entrenar evaluar datos/cosas trabajo/corpus/corpus.tsv
+.PHONY: models eval-models

@@ -83,7 +83,8 @@ def leer_manifiesto(ruta):
 
 def sox(*args):
     """Runs sox and returns its standard error (where 'stat' reports)."""
-    r = subprocess.run(["sox", *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    # -R: sox's random generator (noise, dither) starts from the same seed on every run.
+    r = subprocess.run(["sox", "-R", *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if r.returncode != 0:
         raise RuntimeError("sox %s: %s" % (" ".join(args), r.stderr.decode(errors="replace")))
     return r.stderr.decode(errors="replace")

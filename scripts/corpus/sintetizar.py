@@ -55,7 +55,7 @@ def preparar_ruidos(carpeta):
     for tipo in RUIDOS:
         ruta = os.path.join(carpeta, "ruido_%s.wav" % tipo)
         if not os.path.exists(ruta):
-            comun.sox("-R", "-n", "-r", str(RATE), "-b", "32", "-e", "float", ruta + ".tmp.wav",
+            comun.sox("-n", "-r", str(RATE), "-b", "32", "-e", "float", ruta + ".tmp.wav",
                       "synth", "60", tipo)
             os.replace(ruta + ".tmp.wav", ruta)
         rms, _ = comun.rms_y_duracion(ruta)

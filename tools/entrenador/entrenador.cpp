@@ -282,8 +282,8 @@ bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
     std::fprintf(stderr, "  %d sin audio utilizable, %d sin transcripcion\n", sin_audio,
                  sin_transcripcion);
   }
-  if (indices(corpus, "entrenamiento").empty()) {
-    error = "el manifiesto no tiene enunciados de entrenamiento utilizables";
+  if (indices(corpus, "entrenamiento").empty() && indices(corpus, "evaluacion").empty()) {
+    error = "el manifiesto no tiene enunciados utilizables";
     return false;
   }
   return true;

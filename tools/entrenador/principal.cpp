@@ -3,6 +3,9 @@
 //   sendrel-entrenar entrenar MANIFIESTO CARPETA [options]
 //       Writes CARPETA/modelo_Tesu.cdhmm, CARPETA/subfonemas.uni and
 //       CARPETA/tmp/lista_params.gui, and prints the held-out figures.
+//   sendrel-entrenar evaluar CARPETA MANIFIESTO
+//       Loads CARPETA's files with the recogniser's readers and prints the figures on the
+//       manifest's held-out utterances (set "evaluacion").
 //   sendrel-entrenar reconocer CARPETA WAV PALABRA...
 //       Loads CARPETA's files with the recogniser's readers and prints the word (converter
 //       spelling) whose model explains WAV best.
@@ -32,6 +35,7 @@ int uso() {
                "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
                "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
                "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--silencioso]\n"
+               "     sendrel-entrenar evaluar CARPETA MANIFIESTO\n"
                "     sendrel-entrenar reconocer CARPETA WAV PALABRA...\n");
   return 255;
 }
@@ -112,6 +116,29 @@ int entrenar_cmd(int argc, char **argv) {
   return 0;
 }
 
+void imprimir_cifras(const Cifras &c) {
+  std::printf("acierto en palabras aisladas: %.1f%% (%d palabras, %d candidatas)\n",
+              c.acierto_palabras, c.palabras_evaluadas, c.candidatos);
+  std::printf("log-verosimilitud media por trama del alineamiento forzado: %.3f\n",
+              c.log_vero_trama);
+}
+
+int evaluar_cmd(int argc, char **argv) {
+  if (argc != 4) return uso();
+  const std::string carpeta = argv[2];
+  ConjuntoModelos m;
+  std::string error;
+  Opciones op;
+  std::vector<Enunciado> corpus;
+  if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error) ||
+      !cargar_corpus(argv[3], op, corpus, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  imprimir_cifras(evaluar(m, corpus, op));
+  return 0;
+}
+
 int reconocer_cmd(int argc, char **argv) {
   if (argc < 5) return uso();
   const std::string carpeta = argv[2];
@@ -154,6 +181,7 @@ int reconocer_cmd(int argc, char **argv) {
 
 int main(int argc, char **argv) {
   if (argc >= 2 && std::strcmp(argv[1], "entrenar") == 0) return entrenar_cmd(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "evaluar") == 0) return evaluar_cmd(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "reconocer") == 0) return reconocer_cmd(argc, argv);
   return uso();
 }

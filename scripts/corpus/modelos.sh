@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Rebuilds datos/cosas/modelo_Tesu.cdhmm, datos/cosas/subfonemas.uni and
+# datos/cosas/tmp/lista_params.gui from nothing: corpus, then training. Deterministic.
+#   scripts/corpus/modelos.sh [BUILD_DIR]   (default build-modelos)
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-build-modelos}"
+cd "$raiz"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"${JOBS:-2}" --target sendrel-entrenar >/dev/null
+bash scripts/corpus/construir.sh trabajo/corpus
+echo "== entrenamiento"
+mkdir -p trabajo/modelos
+nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/corpus.tsv trabajo/modelos \
+  --hilos "${JOBS:-2}" | tee trabajo/modelos/informe.txt
+mkdir -p datos/cosas/tmp
+cp trabajo/modelos/modelo_Tesu.cdhmm trabajo/modelos/subfonemas.uni datos/cosas/
+cp trabajo/modelos/tmp/lista_params.gui datos/cosas/tmp/
+echo "modelos copiados a datos/cosas/"

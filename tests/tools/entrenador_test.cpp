@@ -1,0 +1,279 @@
+// The trainer end to end on a few seconds of speech: it must write model and units files that
+// the recogniser's readers accept, with every unit the recogniser and the verifier ask for,
+// and models good enough to tell apart the words they were trained on.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "modelos.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEntrenar = std::string(ZUVELA_BIN) + "/sendrel-entrenar";
+
+struct Salida {
+  int estado = -1;
+  std::string texto;
+};
+
+Salida ejecutar(const std::string &orden) {
+  Salida s;
+  FILE *p = popen((orden + " 2>&1").c_str(), "r");
+  if (!p) return s;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.texto.append(buf, n);
+  const int st = pclose(p);
+  s.estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return s;
+}
+
+std::vector<int16_t> leer_pcm16(const std::string &ruta, int &frecuencia) {
+  std::ifstream f(ruta, std::ios::binary);
+  std::string b((std::istreambuf_iterator<char>(f)), {});
+  frecuencia = 0;
+  std::vector<int16_t> x;
+  size_t p = 12;
+  while (p + 8 <= b.size()) {
+    uint32_t tam;
+    std::memcpy(&tam, &b[p + 4], 4);
+    if (b.compare(p, 4, "fmt ") == 0) std::memcpy(&frecuencia, &b[p + 12], 4);
+    if (b.compare(p, 4, "data") == 0) {
+      const size_t n = std::min<size_t>(tam, b.size() - p - 8) / 2;
+      x.resize(n);
+      std::memcpy(x.data(), &b[p + 8], n * 2);
+      break;
+    }
+    p += 8 + tam + (tam & 1);
+  }
+  return x;
+}
+
+void escribir_wav16k(const std::string &ruta, const std::vector<int16_t> &x) {
+  std::ofstream f(ruta, std::ios::binary);
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char *>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char *>(&v), 2); };
+  f.write("RIFF", 4);
+  u32(36 + 2 * x.size());
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(16000);
+  u32(32000);
+  u16(2);
+  u16(16);
+  f.write("data", 4);
+  u32(2 * x.size());
+  f.write(reinterpret_cast<const char *>(x.data()), 2 * x.size());
+}
+
+// eSpeak NG speaks at 22 050 Hz: resample to 16 kHz, add 0.3 s of room noise at both ends and
+// a little noise throughout (a microphone never gives digital silence).
+bool sintetizar(const std::string &voz, int velocidad, const std::string &texto,
+                const std::string &ruta, uint32_t semilla) {
+  const std::string crudo = ruta + ".22k.wav";
+  if (ejecutar("espeak-ng -v " + voz + " -s " + std::to_string(velocidad) + " -w '" + crudo +
+               "' '" + texto + "'").estado != 0)
+    return false;
+  int fr = 0;
+  const std::vector<int16_t> x = leer_pcm16(crudo, fr);
+  fs::remove(crudo);
+  if (fr <= 0 || x.empty()) return false;
+  const size_t n = static_cast<size_t>(x.size() * 16000.0 / fr);
+  std::vector<int16_t> y(4800, 0);
+  for (size_t i = 0; i < n; ++i) {
+    const double pos = i * static_cast<double>(fr) / 16000.0;
+    const size_t k = static_cast<size_t>(pos);
+    const double a = pos - k, b = k + 1 < x.size() ? x[k + 1] : 0;
+    y.push_back(static_cast<int16_t>((1 - a) * x[k] + a * b));
+  }
+  y.resize(y.size() + 4800, 0);
+  for (auto &v : y) {
+    semilla = semilla * 1664525u + 1013904223u;
+    v = static_cast<int16_t>(std::clamp<int>(v + static_cast<int>(semilla >> 28) - 8, -32768, 32767));
+  }
+  escribir_wav16k(ruta, y);
+  return true;
+}
+
+const std::vector<std::string> kPalabras = {"mesa", "gato", "luna", "perro"};
+
+class Entrenador : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("entrenador_test_" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+    std::ofstream m(dir_ / "corpus.tsv");
+    const std::vector<std::pair<std::string, int>> voces = {
+        {"es+m1", 150}, {"es+f2", 170}, {"es-419+m3", 160}, {"es+f4", 140},
+        {"es-419+f1", 180}, {"es+m5", 165}};
+    uint32_t semilla = 7;
+    for (const auto &[voz, vel] : voces) {
+      for (const auto &p : kPalabras) {
+        const std::string ruta = (dir_ / (voz + "_" + p + ".wav")).string();
+        if (!sintetizar(voz, vel, p, ruta, ++semilla)) {
+          listo_ = false;
+          return;
+        }
+        m << ruta << "\tentrenamiento\tsint:" << voz << "\t" << p << "\n";
+        wavs_.push_back({ruta, p});
+      }
+    }
+    m.close();
+    resultado_ = ejecutar(kEntrenar + " entrenar " + (dir_ / "corpus.tsv").string() + " " +
+                          (dir_ / "modelos").string() +
+                          " --max-gauss 2 --iter-fonemas 4 --iter-subfonemas 2 --iter-mezclas 2"
+                          " --min-contexto 8 --tramas-por-gauss 20 --silencioso");
+    listo_ = true;
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  static inline fs::path dir_;
+  static inline bool listo_ = false;
+  static inline Salida resultado_;
+  static inline std::vector<std::pair<std::string, std::string>> wavs_;
+};
+
+TEST_F(Entrenador, WritesFilesTheRecogniserLoads) {
+  ASSERT_TRUE(listo_) << "eSpeak NG no pudo sintetizar el corpus de prueba";
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
+
+  std::string uni, cdhmm;
+  ASSERT_TRUE(sendrel::lee_fichero_entero((dir_ / "modelos/subfonemas.uni").c_str(), uni));
+  ASSERT_TRUE(sendrel::lee_fichero_entero((dir_ / "modelos/modelo_Tesu.cdhmm").c_str(), cdhmm));
+  TablaUnidades *u = sendrel::lee_unidades_texto(uni);
+  ASSERT_NE(u, nullptr);
+  ModeloHMM *mod = nullptr;
+  ASSERT_EQ(sendrel::lee_modelos_texto(cdhmm, u, &mod), sendrel::ErrorModelos::ninguno);
+
+  std::map<std::string, const ModeloHMM *> por_unidad;
+  std::set<std::string> modelos;
+  for (int i = 0; i < u->num_modelos; ++i) modelos.insert(mod[i].nombre);
+  for (int i = 0; i < u->num_unidades; ++i) {
+    ASSERT_GE(u->indice_modelo[i], 0) << u->nombre_unidad[i];
+    por_unidad[u->nombre_unidad[i]] = &mod[u->indice_modelo[i]];
+    // The verifier places models by their own name: every unit needs one under its name.
+    EXPECT_TRUE(modelos.count(u->nombre_unidad[i])) << u->nombre_unidad[i];
+  }
+  EXPECT_EQ(modelos.size(), static_cast<size_t>(u->num_unidades));
+  EXPECT_EQ(mod[0].dimension, 37);
+
+  const std::vector<std::string> fonemas = {"B", "D", "G", "J", "L", "T", "a", "e", "f",
+                                            "i", "j", "k", "l", "m", "n", "o", "p", "r",
+                                            "rr", "s", "t", "tS", "u", "w", "x"};
+  struct Caso {
+    std::string unidad;
+    int estados;
+  };
+  std::vector<Caso> casos = {{"S", 1}, {"#", 1}};
+  for (const auto &p : fonemas) {
+    casos.push_back({p, 3});
+    casos.push_back({"/" + p + "/", 1});
+    for (const auto &v : fonemas) {
+      casos.push_back({"/" + v + "<" + p + "/", 1});
+      casos.push_back({"/" + p + ">" + v + "/", 1});
+    }
+    casos.push_back({"/#<" + p + "/", 1});
+    casos.push_back({"/" + p + ">#/", 1});
+  }
+  for (const auto &c : casos) {
+    auto it = por_unidad.find(c.unidad);
+    ASSERT_NE(it, por_unidad.end()) << c.unidad;
+    EXPECT_EQ(it->second->num_estados, c.estados) << c.unidad;
+  }
+  EXPECT_EQ(por_unidad.size(), casos.size());
+
+  // Left-to-right: no state returns to an earlier one, and every row leaves some way.
+  for (int i = 0; i < u->num_modelos; ++i) {
+    for (int k = 0; k < mod[i].num_estados; ++k) {
+      for (int j = 0; j < k; ++j) EXPECT_LE(mod[i].estados[k].trans[j], -1e9f) << mod[i].nombre;
+      EXPECT_GT(mod[i].estados[k].trans[k], -1e9f) << mod[i].nombre;
+      EXPECT_LT(mod[i].estados[k].trans[k], 0.0f) << mod[i].nombre;
+    }
+  }
+  sendrel::libera_modelos(mod, u->num_modelos);
+  sendrel::libera_unidades(u);
+
+  std::ifstream lista(dir_ / "modelos/tmp/lista_params.gui");
+  std::string nombre;
+  lista >> nombre;
+  EXPECT_EQ(nombre, "cosas\\tmp\\params.prm");
+}
+
+TEST_F(Entrenador, RecognisesItsOwnTrainingWords) {
+  ASSERT_TRUE(listo_);
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
+  std::string todas;
+  for (const auto &p : kPalabras) todas += " " + p;
+  int bien = 0;
+  for (const auto &[ruta, palabra] : wavs_) {
+    Salida s = ejecutar(kEntrenar + " reconocer " + (dir_ / "modelos").string() + " " + ruta +
+                        todas);
+    ASSERT_EQ(s.estado, 0) << s.texto;
+    bien += s.texto == palabra + "\n";
+  }
+  // A model trained on these very recordings must get (almost) all of them.
+  EXPECT_GE(bien, static_cast<int>(wavs_.size()) - 1) << bien << " de " << wavs_.size();
+}
+
+TEST_F(Entrenador, TrainingIsDeterministic) {
+  ASSERT_TRUE(listo_);
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
+  Salida s = ejecutar(kEntrenar + " entrenar " + (dir_ / "corpus.tsv").string() + " " +
+                      (dir_ / "otra").string() +
+                      " --max-gauss 2 --iter-fonemas 4 --iter-subfonemas 2 --iter-mezclas 2"
+                      " --min-contexto 8 --tramas-por-gauss 20 --silencioso --hilos 2");
+  ASSERT_EQ(s.estado, 0) << s.texto;
+  for (const char *f : {"modelo_Tesu.cdhmm", "subfonemas.uni"}) {
+    std::string a, b;
+    ASSERT_TRUE(sendrel::lee_fichero_entero((dir_ / "modelos" / f).c_str(), a));
+    ASSERT_TRUE(sendrel::lee_fichero_entero((dir_ / "otra" / f).c_str(), b));
+    EXPECT_TRUE(a == b) << f;
+  }
+}
+
+TEST_F(Entrenador, BadInputFailsWithAMessage) {
+  const std::string d = dir_.string();
+  {
+    std::ofstream(dir_ / "vacio.tsv") << "";
+    std::ofstream(dir_ / "roto.wav") << "RIFF....WAVEjunk";
+    std::ofstream(dir_ / "malo.tsv") << d + "/roto.wav\tentrenamiento\tx\tmesa\n"
+                                     << d + "/no_existe.wav\tentrenamiento\tx\tgato\n";
+  }
+  struct Caso {
+    std::string args;
+    std::string mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {"", "uso:"},
+      {"entrenar " + d + "/no_hay.tsv " + d + "/x", "no se puede abrir el manifiesto"},
+      {"entrenar " + d + "/vacio.tsv " + d + "/x", "no tiene enunciados"},
+      {"entrenar " + d + "/malo.tsv " + d + "/x", "no tiene enunciados"},
+      {"entrenar " + d + "/vacio.tsv " + d + "/x --max-gauss 0", "opcion no valida"},
+      {"entrenar " + d + "/vacio.tsv " + d + "/x --hilos", "opcion no valida"},
+      {"reconocer " + d + "/no_hay " + d + "/roto.wav mesa", "no se puede leer"},
+  };
+  for (const auto &c : casos) {
+    Salida s = ejecutar(kEntrenar + " " + c.args);
+    EXPECT_EQ(s.estado, 255) << c.args;
+    EXPECT_NE(s.texto.find(c.mensaje), std::string::npos) << c.args << "\n" << s.texto;
+  }
+}
+
+}  // namespace
