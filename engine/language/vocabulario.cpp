@@ -477,6 +477,25 @@ bool transcribe(const std::string &texto, bool subfonemas, std::string &pronunci
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   std::string fonemas;
   if (!g2p::texto_a_fonemas(minus, fonemas)) return false;
+  // The converter copies what it cannot read (symbols, stray bytes) unchanged; such a result is
+  // no pronunciation, so every token must be a phoneme symbol.
+  static const char *const inventario[] = {"a", "e", "i", "o", "u", "'a", "'e", "'i", "'o",
+                                           "'u", "j", "w", "b", "B", "d", "D", "g", "G",
+                                           "p", "t", "k", "T", "tS", "f", "s", "z", "x",
+                                           "m", "n", "J", "N", "l", "L", "r", "rr", "jj"};
+  {
+    std::size_t pos = 0;
+    std::string f;
+    bool alguno = false;
+    while (ficha(fonemas, pos, " \r\n\t", f)) {
+      bool valido = false;
+      for (const char *s : inventario)
+        if (f == s) valido = true;
+      if (!valido) return false;
+      alguno = true;
+    }
+    if (!alguno) return false;
+  }
   if (subfonemas) {
     std::string reducidos;
     g2p::fonemas_reducidos(fonemas, reducidos);
