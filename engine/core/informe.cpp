@@ -99,9 +99,9 @@ SENDREL_API int reco_resultados(RecoInfo *ri, int selector) {
     if (mejor >= 0) informa(ri, ri->gramaticas[mejor]);
     return 1;
   }
-  int hasta = G;
-  if (ri->flags->confianza_activa && hasta > 0) --hasta;
-  for (int g = 0; g < hasta; ++g)
+  // Every active grammar is reported. (The confidence grammar has its own slot outside the
+  // table, so with -G no table grammar is left out: that would hide a real result.)
+  for (int g = 0; g < G; ++g)
     if (ri->gramaticas[g].activa) informa(ri, ri->gramaticas[g]);
   return 1;
 }
