@@ -192,6 +192,8 @@ TEST(Modelos, ValoresDeTransicionPesosYVarianzas) {
       {"0.5", std::log10(0.5f), 0.5f, 2.0f},
       {"+1", 0.0f, 1.0f, 1.0f},
       {"2.5E-1", std::log10(0.25f), 0.25f, 4.0f},
+      {"0x1p-1", std::log10(0.5f), 0.5f, 2.0f},  // "%f" takes hexadecimal reals too
+      {".5", std::log10(0.5f), 0.5f, 2.0f},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.fichero);
