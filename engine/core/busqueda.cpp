@@ -102,6 +102,7 @@ void BusquedaGramatica::iniciar(RecoInfo *ri, Gramatica *g, bool todos_activos) 
   }
   mejor_previa_ = mejor_actual_ = -10000.0f;
   estados_activos_ = 0;
+  gaussianas_ = 0;
   contador_parcial_ = 0;
 }
 
@@ -143,6 +144,7 @@ void BusquedaGramatica::vaciar(Conjunto &c, const std::vector<int> &nodos) {
 // Per-frame step
 
 float BusquedaGramatica::verosimilitud(const EstadoPalabra &e, const float *x) {
+  if (*e.verosimilitud == sin_calcular) gaussianas_ += e.mezcla->num_gauss;
   return verosimilitud_cacheada(*e.mezcla, e.verosimilitud, x, ri_->flags->suma_gaussianas);
 }
 

@@ -81,6 +81,8 @@ class BusquedaGramatica {
   int trazas_vivas() const { return pool_.vivas(); }
   long total_estados() const { return total_estados_; }
   long estados_activos() const { return estados_activos_; }
+  // Gaussians evaluated since iniciar (likelihoods that were not in the shared cache).
+  long gaussianas() const { return gaussianas_; }
   float mejor_previa() const { return mejor_previa_; }
   float mejor_actual() const { return mejor_actual_; }
   Gramatica *gramatica() const { return g_; }
@@ -113,6 +115,7 @@ class BusquedaGramatica {
   PoolTrazas pool_;
   long total_estados_ = 0;
   long estados_activos_ = 0;
+  long gaussianas_ = 0;
   float mejor_previa_ = -10000, mejor_actual_ = -10000;
   int contador_parcial_ = 0;
 };

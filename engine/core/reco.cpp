@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "busqueda.h"
+#include "estadisticas.h"
 #include "frontal.h"
 #include "red.h"
 #include "fuente_muestras.h"
@@ -106,7 +107,11 @@ bool lee_vector(RecoInfo *ri, float *destino, int n, bool &cabecera_leida) {
   return leer(destino, sizeof(float) * size_t(n));
 }
 
+thread_local EstadisticasReco ultimas;
+
 }  // namespace
+
+const EstadisticasReco &estadisticas_ultima_reco() { return ultimas; }
 
 // Everything one recognition run holds; sized at its start.
 struct Ejecucion {
@@ -307,6 +312,12 @@ int reco_interno(RecoInfo *ri) {
     if (f->tipo_vad != VAD_NINGUNO && respuesta && !fin_pedido) continue;
     if (fin_pedido || (vad.tramas_desde_voz > tramas_hang_over && algun_final)) break;
   }
+
+  ultimas = EstadisticasReco{};
+  ultimas.tramas_decodificadas = decodificadas;
+  ultimas.estados_activos = a->contador_activos - 1;
+  for (int g = 0; g < G; ++g)
+    if (ri->gramaticas[g].activa) ultimas.gaussianas += ej.busquedas[g].gaussianas();
 
   // Every active grammar is traced back, whatever ended the loop.
   const float segundos_por_trama = float(S) * 0.0000625f;
