@@ -38,9 +38,13 @@ void cardinal(std::uint32_t n, std::string &salida);
 // that is said (1..12), for the article before it.
 bool palabras_hora(int h, int m, std::string &salida, int &hora_dicha);
 
+// How far the dictionary may grow a text of `largo` bytes: 20 times plus 4 KiB.
+std::size_t tope_para(std::size_t largo);
+
 // The engine's text pass, repeated until a pass replaces nothing from the dictionary (at most
-// kMaxPasadas). With `numeros` the numbers and times are spelt out as well.
-void deletrear(std::string &texto, const Diccionario &d, bool numeros);
+// kMaxPasadas, and no more once the text is past `tope`). With `numeros` the numbers and times
+// are spelt out as well. The result stays below about 12 * (3 * tope + 2 * longest entry).
+void deletrear(std::string &texto, const Diccionario &d, bool numeros, std::size_t tope);
 
 // reco_preproc_texto without the buffer: lowercase, filter, converter spelling, exceptions,
 // then numbers (modo 0) or no digits (any other modo).

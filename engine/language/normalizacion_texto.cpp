@@ -202,14 +202,16 @@ Diccionario leer_diccionario(const char *ruta) {
   return d;
 }
 
-void deletrear(std::string &texto, const Diccionario &d, bool numeros) {
-  // the dictionary may grow the text up to this size; spelt-out numbers are always written
-  const std::size_t tope = texto.size() * 20 + 4096;
+std::size_t tope_para(std::size_t largo) { return largo * 20 + 4096; }
+
+void deletrear(std::string &texto, const Diccionario &d, bool numeros, std::size_t tope) {
+  // The dictionary replaces only while the text is below `tope`, and the passes stop once it
+  // is past it; spelt-out numbers are always written (they grow a text at most elevenfold).
   std::string otro;
   for (int p = 0; p < kMaxPasadas; ++p) {
     const bool cambio = pasada(texto, otro, d, numeros, tope);
     texto.swap(otro);
-    if (!cambio) break;
+    if (!cambio || texto.size() > tope) break;
   }
 }
 
@@ -232,9 +234,10 @@ void preprocesar(std::string_view entrada, int modo, const Diccionario &d, std::
     if (vale) filtrado.push_back(static_cast<char>(c));
   }
   g2p::ortografia_conversor(filtrado, s); // there is no '_' left to drop
-  deletrear(s, d, false);
+  const std::size_t tope = tope_para(s.size());
+  deletrear(s, d, false, tope);
   if (modo == 0) {
-    deletrear(s, d, true);
+    deletrear(s, d, true, tope);
   } else {
     s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return es_digito(c); }), s.end());
   }
@@ -273,7 +276,7 @@ SENDREL_API int reco_num2texto(char *texto, int tam) {
     if (largo == static_cast<std::size_t>(tam)) return -1; // not terminated inside the buffer
     const Diccionario d = leer_diccionario(kFicheroExcepciones);
     std::string s(texto, largo);
-    deletrear(s, d, true);
+    deletrear(s, d, true, tope_para(s.size()));
     if (s.size() + 1 > static_cast<std::size_t>(tam)) {
       std::fputs("El texto normalizado no cabe en el buffer de salida\n", stderr);
       return -1;
