@@ -21,11 +21,11 @@ FftReal::FftReal(int tamano) : tamano_(tamano), mitad_(tamano / 2) {
     inversion_[i] = r;
   }
   const double pi = std::numbers::pi;
-  giro_re_.resize(n / 2 + 1);
-  giro_im_.resize(n / 2 + 1);
-  for (int j = 0; j <= n / 2; ++j) {
-    giro_re_[j] = static_cast<float>(std::cos(2.0 * pi * j / n));
-    giro_im_[j] = static_cast<float>(-std::sin(2.0 * pi * j / n));
+  for (int largo = 2; largo <= n; largo <<= 1) {
+    for (int j = 0; j < largo / 2; ++j) {
+      giro_re_.push_back(static_cast<float>(std::cos(2.0 * pi * j / largo)));
+      giro_im_.push_back(static_cast<float>(-std::sin(2.0 * pi * j / largo)));
+    }
   }
   post_re_.resize(n + 1);
   post_im_.resize(n + 1);
@@ -46,21 +46,30 @@ void FftReal::transformar(const float *x, float *re, float *im) {
     zr[j] = x[2 * i];
     zi[j] = x[2 * i + 1];
   }
-  for (int largo = 2; largo <= n; largo <<= 1) {
+  // First stage: the twiddle is 1.
+  for (int i = 0; i + 1 < n; i += 2) {
+    const float ar = zr[i], ai = zi[i];
+    zr[i] = ar + zr[i + 1];
+    zi[i] = ai + zi[i + 1];
+    zr[i + 1] = ar - zr[i + 1];
+    zi[i + 1] = ai - zi[i + 1];
+  }
+  const float *gr = giro_re_.data() + 1, *gi = giro_im_.data() + 1;
+  for (int largo = 4; largo <= n; largo <<= 1) {
     const int medio = largo / 2;
-    const int paso = n / largo;
     for (int i = 0; i < n; i += largo) {
+      float *ar = zr + i, *ai = zi + i, *br = zr + i + medio, *bi = zi + i + medio;
       for (int j = 0; j < medio; ++j) {
-        const float wr = giro_re_[j * paso], wi = giro_im_[j * paso];
-        const int a = i + j, b = i + j + medio;
-        const float vr = zr[b] * wr - zi[b] * wi;
-        const float vi = zr[b] * wi + zi[b] * wr;
-        zr[b] = zr[a] - vr;
-        zi[b] = zi[a] - vi;
-        zr[a] += vr;
-        zi[a] += vi;
+        const float vr = br[j] * gr[j] - bi[j] * gi[j];
+        const float vi = br[j] * gi[j] + bi[j] * gr[j];
+        br[j] = ar[j] - vr;
+        bi[j] = ai[j] - vi;
+        ar[j] += vr;
+        ai[j] += vi;
       }
     }
+    gr += medio;
+    gi += medio;
   }
   // X[k] = E[k] + W^k·O[k], with E = (Z[k] + conj Z[n-k])/2 and O = (Z[k] - conj Z[n-k])/(2i).
   for (int k = 0; k <= n; ++k) {

@@ -24,7 +24,9 @@ class FftReal {
   int tamano_;
   int mitad_;                   // complex points of the half-size transform
   std::vector<int> inversion_;  // bit-reversed index of each complex point
-  std::vector<float> giro_re_, giro_im_;  // e^(-2πij/mitad), j < mitad/2
+  // Twiddles of every butterfly stage, one stage after the other (stage of span m: m/2 values
+  // e^(-2πij/m)), so the inner loop reads them in order.
+  std::vector<float> giro_re_, giro_im_;
   std::vector<float> post_re_, post_im_;  // e^(-2πik/tamano), k <= mitad
   std::vector<float> z_re_, z_im_;        // work buffer of the half-size transform
 };
