@@ -63,10 +63,11 @@ inline Modelo modelo(const std::string &nombre, int num_estados, double media,
   return Modelo{nombre, std::vector<Estado>(num_estados, Estado{media, varianza}), 0.5};
 }
 
-// A model file of dimension 4 (left-to-right transitions; zeros elsewhere).
-inline std::string texto_modelos(const std::vector<Modelo> &modelos) {
+// A model file (left-to-right transitions, zeros elsewhere); every dimension but c1 has mean 0
+// and variance 1.
+inline std::string texto_modelos(const std::vector<Modelo> &modelos, int dimension = 4) {
   std::ostringstream o;
-  o << "CDHMM 1\nDIMENSION 4\nMODELOS " << modelos.size() << "\n";
+  o << "CDHMM 1\nDIMENSION " << dimension << "\nMODELOS " << modelos.size() << "\n";
   for (const Modelo &m : modelos) {
     size_t n = m.estados.size();
     o << "UNIDAD " << m.nombre << "\nTRANS " << n << "\n";
@@ -75,21 +76,26 @@ inline std::string texto_modelos(const std::vector<Modelo> &modelos) {
         o << (j == i ? m.auto_lazo : j == i + 1 ? 1 - m.auto_lazo : 0.0) << " ";
       o << "\n";
     }
-    for (size_t i = 0; i < n; ++i)
-      o << "ESTADO " << i << "\nMEZCLAS 1\nPESOS_C 1\nMEDIAS_C " << m.estados[i].media
-        << " 0 0 0\nVAR_C " << m.estados[i].varianza << " 1 1 1\n";
+    for (size_t i = 0; i < n; ++i) {
+      o << "ESTADO " << i << "\nMEZCLAS 1\nPESOS_C 1\nMEDIAS_C " << m.estados[i].media;
+      for (int d = 1; d < dimension; ++d) o << " 0";
+      o << "\nVAR_C " << m.estados[i].varianza;
+      for (int d = 1; d < dimension; ++d) o << " 1";
+      o << "\n";
+    }
   }
   return o.str();
 }
 
-// A parameter file: header 2, then (c1, energy 0) per frame.
-inline void escribe_parametros(const std::string &ruta, const std::vector<float> &c1) {
+// A parameter file: header n, then (c1, 0, ..., 0) per frame (n values).
+inline void escribe_parametros(const std::string &ruta, const std::vector<float> &c1,
+                               int32_t n = 2) {
   std::ofstream f(ruta, std::ios::binary);
-  int32_t n = 2;
   f.write(reinterpret_cast<const char *>(&n), 4);
+  std::vector<float> registro(n, 0.0f);
   for (float v : c1) {
-    float registro[2] = {v, 0.0f};
-    f.write(reinterpret_cast<const char *>(registro), sizeof registro);
+    registro[0] = v;
+    f.write(reinterpret_cast<const char *>(registro.data()), sizeof(float) * n);
   }
 }
 
@@ -110,6 +116,7 @@ struct Escenario {
       "a a\r\ne e\r\no o\r\nu u ";
   std::string lista;  // parameter list; defaults to the one file params.prm
   std::string extra_flags;
+  int dimension = 4;
 
   Escenario() {
     modelos = {modelo("S", 1, 0), modelo("#", 1, 0),  modelo("a", 3, 5),   modelo("e", 3, 8),
@@ -120,8 +127,9 @@ struct Escenario {
 
   // Writes every file and returns the flags file's path.
   std::string escribe_todo(const std::string &frase = "1\nae ") {
-    escribe(dir / "modelos.cdhmm", texto_modelos(modelos));
-    if (!fs::exists(dir / "modelos_s.cdhmm")) escribe(dir / "modelos_s.cdhmm", texto_modelos(modelos));
+    escribe(dir / "modelos.cdhmm", texto_modelos(modelos, dimension));
+    if (!fs::exists(dir / "modelos_s.cdhmm"))
+      escribe(dir / "modelos_s.cdhmm", texto_modelos(modelos, dimension));
     escribe(dir / "unidades.uni", unidades);
     escribe(dir / "vocabulario.voc", vocabulario);
     escribe(dir / "frase.gui", frase);

@@ -67,6 +67,24 @@ TEST(VerificacionUV, FronterasDeUnaFraseDeDosPalabras) {
   libera_resultado(v.c.resultado, v.c.vocabulario.palabras);
 }
 
+TEST(VerificacionUV, ParametrosDelReconocedorDeTreceValores) {
+  // The recogniser writes 13 static values per frame; with 37-dimensional models the same
+  // utterance aligns the same way.
+  Escenario esc;
+  esc.dimension = 37;
+  std::string flags = esc.escribe_todo("1\nae ou ");
+  escribe_parametros(esc.dir / "params.prm", dos_palabras(), 13);
+  Verificador v;
+  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(calcula_confidencia(&v.c), 0);
+  EXPECT_EQ(v.c.param.num_estaticos, 13);
+  EXPECT_EQ(v.c.param.dimension, 37);
+  EXPECT_EQ(v.c.resultado->fronteras[0][0], 10);
+  EXPECT_EQ(v.c.resultado->fronteras[0][1], 26);
+  EXPECT_EQ(v.c.resultado->fronteras[0][2], 47);
+  EXPECT_NEAR(v.c.resultado->puntuaciones_fonema[0][0][0], 4.5f, 1e-3);
+}
+
 TEST(VerificacionUV, AlineamientoConLasTramasJustas) {
   // Exactly one frame per state of the sentence model: S, 12 states of "ae", "#", 12 of "ou",
   // S. At frame 0 only the first state can be active, and that is no failure.
@@ -270,7 +288,14 @@ TEST(ErroresDeVerificacion, CodigosYNingunResultado) {
   tramas(corto, 5, 0);
   tramas(corto, 3, 20);
   tramas(corto, 5, 0);
+  std::string muy_larga = "1\n", demasiadas = "1\n";
+  for (int i = 0; i < VESQUIL_MAX_PALABRAS_FRASE; ++i) muy_larga += "ae ";
+  demasiadas = muy_larga + "ou";
+  std::vector<float> seiscientas(600, 0.0f);
   std::vector<Caso> casos = {
+      // 2500 words against 600 frames: more alignment cells than one verification may use.
+      {"frase demasiado larga para alinear", muy_larga, "", "", seiscientas, false, 606},
+      {"mas palabras de las que caben", demasiadas, "", "", normal, false, 607},
       {"no fin de gramatica", "1\n<NO_FIN_GRAMATICA> ", "", "", normal, false, 607},
       {"palabra desconocida", "1\nae zz", "", "", normal, false, 607},
       {"sin fichero de frases", "", "", "", normal, false, 607},

@@ -185,7 +185,8 @@ typedef struct ContextoUV {
  * Reads the flags file and loads, in order, the units (601), the model set -h (603), the model
  * set -s (604), the vocabulary (605) and the phone indices of the vocabulary (606); a flags file
  * that cannot be opened gives 602. Returns 0 on success. On failure nothing stays allocated and
- * the context must not be used (libera_UV on it is harmless).
+ * the context must not be used (libera_UV on it is harmless). Every field of the context is
+ * overwritten: release a loaded context with libera_UV before loading it again.
  */
 VESQUIL_API int inicializa_UV(ContextoUV *contexto, const char *fichero_flags);
 

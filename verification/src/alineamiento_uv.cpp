@@ -106,6 +106,18 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
       return VESQUIL_ERROR_ALINEAMIENTO;
     }
   }
+  // The size of the chain is checked before anything is built for it.
+  const int nt = contexto.param.num_observaciones;
+  long num_cadena = 1 + static_cast<long>(frase.palabras.size());
+  for (int w : frase.palabras) {
+    const PalabraUV &p = contexto.vocabulario.palabras[w];
+    for (int i = 0; i < p.num_unidades; ++i)
+      num_cadena += contexto.modelos_h[p.indices_unidades[i]].num_estados;
+  }
+  if (num_cadena * nt > kMaxCeldas) {
+    std::printf("Error, la frase y la locucion son demasiado largas para alinearlas\n");
+    return VESQUIL_ERROR_ALINEAMIENTO;
+  }
   // Chain states and transitions (to, from, log10 p).
   std::vector<int> &cadena = trabajo.cadena_ranura;
   cadena.clear();
@@ -146,11 +158,6 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
   arco(final_, final_, contexto.modelos_h[us].estados[0].auto_trans);  // the final state only loops
 
   const int ns = static_cast<int>(cadena.size());
-  const int nt = contexto.param.num_observaciones;
-  if (static_cast<long>(ns) * nt > kMaxCeldas) {
-    std::printf("Error, la frase y la locucion son demasiado largas para alinearlas\n");
-    return VESQUIL_ERROR_ALINEAMIENTO;
-  }
   std::sort(arcos.begin(), arcos.end());  // by destination, then by predecessor
   trabajo.inicio_pred.assign(ns + 1, 0);
   trabajo.pred.clear();
