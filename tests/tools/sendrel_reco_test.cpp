@@ -1,0 +1,226 @@
+// sendrel-reco end to end: a tiny model made from the engine's own front-end (two "words" that
+// are two different sounds, and silence), speech files in every accepted form, and the exit
+// status for what cannot be read.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kReco = std::string(ZUVELA_BIN) + "/sendrel-reco";
+
+struct Salida {
+  int estado = -1;
+  std::string texto;
+};
+
+Salida ejecuta(const std::string &orden) {
+  Salida s;
+  FILE *p = popen((orden + " 2>&1").c_str(), "r");
+  if (!p) return s;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.texto.append(buf, n);
+  int st = pclose(p);
+  s.estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return s;
+}
+
+// A vowel-like sound: harmonics of f0 shaped by two resonances, with a little noise.
+std::vector<short> sonido(double segundos, double f0, double r1, double r2, std::mt19937 &g) {
+  std::normal_distribution<double> n(0, 30);
+  std::vector<short> s;
+  for (int i = 0; i < int(segundos * 16000); ++i) {
+    double t = i / 16000.0, v = 0;
+    for (int h = 1; h * f0 < 7000; ++h) {
+      double f = h * f0;
+      double peso = 1.0 / (1 + std::pow((f - r1) / 150, 2)) + 0.7 / (1 + std::pow((f - r2) / 200, 2));
+      v += peso * std::sin(2 * M_PI * f * t);
+    }
+    s.push_back(short(3000 * v + n(g)));
+  }
+  return s;
+}
+
+std::vector<short> silencio(double segundos, std::mt19937 &g) {
+  std::normal_distribution<double> n(0, 30);
+  std::vector<short> s;
+  for (int i = 0; i < int(segundos * 16000); ++i) s.push_back(short(n(g)));
+  return s;
+}
+
+std::vector<short> une(std::initializer_list<std::vector<short>> partes) {
+  std::vector<short> s;
+  for (const auto &p : partes) s.insert(s.end(), p.begin(), p.end());
+  return s;
+}
+
+// Observations of a signal through the same front-end the flags below configure (no mean
+// subtraction, so that a stationary sound keeps stationary features).
+std::vector<std::vector<float>> observaciones(const std::vector<short> &s) {
+  sendrel::Frontal::Config c;
+  c.memoria_cms = 1.0f;
+  std::string error;
+  auto fe = sendrel::Frontal::crear(c, &error);
+  EXPECT_TRUE(fe) << error;
+  std::vector<std::vector<float>> obs;
+  if (!fe) return obs;
+  const int L = fe->long_ventana(), S = fe->despl_trama(), D = fe->dimension();
+  fe->reiniciar();
+  fe->cargar_inicio(s.data());
+  for (size_t p = size_t(L - S); p + size_t(S) <= s.size(); p += size_t(S)) {
+    fe->empujar(s.data() + p);
+    fe->parametrizar();
+    std::vector<float> o(static_cast<size_t>(D));
+    fe->completar(o.data());
+    obs.push_back(o);
+  }
+  // The first frames still hold the zero-filled delta rings.
+  obs.erase(obs.begin(), obs.begin() + std::min<size_t>(6, obs.size()));
+  return obs;
+}
+
+// One-state model, one Gaussian with the mean and variance of the observations.
+std::string modelo(const std::string &nombre, const std::vector<std::vector<float>> &obs) {
+  const size_t D = obs[0].size();
+  std::vector<double> m(D, 0), v(D, 0);
+  for (const auto &o : obs)
+    for (size_t d = 0; d < D; ++d) m[d] += o[d];
+  for (double &x : m) x /= double(obs.size());
+  for (const auto &o : obs)
+    for (size_t d = 0; d < D; ++d) v[d] += (o[d] - m[d]) * (o[d] - m[d]);
+  std::ostringstream t;
+  t << "UNIDAD " << nombre << "\nTRANS 1\n0.9\nESTADO 0\nMEZCLAS 1\nPESOS_C 1\nMEDIAS_C";
+  for (double x : m) t << ' ' << x;
+  t << "\nVAR_C";
+  for (double x : v) t << ' ' << std::max(0.05, x / double(obs.size()));
+  t << "\n";
+  return t.str();
+}
+
+class SendrelReco : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char plantilla[] = "/tmp/sendrel_reco_XXXXXX";
+    ASSERT_NE(mkdtemp(plantilla), nullptr);
+    dir_ = plantilla;
+    fs::create_directory(dir_ / "gui");
+    setenv("RECO", dir_.c_str(), 1);
+    std::mt19937 g(11);
+    a_ = sonido(0.6, 120, 700, 1200, g);
+    o_ = sonido(0.6, 120, 400, 2300, g);
+    sil_ = silencio(0.6, g);
+    std::string modelos = "CDHMM 1\nDIMENSION 37\nMODELOS 4\n" + modelo("S", observaciones(sil_)) +
+                          modelo("#", observaciones(sil_)) + modelo("a", observaciones(a_)) +
+                          modelo("o", observaciones(o_));
+    escribe("m.cdhmm", modelos);
+    escribe("u.uni", "S S\n# #\na a\no o\n");
+    escribe("v.voc", "aa a\noo o\n");
+    flags_ = escribe("f.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("m.cdhmm") + "\n-v " +
+                                  ruta("v.voc") + "\n-g aisladas\n-c F\n-m 1\n-f 16\n");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string ruta(const std::string &n) { return (dir_ / n).string(); }
+  std::string escribe(const std::string &n, const std::string &t) {
+    std::ofstream(ruta(n), std::ios::binary) << t;
+    return ruta(n);
+  }
+  std::string raw(const std::string &n, const std::vector<short> &s) {
+    return escribe(n, std::string(reinterpret_cast<const char *>(s.data()), s.size() * 2));
+  }
+  std::string wav(const std::string &n, const std::vector<short> &s, int frec = 16000,
+                  int canales = 1) {
+    std::string h = "RIFF";
+    auto u32 = [&](uint32_t v) { h.append(reinterpret_cast<const char *>(&v), 4); };
+    auto u16 = [&](uint16_t v) { h.append(reinterpret_cast<const char *>(&v), 2); };
+    u32(uint32_t(36 + s.size() * 2));
+    h += "WAVEfmt ";
+    u32(16), u16(1), u16(uint16_t(canales)), u32(uint32_t(frec)), u32(uint32_t(frec * 2 * canales));
+    u16(uint16_t(2 * canales)), u16(16);
+    h += "data";
+    u32(uint32_t(s.size() * 2));
+    h.append(reinterpret_cast<const char *>(s.data()), s.size() * 2);
+    return escribe(n, h);
+  }
+
+  fs::path dir_;
+  std::string flags_;
+  std::vector<short> a_, o_, sil_;
+};
+
+TEST_F(SendrelReco, RecognisesTheWordOfEachFileInEveryForm) {
+  std::string f1 = wav("a.wav", une({sil_, a_, sil_}));
+  std::string f2 = raw("o.raw", une({sil_, o_, sil_}));
+  Salida s = ejecuta(kReco + " -F " + flags_ + " " + f1 + " " + f2);
+  ASSERT_EQ(s.estado, 0) << s.texto;
+  size_t p1 = s.texto.find("<FRASE RECONOCIDA>: aa \n");
+  size_t p2 = s.texto.find("<FRASE RECONOCIDA>: oo \n");
+  ASSERT_NE(p1, std::string::npos) << s.texto;
+  ASSERT_NE(p2, std::string::npos) << s.texto;
+  EXPECT_LT(p1, p2);
+
+  // Standard input goes through the engine's sample pipe.
+  Salida e = ejecuta("cat " + raw("o2.raw", une({sil_, o_, sil_})) + " | " + kReco + " -F " + flags_ + " -");
+  EXPECT_EQ(e.estado, 0) << e.texto;
+  EXPECT_NE(e.texto.find("<FRASE RECONOCIDA>: oo \n"), std::string::npos) << e.texto;
+}
+
+TEST_F(SendrelReco, OptionsOnTheCommandLineOverrideTheFlagsFile) {
+  // A grammar given here replaces "aisladas": only "oo aa" is possible now.
+  std::string g = escribe("g.jsgf", "#JSGF V1.0;\ngrammar orden;\npublic <f> = oo aa;\n");
+  Salida s = ejecuta(kReco + " -F " + flags_ + " -g " + g + " " + wav("oa.wav", une({sil_, o_, a_, sil_})));
+  ASSERT_EQ(s.estado, 0) << s.texto;
+  EXPECT_NE(s.texto.find("<GRAMATICA>: orden\n"), std::string::npos) << s.texto;
+  EXPECT_NE(s.texto.find("<FRASE RECONOCIDA>: oo aa \n"), std::string::npos) << s.texto;
+}
+
+TEST_F(SendrelReco, BadInputsAndExitStatus) {
+  struct Caso {
+    std::string fichero;
+    int estado;
+    std::string mensaje;
+  } casos[] = {
+      {ruta("no_existe.wav"), 1, "no se puede leer"},
+      {escribe("vacio.raw", ""), 1, "vacio"},
+      {wav("ocho.wav", une({sil_, a_}), 8000), 1, "8000 Hz"},
+      {wav("estereo.wav", une({sil_, a_}), 16000, 2), 1, "2 canales"},
+      {escribe("roto.wav", std::string("RIFF\x10\0\0\0WAVEfmt ", 16)), 1, "WAV no valido"},
+      {escribe("impar.raw", std::string(3201, '\0')), 0, ""},  // silence of odd length: read, no crash
+  };
+  for (const Caso &c : casos) {
+    Salida s = ejecuta(kReco + " -F " + flags_ + " " + c.fichero);
+    EXPECT_EQ(s.estado, c.estado) << c.fichero << "\n" << s.texto;
+    EXPECT_NE(s.texto.find(c.mensaje), std::string::npos) << c.fichero << "\n" << s.texto;
+  }
+  // One unreadable file among good ones: the others are still recognised.
+  Salida s = ejecuta(kReco + " -F " + flags_ + " " + ruta("falta.raw") + " " + raw("a.raw", une({sil_, a_, sil_})));
+  EXPECT_EQ(s.estado, 1);
+  EXPECT_NE(s.texto.find("<FRASE RECONOCIDA>: aa \n"), std::string::npos) << s.texto;
+}
+
+TEST_F(SendrelReco, InitialisationFailuresExitWith255) {
+  EXPECT_EQ(ejecuta(kReco + " -F " + ruta("no.flg") + " x.raw").estado, 255);
+  std::string malos = escribe("malos.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("no.cdhmm") + "\n");
+  EXPECT_EQ(ejecuta(kReco + " -F " + malos + " x.raw").estado, 255);
+  std::string sin_gramatica = escribe("g.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("m.cdhmm") +
+                                                   "\n-v " + ruta("v.voc") + "\n-g " + ruta("no.jsgf") + "\n-m 1\n");
+  EXPECT_EQ(ejecuta(kReco + " -F " + sin_gramatica + " x.raw").estado, 255);
+  EXPECT_EQ(ejecuta(kReco).estado, 255);
+}
+
+}  // namespace
