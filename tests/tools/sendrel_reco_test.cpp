@@ -181,9 +181,10 @@ TEST_F(SendrelReco, RecognisesTheWordOfEachFileInEveryForm) {
 }
 
 TEST_F(SendrelReco, OptionsOnTheCommandLineOverrideTheFlagsFile) {
-  // A grammar given here replaces "aisladas": only "oo aa" is possible now.
+  // A grammar given here replaces "aisladas": only "oo aa" is possible now. (The word-boundary
+  // frames between the two sounds fit this tiny model badly: the beams are widened too.)
   std::string g = escribe("g.jsgf", "#JSGF V1.0;\ngrammar orden;\npublic <f> = oo aa;\n");
-  Salida s = ejecuta(kReco + " -F " + flags_ + " -g " + g + " " + wav("oa.wav", une({sil_, o_, a_, sil_})));
+  Salida s = ejecuta(kReco + " -F " + flags_ + " -g " + g + " -b5000 -B 5000 " + wav("oa.wav", une({sil_, o_, a_, sil_})));
   ASSERT_EQ(s.estado, 0) << s.texto;
   EXPECT_NE(s.texto.find("<GRAMATICA>: orden\n"), std::string::npos) << s.texto;
   EXPECT_NE(s.texto.find("<FRASE RECONOCIDA>: oo aa \n"), std::string::npos) << s.texto;
