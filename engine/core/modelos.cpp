@@ -253,7 +253,15 @@ bool lee_fichero_entero(const char *ruta, std::string &texto) {
   size_t n;
   bool bien = true;
   try {
-    while ((n = std::fread(trozo, 1, sizeof trozo, f)) > 0) texto.append(trozo, n);
+    // Far beyond any real model file; stops a path to an endless device from eating memory.
+    constexpr size_t maximo = size_t{1} << 30;
+    while ((n = std::fread(trozo, 1, sizeof trozo, f)) > 0) {
+      texto.append(trozo, n);
+      if (texto.size() > maximo) {
+        bien = false;
+        break;
+      }
+    }
   } catch (const std::bad_alloc &) {
     bien = false;
   }

@@ -37,7 +37,7 @@ enum class ErrorModelos {
 };
 
 // Reads a whole file (the path goes through ruta_nativa). False when it cannot be opened or
-// read.
+// read, or holds more than 1 GiB.
 bool lee_fichero_entero(const char *ruta, std::string &texto);
 
 // Builds the units table from the text of a units file: tokens taken two at a time, unit name
