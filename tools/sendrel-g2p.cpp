@@ -58,7 +58,21 @@ bool normalizar(const std::string &item) {
     if (tam > 0x7fffffff) break;
     std::vector<char> salida(tam);
     if (reco_preproc_texto(cp1252.c_str(), salida.data(), static_cast<int>(tam), 0) == 1) {
-      std::printf("%s\n", salida.data());
+      // answer in the encoding the item came in (only the ordinals ª º can be left above ASCII)
+      std::string texto = salida.data();
+      if (cp1252 != item) {
+        std::string utf8;
+        for (unsigned char c : texto) {
+          if (c >= 0xA0) {
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+          } else {
+            utf8.push_back(static_cast<char>(c));
+          }
+        }
+        texto.swap(utf8);
+      }
+      std::printf("%s\n", texto.c_str());
       return true;
     }
   }
