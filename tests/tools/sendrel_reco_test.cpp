@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontal.h"
+#include "sendrel.h"
 
 namespace fs = std::filesystem;
 
@@ -212,6 +213,43 @@ TEST_F(SendrelReco, BadInputsAndExitStatus) {
   Salida s = ejecuta(kReco + " -F " + flags_ + " " + ruta("falta.raw") + " " + raw("a.raw", une({sil_, a_, sil_})));
   EXPECT_EQ(s.estado, 1);
   EXPECT_NE(s.texto.find("<FRASE RECONOCIDA>: aa \n"), std::string::npos) << s.texto;
+}
+
+// The parameter file a run writes (static vectors before liftering and mean subtraction) is
+// itself an input: recognising it with -C 1 gives what recognising the samples gave.
+TEST_F(SendrelReco, ParameterFileOfARunRecognisesTheSameAsItsSamples) {
+  auto frase_de = [&](const std::string &extra, const std::string &entrada, AdaptInfo **adapt,
+                      const std::string &prm) {
+    std::string f = escribe("p.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("m.cdhmm") + "\n-v " +
+                                         ruta("v.voc") + "\n-g aisladas\n-c F\n-m 1\n-1 1\n" + extra);
+    RecoInfo ri{};
+    testing::internal::CaptureStdout();
+    reco_ini_info_adapt(&ri, 1);
+    EXPECT_EQ(reco_lee_fichflags(&ri, f.c_str()), 0);
+    EXPECT_EQ(reco_lee_hmm(&ri), 0);
+    EXPECT_EQ(reco_ini_anal(&ri), 1);
+    EXPECT_EQ(reco_lee_leng(&ri, nullptr, nullptr, 0), 1);
+    std::string copia = prm;
+    if (!prm.empty()) set_adapt(&ri, 1, copia.data(), nullptr);
+    std::snprintf(ri.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", entrada.c_str());
+    reco_ini_audio(&ri);
+    EXPECT_EQ(reco(&ri), 0);
+    free_audio(&ri);
+    std::string frase = ri.gramaticas[0].Resul.frase;
+    int tramas = ri.gramaticas[0].Resul.num_tramas;
+    if (adapt) *adapt = ri.adapt;
+    free_resultados(&ri);
+    liberar_reconocedor(&ri);
+    testing::internal::GetCapturedStdout();
+    return std::make_pair(frase, tramas);
+  };
+  std::string prm = ruta("params.prm");
+  auto de_muestras = frase_de("", raw("o.raw", une({sil_, o_, sil_})), nullptr, prm);
+  EXPECT_EQ(de_muestras.first, "oo ");
+  ASSERT_EQ(fs::file_size(prm) % 52, 4u);  // the 13 header, then 13 floats per frame
+  auto de_parametros = frase_de("-C 1\n", prm, nullptr, "");
+  EXPECT_EQ(de_parametros.first, de_muestras.first);
+  EXPECT_NEAR(de_parametros.second, de_muestras.second, 2);
 }
 
 TEST_F(SendrelReco, InitialisationFailuresExitWith255) {
