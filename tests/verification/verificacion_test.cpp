@@ -401,6 +401,19 @@ TEST(VidaDelResultado, LiberarDosVecesONuncaNoRompeNada) {
   EXPECT_EQ(v.c.resultado, nullptr);
 }
 
+TEST(VerificacionUV, FraseVaciaNoTienePalabras) {
+  // The recogniser returns an empty sentence when its path holds only boundary words; the
+  // application then writes "1", LF and nothing else.
+  Escenario esc;
+  std::string flags = esc.escribe_todo("1\n");
+  escribe_parametros(esc.dir / "params.prm", dos_palabras());
+  Verificador v;
+  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(calcula_confidencia(&v.c), 0);
+  ASSERT_EQ(v.c.resultado->num_frases, 1);
+  EXPECT_EQ(v.c.resultado->num_palabras[0], 0);
+}
+
 TEST(VidaDelResultado, ContextoSinInicializar) {
   ContextoUV c{};
   testing::internal::CaptureStdout();
