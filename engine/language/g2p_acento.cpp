@@ -34,9 +34,9 @@ std::size_t atona_en(std::string_view texto, std::size_t pos) {
     if (resto.size() < e.size() || resto.compare(0, e.size(), e) != 0) continue;
     const char sig = e.size() < resto.size() ? resto[e.size()] : '\0';
     if (es_letra_texto(sig) || sig == '-') continue;
-    // An entry with a hyphen of its own only counts when a blank follows it.
-    const std::size_t guion = resto.find('-');
-    if (guion != std::string_view::npos && guion < e.size() && !es_blanco(sig)) continue;
+    // An entry with a hyphen of its own only counts when a blank follows it (the first '-'
+    // after this point then lies inside the entry).
+    if (e.find('-') != std::string_view::npos && !es_blanco(sig)) continue;
     return e.size();
   }
   return 0;
