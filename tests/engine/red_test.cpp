@@ -331,3 +331,43 @@ TEST(Red, ConfianzaQueNoExisteSueltaSuRuta) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-call initialisation loads the language for real: the -g grammars, and the -G
+// confidence grammar; the one-call release frees it all.
+TEST(Red, InicializarYLiberarElReconocedor) {
+  Entorno aux;  // only for its temporary folder
+  std::string gui = aux.ruta("gui");
+  std::filesystem::create_directories(gui);
+  setenv("RECO", aux.ruta("").c_str(), 1);
+  std::string voc = aux.escribe("v.voc", "uno u n o\ndos D o s\n");
+  std::string fsg = aux.escribe("a.fsg", kFsg3);
+  std::string jsgf = aux.escribe("b.jsgf", "#JSGF V1.0;\ngrammar fsg.b;\npublic <b> = uno [dos];\n");
+  for (bool con_confianza : {false, true}) {
+    std::string flags = "# prueba\n-u " + prueba::fixture("mini.uni") + "\n-M " +
+                        prueba::fixture("mini.cdhmm") + "\n-v " + voc + "\n-g " + fsg +
+                        "\n-g aisladas\n-g " + jsgf + "\n";
+    if (con_confianza) flags += "-G " + fsg + "\n";
+    std::string ruta = aux.escribe("r.flg", flags);
+    RecoInfo ri{};
+    testing::internal::CaptureStdout();
+    int r = inicializar_reconocedor(ruta.c_str(), &ri);
+    std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(r, 1) << salida;
+    ASSERT_EQ(ri.num_gramaticas, 3);
+    EXPECT_EQ(numero_gramatica(&ri, "b"), 2);
+    EXPECT_STREQ(ri.gramaticas[0].nombre, "tres");
+    EXPECT_EQ(ri.gramaticas[1].num_nodos, 4);
+    EXPECT_EQ(ri.confianza != nullptr, con_confianza);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(liberar_reconocedor(&ri), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ri.gramaticas, nullptr);
+    EXPECT_EQ(ri.num_gramaticas, 0);
+    EXPECT_EQ(ri.confianza, nullptr);
+  }
+  unsetenv("RECO");
+}
+
+}  // namespace
