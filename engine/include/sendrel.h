@@ -131,6 +131,72 @@ typedef struct RecoFlags {
   int confianza_activa;      /* set by -G */
 } RecoFlags;
 
+/* ---------------------------------------------------------------------------------------------
+ * Audio devices
+ *
+ * Capture and playback keep a ring of buffers of S samples each (150 for capture, 10 for
+ * playback). A worker thread of the device fills (or plays) the buffers queued to it and marks
+ * each one done; the engine polls the done flags, so no callback ever runs in the client.
+ * The device is the default PortAudio input or output, or a virtual one chosen by the
+ * environment: SENDREL_ENTRADA names a WAV or raw 16-bit file that capture plays in real time,
+ * SENDREL_SALIDA names the file playback writes to ("nulo": nowhere).
+ * ------------------------------------------------------------------------------------------- */
+
+#define SENDREL_BUFFERS_ENTRADA 150 /* capture ring: 1.5 s of slack at 10 ms per buffer */
+#define SENDREL_BUFFERS_SALIDA 10   /* playback ring */
+
+/* Bits of CabeceraAudio.indicadores. */
+#define SENDREL_AUDIO_HECHO 1u     /* the device has filled (or played) the buffer */
+#define SENDREL_AUDIO_PREPARADO 2u /* the buffer is ready to be queued */
+#define SENDREL_AUDIO_EN_COLA 16u  /* the buffer waits in the device queue */
+
+/* Wave format of a device: always PCM, mono, 16 bits. */
+typedef struct FormatoAudio {
+  unsigned short tipo;           /* 1: PCM */
+  unsigned short canales;        /* 1 */
+  unsigned int muestras_segundo; /* kHz x 1000 */
+  unsigned int bytes_segundo;    /* kHz x 2000 */
+  unsigned short alineamiento;   /* 2 bytes per sample frame */
+  unsigned short bits_muestra;   /* 16 */
+} FormatoAudio;
+
+/* One buffer of a device ring. The device's worker thread and the engine both write
+ * `indicadores` and `grabados`: access them atomically (__atomic builtins or
+ * std::atomic_ref). */
+typedef struct CabeceraAudio {
+  short *datos;             /* the data block (S samples) */
+  unsigned int longitud;    /* bytes in the block: S x 2 (less for a last partial playback
+                               buffer) */
+  unsigned int grabados;    /* bytes the device recorded into it (capture) */
+  unsigned int indicadores; /* SENDREL_AUDIO_* bits */
+  unsigned int bucles;      /* 1 */
+} CabeceraAudio;
+
+/* Capture device. Give Inicializa_Audio_In_WIN32 a zero-filled record (or one closed before);
+ * the engine embeds one in AnalisisInfo. Buffers and headers belong to the device and are
+ * released by Audio_Close_In_WIN32. One thread uses a record at a time. */
+typedef struct DispositivoEntrada {
+  FormatoAudio formato;                               /* format of the samples */
+  short *datos[SENDREL_BUFFERS_ENTRADA];              /* the data blocks */
+  CabeceraAudio *cabeceras[SENDREL_BUFFERS_ENTRADA];  /* their headers */
+  void *manejador;     /* the open device (opaque); null when closed */
+  int id_dispositivo;  /* -1: the system's default input */
+  short buffer_actual; /* buffer being read, 0..149 */
+  short posicion;      /* samples already taken from it */
+  int iniciado;        /* 1 while capture runs */
+} DispositivoEntrada;
+
+/* Playback device, the same shape with 10 buffers. */
+typedef struct DispositivoSalida {
+  FormatoAudio formato;                              /* format of the samples */
+  short *datos[SENDREL_BUFFERS_SALIDA];              /* the data blocks */
+  CabeceraAudio *cabeceras[SENDREL_BUFFERS_SALIDA];  /* their headers */
+  void *manejador;     /* the open device (opaque); null when closed */
+  int id_dispositivo;  /* -1: the system's default output */
+  short buffer_actual; /* buffer being filled, 0..9 */
+  short posicion;      /* samples already put into it */
+} DispositivoSalida;
+
 /* Front-end, CMS and (later) decoder-wide and audio state. */
 typedef struct AnalisisInfo {
   /* configuration (see the flags) */
@@ -170,6 +236,10 @@ typedef struct AnalisisInfo {
   float umbral_vad;         /* threshold of the voice-activity detector, dB (0 when input opens) */
   int contador_activos;     /* active word states summed over the decoded frames */
   int descriptor_pipe;      /* write end of the sample pipe, -1 when none */
+
+  /* audio devices (sound card input, -E playback) */
+  DispositivoEntrada dispositivo_entrada; /* capture, opened by reco_ini_audio with -1 0 */
+  DispositivoSalida dispositivo_salida;   /* playback of the processed signal (-E) */
 } AnalisisInfo;
 
 /* The engine context. Allocated by the client; the library fills every field it reads. */
@@ -286,6 +356,42 @@ SENDREL_API int reco_fin_pipe(RecoInfo *ri);
 /* Acoustic confidence (-G) of the words of grammar `indice`'s result, from "file.prm". Returns 0
  * (also when -G is off), or -1 when the file cannot be read. */
 SENDREL_API int reco_verifica(RecoInfo *ri, int indice);
+
+/* ---------------------------------------------------------------------------------------------
+ * Audio device operations (the records are described above)
+ * ------------------------------------------------------------------------------------------- */
+
+/* Opens the capture device for buffers of S samples at kHz x 1000 Hz, queues all 150 buffers
+ * and starts capture. Returns 0, or -1 after printing "Error al abrir el dispositivo de audio
+ * A/D %d" (and waiting one second). A record still open is closed first. */
+SENDREL_API int Inicializa_Audio_In_WIN32(DispositivoEntrada *d, int S, int kHz);
+
+/* Start and stop capture (samples arriving while stopped are not recorded). Return 0, or -1
+ * for a record that is not open or a device that has failed. */
+SENDREL_API int Comenzar_Audio_In_WIN32(DispositivoEntrada *d);
+SENDREL_API int Parar_Audio_In_WIN32(DispositivoEntrada *d);
+
+/* Copies the next n samples of the capture into `destino`, waiting in 1 ms steps for the
+ * device to fill the buffers; a request may span several buffers. Returns 1, or -1 when the
+ * record is not open, the device failed or its input ended, or capture is stopped with no
+ * recorded buffer left. n = 0 returns 1 at once. */
+SENDREL_API int adq_senyal_WIN32(short *destino, DispositivoEntrada *d, int n);
+
+/* Stops and closes the capture device and releases its buffers. Harmless on a closed record. */
+SENDREL_API int Audio_Close_In_WIN32(DispositivoEntrada *d);
+
+/* Opens the playback device for buffers of S samples at kHz x 1000 Hz. Returns 0, or -1 after
+ * printing "Error al abrir el dispositivo de audio D/A %d" (and waiting one second). */
+SENDREL_API int Inicializa_Audio_Out_WIN32(DispositivoSalida *d, int S, int kHz);
+
+/* Plays n samples: fills the current buffer and queues each full one. When the ring is full
+ * it prints "Saturacion en el buffer de audio D/A" and waits in 10 ms steps; nothing is
+ * dropped. Returns 1, or -1 when the record is not open or the device failed. */
+SENDREL_API int esc_senyal_WIN32(const short *muestras, DispositivoSalida *d, int n);
+
+/* Queues what is left in the current buffer, waits until everything queued has been played,
+ * closes the device and releases the buffers. Harmless on a closed record. */
+SENDREL_API int Audio_Close_Out_WIN32(DispositivoSalida *d);
 
 /* ---------------------------------------------------------------------------------------------
  * Grammars

@@ -1,0 +1,569 @@
+// The capture and playback rings over the virtual devices: a capture file played in real time,
+// a playback file written by a device paced like a card. Live recognition through the capture
+// ring must match recognition of the same file, end at once when `reconociendo` is cleared, and
+// -E must play the processed signal without losing a sample.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio_dispositivo.h"
+#include "frontal.h"
+#include "sendrel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int S = 160;  // 10 ms at 16 kHz
+
+// A signal where every sample tells its position, so a lost or repeated buffer shows.
+std::vector<short> rampa(int n) {
+  std::vector<short> s(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) s[size_t(i)] = short(std::uint16_t(i * 13 + 5));
+  return s;
+}
+
+std::string bytes_de(const std::vector<short> &s) {
+  return std::string(reinterpret_cast<const char *>(s.data()), s.size() * sizeof(short));
+}
+
+std::string cabecera_wav(size_t bytes, int frec, int canales = 1, int bits = 16) {
+  std::string h = "RIFF";
+  auto u32 = [&](uint32_t v) { h.append(reinterpret_cast<const char *>(&v), 4); };
+  auto u16 = [&](uint16_t v) { h.append(reinterpret_cast<const char *>(&v), 2); };
+  u32(uint32_t(36 + bytes));
+  h += "WAVEfmt ";
+  u32(16), u16(1), u16(uint16_t(canales)), u32(uint32_t(frec));
+  u32(uint32_t(frec * canales * bits / 8)), u16(uint16_t(canales * bits / 8)), u16(uint16_t(bits));
+  h += "data";
+  u32(uint32_t(bytes));
+  return h;
+}
+
+std::vector<short> muestras_de(const std::string &bytes) {
+  std::vector<short> s(bytes.size() / 2);
+  std::memcpy(s.data(), bytes.data(), s.size() * 2);
+  return s;
+}
+
+class Audio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char plantilla[] = "/tmp/audio_prueba_XXXXXX";
+    ASSERT_NE(mkdtemp(plantilla), nullptr);
+    dir_ = plantilla;
+    unsetenv("SENDREL_ENTRADA");
+    unsetenv("SENDREL_SALIDA");
+  }
+  void TearDown() override {
+    Audio_Close_In_WIN32(&entrada_);
+    Audio_Close_Out_WIN32(&salida_);
+    unsetenv("SENDREL_ENTRADA");
+    unsetenv("SENDREL_SALIDA");
+    fs::remove_all(dir_);
+  }
+  std::string ruta(const std::string &n) { return (dir_ / n).string(); }
+  std::string escribe(const std::string &n, const std::string &contenido) {
+    std::ofstream(ruta(n), std::ios::binary) << contenido;
+    return ruta(n);
+  }
+  std::string lee(const std::string &n) {
+    std::ifstream f(ruta(n), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  // Opens the capture ring on a virtual capture file.
+  int abre_captura(const std::string &fichero, int s = S, int khz = 16) {
+    setenv("SENDREL_ENTRADA", fichero.c_str(), 1);
+    return Inicializa_Audio_In_WIN32(&entrada_, s, khz);
+  }
+
+  fs::path dir_;
+  DispositivoEntrada entrada_{};
+  DispositivoSalida salida_{};
+};
+
+TEST_F(Audio, CaptureRingOf160SampleBuffersAt16kHz) {
+  ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(rampa(1600)))), 0);
+  EXPECT_EQ(entrada_.formato.tipo, 1);
+  EXPECT_EQ(entrada_.formato.canales, 1);
+  EXPECT_EQ(entrada_.formato.muestras_segundo, 16000u);
+  EXPECT_EQ(entrada_.formato.bytes_segundo, 32000u);
+  EXPECT_EQ(entrada_.formato.alineamiento, 2);
+  EXPECT_EQ(entrada_.formato.bits_muestra, 16);
+  EXPECT_EQ(entrada_.id_dispositivo, -1);
+  EXPECT_EQ(entrada_.iniciado, 1);
+  EXPECT_EQ(entrada_.buffer_actual, 0);
+  EXPECT_EQ(entrada_.posicion, 0);
+  for (int i = 0; i < SENDREL_BUFFERS_ENTRADA; ++i) {
+    ASSERT_NE(entrada_.cabeceras[i], nullptr);
+    EXPECT_EQ(entrada_.cabeceras[i]->datos, entrada_.datos[i]);
+    EXPECT_EQ(entrada_.cabeceras[i]->longitud, 320u);  // 160 samples of 2 bytes
+    EXPECT_EQ(entrada_.cabeceras[i]->bucles, 1u);
+    if (i > 0) {
+      EXPECT_EQ(entrada_.datos[i] - entrada_.datos[i - 1], S);
+    }
+  }
+}
+
+// Requests of any size are served in order from the ring; each used buffer goes back to the
+// device, so a capture longer than the ring runs on without a gap.
+TEST_F(Audio, RequestsSpanBuffersAndTheRingWraps) {
+  const std::vector<short> senal = rampa(160 * 190);
+  ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(senal))), 0);
+  struct Paso {
+    int n, buffer, posicion;
+  } pasos[] = {
+      {400, 2, 80},     // 2.5 buffers: two whole ones and half of the third
+      {80, 3, 0},       // the rest of the third
+      {0, 3, 0},        // nothing asked, nothing taken
+      {1, 3, 1},
+      {159, 4, 0},
+      {160 * 146, 150 % 150, 0},  // up to the end of the ring: 149 wraps to 0
+      {160 * 30 + 7, 30, 7},      // and round again
+  };
+  size_t hechas = 0;
+  for (const Paso &p : pasos) {
+    std::vector<short> v(size_t(p.n) + 1, short(-1));
+    ASSERT_EQ(adq_senyal_WIN32(v.data(), &entrada_, p.n), 1) << p.n;
+    EXPECT_EQ(entrada_.buffer_actual, p.buffer) << p.n;
+    EXPECT_EQ(entrada_.posicion, p.posicion) << p.n;
+    ASSERT_TRUE(std::equal(v.begin(), v.begin() + p.n, senal.begin() + long(hechas))) << p.n;
+    EXPECT_EQ(v[size_t(p.n)], short(-1)) << "written past the request of " << p.n;
+    hechas += size_t(p.n);
+    if (p.n == 400) {
+      // The two used buffers are back with the device; the one being read is still ours.
+      for (int b : {0, 1})
+        EXPECT_TRUE(entrada_.cabeceras[b]->indicadores &
+                    (SENDREL_AUDIO_EN_COLA | SENDREL_AUDIO_HECHO));
+      EXPECT_EQ(entrada_.cabeceras[2]->indicadores & (SENDREL_AUDIO_EN_COLA | SENDREL_AUDIO_HECHO),
+                SENDREL_AUDIO_HECHO);
+    }
+  }
+  EXPECT_EQ(sendrel::buffers_entregados(&entrada_), 180);
+}
+
+// After its file the virtual capture gives a second of silence, then ends as a failed capture.
+TEST_F(Audio, VirtualCaptureOfAWavGivesItsSamplesThenSilenceThenTheEnd) {
+  const std::vector<short> senal = rampa(1000);  // not a whole number of buffers
+  std::string wav = escribe("r.wav", cabecera_wav(2000, 16000) + bytes_de(senal));
+  ASSERT_EQ(abre_captura(wav), 0);
+  std::vector<short> v(1000);
+  ASSERT_EQ(adq_senyal_WIN32(v.data(), &entrada_, 1000), 1);
+  EXPECT_EQ(v, senal);
+  long ceros = 0;
+  std::vector<short> b(S);
+  int r;
+  while ((r = adq_senyal_WIN32(b.data(), &entrada_, S)) == 1) {
+    for (short x : b) ASSERT_EQ(x, 0);
+    ceros += S;
+    ASSERT_LT(ceros, 16000 * 3) << "the silence does not end";
+  }
+  EXPECT_EQ(r, -1);
+  EXPECT_GE(ceros, 16000 - 1000 % S);
+  EXPECT_LE(ceros, 16000 + S);
+  EXPECT_EQ(adq_senyal_WIN32(b.data(), &entrada_, S), -1);  // and stays ended
+  EXPECT_EQ(adq_senyal_WIN32(b.data(), &entrada_, 0), 1);
+}
+
+// A stopped capture hands out what it had recorded and then reports the end instead of waiting
+// for ever; started again it goes on where the file was.
+TEST_F(Audio, StopAndStartAgain) {
+  const std::vector<short> senal = rampa(16000);
+  ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(senal))), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Parar_Audio_In_WIN32(&entrada_), 0);
+  EXPECT_EQ(entrada_.iniciado, 0);
+  std::vector<short> b(S);
+  size_t hechas = 0;
+  while (adq_senyal_WIN32(b.data(), &entrada_, S) == 1) {
+    ASSERT_TRUE(std::equal(b.begin(), b.end(), senal.begin() + long(hechas)));
+    hechas += S;
+    ASSERT_LT(hechas, senal.size());
+  }
+  EXPECT_GE(hechas, size_t(S));  // 100 ms had been recorded
+  EXPECT_EQ(Comenzar_Audio_In_WIN32(&entrada_), 0);
+  EXPECT_EQ(entrada_.iniciado, 1);
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_EQ(adq_senyal_WIN32(b.data(), &entrada_, S), 1);
+    ASSERT_TRUE(std::equal(b.begin(), b.end(), senal.begin() + long(hechas)));
+    hechas += S;
+  }
+}
+
+TEST_F(Audio, ClosingIsHarmlessTwiceOnACopyAndOnARecordNeverOpened) {
+  DispositivoEntrada nunca{};
+  EXPECT_EQ(Audio_Close_In_WIN32(&nunca), 0);
+  EXPECT_EQ(Audio_Close_In_WIN32(nullptr), 0);
+  DispositivoSalida nunca_salida{};
+  EXPECT_EQ(Audio_Close_Out_WIN32(&nunca_salida), 0);
+
+  ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(rampa(3200)))), 0);
+  DispositivoEntrada copia = entrada_;
+  EXPECT_EQ(Audio_Close_In_WIN32(&entrada_), 0);
+  EXPECT_EQ(entrada_.manejador, nullptr);
+  EXPECT_EQ(entrada_.iniciado, 0);
+  EXPECT_EQ(Audio_Close_In_WIN32(&entrada_), 0);
+  EXPECT_EQ(Audio_Close_In_WIN32(&copia), 0);  // its handle is no longer open
+  short b[S];
+  EXPECT_EQ(adq_senyal_WIN32(b, &copia, S), -1);
+  EXPECT_EQ(adq_senyal_WIN32(b, &entrada_, S), -1);
+  EXPECT_EQ(Comenzar_Audio_In_WIN32(&entrada_), -1);
+  EXPECT_EQ(Parar_Audio_In_WIN32(&entrada_), -1);
+
+  // Opening a record that is still open reopens it, from the start of the file.
+  ASSERT_EQ(abre_captura(ruta("r.raw")), 0);
+  ASSERT_EQ(abre_captura(ruta("r.raw")), 0);
+  ASSERT_EQ(adq_senyal_WIN32(b, &entrada_, S), 1);
+  EXPECT_EQ(b[0], rampa(1)[0]);
+}
+
+// Every failure to open prints the device message, waits a second and returns -1 with the
+// record left closed. (Each case costs that second, so the table stays short.)
+TEST_F(Audio, CaptureThatCannotOpen) {
+  struct Caso {
+    std::string fichero;
+    int s, khz;
+  } casos[] = {
+      {ruta("no_existe.raw"), S, 16},
+      {escribe("ocho.wav", cabecera_wav(320, 8000) + std::string(320, '\1')), S, 16},
+      {escribe("estereo.wav", cabecera_wav(640, 16000, 2) + std::string(640, '\1')), S, 16},
+      {escribe("bien.raw", std::string(640, '\1')), 0, 16},       // no buffer size
+      {escribe("bien2.raw", std::string(640, '\1')), 40000, 16},  // past a 16-bit position
+  };
+  for (const Caso &c : casos) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int r = abre_captura(c.fichero, c.s, c.khz);
+    std::string salida = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r, -1) << c.fichero;
+    EXPECT_EQ(salida.rfind("Error al abrir el dispositivo de audio A/D ", 0), 0u) << salida;
+    EXPECT_EQ(entrada_.manejador, nullptr);
+    short b[S];
+    EXPECT_EQ(adq_senyal_WIN32(b, &entrada_, S), -1);
+  }
+}
+
+// With no virtual device and no sound card (CI), both devices fail to open as specified.
+// A machine with a card opens them instead, and the case does not apply.
+TEST_F(Audio, NoSoundCard) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int r = Inicializa_Audio_In_WIN32(&entrada_, S, 16);
+  std::string salida = testing::internal::GetCapturedStdout();
+  std::string errores = testing::internal::GetCapturedStderr();
+  if (r == 0) GTEST_SKIP() << "this machine has a capture device";
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(salida.rfind("Error al abrir el dispositivo de audio A/D ", 0), 0u) << salida;
+  EXPECT_EQ(errores.find("ALSA lib"), std::string::npos) << errores;
+
+  testing::internal::CaptureStdout();
+  r = Inicializa_Audio_Out_WIN32(&salida_, S, 16);
+  salida = testing::internal::GetCapturedStdout();
+  if (r == 0) GTEST_SKIP() << "this machine has a playback device";
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(salida.rfind("Error al abrir el dispositivo de audio D/A ", 0), 0u) << salida;
+  short b[S] = {};
+  EXPECT_EQ(esc_senyal_WIN32(b, &salida_, S), -1);
+}
+
+// Playback into a file reproduces the signal sample for sample, whatever the sizes written,
+// the last partial buffer included; writing far ahead of the device waits for it (with the
+// overrun message) and drops nothing; closing waits until everything has been played.
+TEST_F(Audio, PlaybackIntoAFileReproducesTheSignal) {
+  const std::vector<short> senal = rampa(160 * 25 + 37);
+  struct Caso {
+    std::string nombre;
+    bool wav;
+  } casos[] = {{"salida.raw", false}, {"salida.wav", true}};
+  for (const Caso &c : casos) {
+    setenv("SENDREL_SALIDA", ruta(c.nombre).c_str(), 1);
+    ASSERT_EQ(Inicializa_Audio_Out_WIN32(&salida_, S, 16), 0);
+    EXPECT_EQ(salida_.formato.muestras_segundo, 16000u);
+    EXPECT_EQ(salida_.cabeceras[9]->longitud, 320u);
+    testing::internal::CaptureStdout();
+    size_t hechas = 0;
+    for (int n : {100, 333, 160 * 20, 7}) {  // 20 buffers at once overrun the ring of 10
+      ASSERT_EQ(esc_senyal_WIN32(senal.data() + hechas, &salida_, n), 1);
+      hechas += size_t(n);
+    }
+    ASSERT_EQ(esc_senyal_WIN32(senal.data() + hechas, &salida_, int(senal.size() - hechas)), 1);
+    std::string avisos = testing::internal::GetCapturedStdout();
+    EXPECT_NE(avisos.find("Saturacion en el buffer de audio D/A\n"), std::string::npos);
+    EXPECT_EQ(Audio_Close_Out_WIN32(&salida_), 0);
+    EXPECT_EQ(salida_.manejador, nullptr);
+    EXPECT_EQ(Audio_Close_Out_WIN32(&salida_), 0);
+
+    std::string fichero = lee(c.nombre);
+    if (c.wav) {
+      ASSERT_GE(fichero.size(), 44u);
+      EXPECT_EQ(fichero.substr(0, 44), cabecera_wav(senal.size() * 2, 16000));
+      fichero = fichero.substr(44);
+    }
+    EXPECT_EQ(muestras_de(fichero), senal) << c.nombre;
+  }
+}
+
+TEST_F(Audio, PlaybackToNowhereAndToAPlaceThatCannotBeWritten) {
+  setenv("SENDREL_SALIDA", "nulo", 1);
+  ASSERT_EQ(Inicializa_Audio_Out_WIN32(&salida_, S, 16), 0);
+  std::vector<short> b(S * 3, 100);
+  EXPECT_EQ(esc_senyal_WIN32(b.data(), &salida_, int(b.size())), 1);
+  EXPECT_EQ(Audio_Close_Out_WIN32(&salida_), 0);
+  EXPECT_FALSE(fs::exists("nulo"));
+
+  setenv("SENDREL_SALIDA", dir_.c_str(), 1);  // a folder
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Inicializa_Audio_Out_WIN32(&salida_, S, 16), -1);
+  std::string salida = testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(salida.rfind("Error al abrir el dispositivo de audio D/A ", 0), 0u) << salida;
+  EXPECT_EQ(esc_senyal_WIN32(b.data(), &salida_, S), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Live recognition with a tiny model made from the engine's own front-end: two "words" that
+// are two different vowel-like sounds, and silence.
+
+std::vector<short> sonido(double segundos, double f0, double r1, double r2, std::mt19937 &g) {
+  std::normal_distribution<double> n(0, 30);
+  std::vector<short> s;
+  for (int i = 0; i < int(segundos * 16000); ++i) {
+    double t = i / 16000.0, v = 0;
+    for (int h = 1; h * f0 < 7000; ++h) {
+      double f = h * f0;
+      double peso = 1.0 / (1 + std::pow((f - r1) / 150, 2)) + 0.7 / (1 + std::pow((f - r2) / 200, 2));
+      v += peso * std::sin(2 * M_PI * f * t);
+    }
+    s.push_back(short(3000 * v + n(g)));
+  }
+  return s;
+}
+
+std::vector<short> silencio(double segundos, std::mt19937 &g) {
+  std::normal_distribution<double> n(0, 30);
+  std::vector<short> s;
+  for (int i = 0; i < int(segundos * 16000); ++i) s.push_back(short(n(g)));
+  return s;
+}
+
+std::vector<short> une(std::initializer_list<std::vector<short>> partes) {
+  std::vector<short> s;
+  for (const auto &p : partes) s.insert(s.end(), p.begin(), p.end());
+  return s;
+}
+
+std::vector<std::vector<float>> observaciones(const std::vector<short> &s) {
+  sendrel::Frontal::Config c;
+  c.memoria_cms = 1.0f;
+  std::string error;
+  auto fe = sendrel::Frontal::crear(c, &error);
+  EXPECT_TRUE(fe) << error;
+  std::vector<std::vector<float>> obs;
+  if (!fe) return obs;
+  const int L = fe->long_ventana(), Sd = fe->despl_trama(), D = fe->dimension();
+  fe->reiniciar();
+  fe->cargar_inicio(s.data());
+  for (size_t p = size_t(L - Sd); p + size_t(Sd) <= s.size(); p += size_t(Sd)) {
+    fe->empujar(s.data() + p);
+    fe->parametrizar();
+    std::vector<float> o(static_cast<size_t>(D));
+    fe->completar(o.data());
+    obs.push_back(o);
+  }
+  obs.erase(obs.begin(), obs.begin() + std::min<size_t>(6, obs.size()));
+  return obs;
+}
+
+std::string modelo(const std::string &nombre, const std::vector<std::vector<float>> &obs) {
+  const size_t D = obs[0].size();
+  std::vector<double> m(D, 0), v(D, 0);
+  for (const auto &o : obs)
+    for (size_t d = 0; d < D; ++d) m[d] += o[d];
+  for (double &x : m) x /= double(obs.size());
+  for (const auto &o : obs)
+    for (size_t d = 0; d < D; ++d) v[d] += (o[d] - m[d]) * (o[d] - m[d]);
+  std::ostringstream t;
+  t << "UNIDAD " << nombre << "\nTRANS 1\n0.9\nESTADO 0\nMEZCLAS 1\nPESOS_C 1\nMEDIAS_C";
+  for (double x : m) t << ' ' << x;
+  t << "\nVAR_C";
+  for (double x : v) t << ' ' << std::max(0.05, x / double(obs.size()));
+  t << "\n";
+  return t.str();
+}
+
+struct Resultado {
+  int retorno = -2;
+  std::string frase, salida;
+  std::vector<int> inicios;
+  int tramas = 0;
+};
+
+class RecoVivo : public Audio {
+ protected:
+  void SetUp() override {
+    Audio::SetUp();
+    setenv("RECO", dir_.c_str(), 1);
+    std::mt19937 g(11);
+    a_ = sonido(0.6, 120, 700, 1200, g);
+    o_ = sonido(0.6, 120, 400, 2300, g);
+    sil_ = silencio(0.6, g);
+    escribe("m.cdhmm", "CDHMM 1\nDIMENSION 37\nMODELOS 4\n" + modelo("S", observaciones(sil_)) +
+                           modelo("#", observaciones(sil_)) + modelo("a", observaciones(a_)) +
+                           modelo("o", observaciones(o_)));
+    escribe("u.uni", "S S\n# #\na a\no o\n");
+    escribe("v.voc", "aa a\noo o\n");
+  }
+  void TearDown() override {
+    if (iniciado_) liberar_reconocedor(&ri_);
+    Audio::TearDown();
+  }
+  void inicia(const std::string &extra) {
+    std::string f = escribe("f.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("m.cdhmm") + "\n-v " +
+                                         ruta("v.voc") + "\n-g aisladas\n-c F\n-m 1\n-f 16\n" + extra);
+    testing::internal::CaptureStdout();
+    int r = inicializar_reconocedor(f.c_str(), &ri_);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(r, 1);
+    iniciado_ = true;
+  }
+  // One utterance with the context's input: the file of `fichero` (-1 1) or the capture device.
+  Resultado reconoce(const std::string &fichero, int dispositivo) {
+    ri_.analisis->dispositivo = dispositivo;
+    if (dispositivo == 1)
+      std::snprintf(ri_.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", fichero.c_str());
+    else
+      setenv("SENDREL_ENTRADA", fichero.c_str(), 1);
+    Resultado res;
+    testing::internal::CaptureStdout();
+    reco_ini_audio(&ri_);
+    res.retorno = reco(&ri_);
+    free_audio(&ri_);
+    res.salida = testing::internal::GetCapturedStdout();
+    const Resul &r = ri_.gramaticas[0].Resul;
+    if (r.frase) res.frase = r.frase;
+    for (int i = 0; i < r.num_palabras; ++i) res.inicios.push_back(r.inicios[i]);
+    res.tramas = r.num_tramas;
+    return res;
+  }
+
+  RecoInfo ri_{};
+  bool iniciado_ = false;
+  std::vector<short> a_, o_, sil_;
+};
+
+// The same utterance from the capture device and from its file gives the same words at the
+// same frames. Capture ends in digital silence (three zero frames end the utterance), so it
+// decodes those frames beyond the file; the VAD run ends on the hang-over inside the file and
+// matches in every frame.
+TEST_F(RecoVivo, CaptureRecognisesLikeTheFile) {
+  inicia("");
+  std::string f = escribe("o.raw", bytes_de(une({sil_, o_, sil_})));
+  Resultado de_fichero = reconoce(f, 1);
+  Resultado en_vivo = reconoce(f, 0);
+  ASSERT_EQ(de_fichero.retorno, 0) << de_fichero.salida;
+  ASSERT_EQ(en_vivo.retorno, 0) << en_vivo.salida;
+  EXPECT_EQ(de_fichero.frase, "oo ");
+  EXPECT_EQ(en_vivo.frase, de_fichero.frase);
+  EXPECT_EQ(en_vivo.inicios, de_fichero.inicios);
+  EXPECT_GE(en_vivo.tramas, de_fichero.tramas);
+  EXPECT_LE(en_vivo.tramas, de_fichero.tramas + 4);
+}
+
+TEST_F(RecoVivo, NoDeviceFailsTheRunWithTheReadMessage) {
+  inicia("");
+  // A capture file that cannot be opened stands for a machine without a card.
+  Resultado r = reconoce(ruta("no_hay.raw"), 0);
+  EXPECT_EQ(r.retorno, -1);
+  EXPECT_NE(r.salida.find("Error al abrir el dispositivo de audio A/D"), std::string::npos);
+  EXPECT_NE(r.salida.find("Error leyendo muestras\n"), std::string::npos) << r.salida;
+}
+
+// Clearing `reconociendo` from another thread ends a live run within a frame (counted in
+// buffers taken from the ring, not in time), and the device opens again at once.
+TEST_F(RecoVivo, ClearingReconociendoEndsTheRunAndTheDeviceReopens) {
+  inicia("");
+  std::vector<short> larga;
+  for (int k = 0; k < 6; ++k) larga = une({larga, sil_, a_});
+  std::string f = escribe("larga.raw", bytes_de(larga));
+  ri_.analisis->dispositivo = 0;
+  setenv("SENDREL_ENTRADA", f.c_str(), 1);
+  testing::internal::CaptureStdout();
+  reco_ini_audio(&ri_);
+  DispositivoEntrada *d = &ri_.analisis->dispositivo_entrada;
+  int retorno = -2;
+  std::thread hilo([&] { retorno = reco(&ri_); });
+  while (sendrel::buffers_entregados(d) < 30) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::atomic_ref<int>(ri_.reconociendo).store(0);
+  const std::int64_t al_cortar = sendrel::buffers_entregados(d);
+  hilo.join();
+  const std::int64_t al_terminar = sendrel::buffers_entregados(d);
+  free_audio(&ri_);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(retorno, 0);
+  EXPECT_LE(al_terminar - al_cortar, 1);
+  EXPECT_LT(ri_.gramaticas[0].Resul.num_tramas, int(larga.size()) / S / 2);
+
+  // Reopened at once, the device plays its file from the start again.
+  testing::internal::CaptureStdout();
+  reco_ini_audio(&ri_);
+  testing::internal::GetCapturedStdout();
+  std::vector<short> b(S);
+  ASSERT_EQ(adq_senyal_WIN32(b.data(), d, S), 1);
+  EXPECT_TRUE(std::equal(b.begin(), b.end(), larga.begin()));
+  free_audio(&ri_);
+  EXPECT_EQ(d->manejador, nullptr);
+}
+
+// -E: every frame's S newest DC-filtered samples, truncated to 16 bits, reach the playback
+// device in order, and the device has played them all when reco returns.
+TEST_F(RecoVivo, PlaybackOfTheProcessedSignal) {
+  inicia("-E\n");
+  std::vector<short> senal = une({sil_, a_, sil_});
+  std::string f = escribe("a.raw", bytes_de(senal));
+  setenv("SENDREL_SALIDA", ruta("eco.raw").c_str(), 1);
+  Resultado r = reconoce(f, 1);
+  ASSERT_EQ(r.retorno, 0);
+  EXPECT_EQ(r.frase, "aa ");
+
+  // The same front-end, run by hand over the same samples.
+  sendrel::Frontal::Config c;
+  c.memoria_cms = 1.0f;
+  std::string error;
+  auto fe = sendrel::Frontal::crear(c, &error);
+  ASSERT_TRUE(fe) << error;
+  const int L = fe->long_ventana();
+  std::vector<short> esperado;
+  fe->reiniciar();
+  fe->cargar_inicio(senal.data());
+  for (size_t p = size_t(L - S); p + S <= senal.size(); p += S) {
+    fe->empujar(senal.data() + p);
+    fe->parametrizar();
+    for (int i = 0; i < S; ++i) {
+      float v = std::clamp(fe->nuevas()[i], -32768.0f, 32767.0f);
+      esperado.push_back(short(v));
+    }
+  }
+  std::vector<short> eco = muestras_de(lee("eco.raw"));
+  EXPECT_EQ(eco.size(), esperado.size());
+  EXPECT_TRUE(eco == esperado);
+}
+
+}  // namespace
