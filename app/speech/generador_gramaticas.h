@@ -38,8 +38,20 @@ class CGeneradorFicheros {
 
   const std::string &Carpeta() const { return carpeta; }
 
+  // The recogniser's flags files (generador_ficheros_reco.cpp). EscribirFlags reads the scene
+  // ids of <carpeta>\escenas.lsc into `escenas` and writes <carpeta>\flags.flg with one -g line
+  // per scene, in list order (grammar n is the n-th scene); EscribirFlagsUV writes
+  // cosas\frasesUV.flg for this theme's vocabulary. Both throw ErrorArchivo when a file cannot
+  // be written.
+  void EscribirFlags();
+  void EscribirFlagsUV() const;
+  const std::vector<std::string> &Escenas() const { return escenas; }
+  int NumGramaticasEscritas() const { return numGramaticasEscritas; }
+
  private:
   std::string carpeta;
+  std::vector<std::string> escenas;
+  int numGramaticasEscritas = 0;
 };
 
 }  // namespace quorvel

@@ -1,0 +1,138 @@
+#include "servicio_juego.h"
+
+#include <algorithm>
+
+#include "avisos.h"
+#include "generador_gramaticas.h"
+#include "rutas.h"
+#include "temas.h"
+#include "vocabulario.h"
+
+namespace quorvel {
+
+const char *NombreJuego(TipoJuego juego) {
+  switch (juego) {
+    case TipoJuego::Truvali: return "Truvali";
+    case TipoJuego::Pemoxa: return "Pemoxa";
+    case TipoJuego::Dorvik: return "Dorvik";
+  }
+  return "";
+}
+
+const std::vector<std::string> &DeterminantesTruvali() {
+  static const std::vector<std::string> d = {"un", "unos", "una", "unas", "el", "la", "los", "las"};
+  return d;
+}
+
+bool TienePalabraConFonemas(const std::string &frase) {
+  if (frase == kNoFinGramatica) return false;
+  const auto &relleno = PalabrasRelleno();
+  std::size_t i = 0;
+  while (i < frase.size()) {
+    const std::size_t inicio = frase.find_first_not_of(' ', i);
+    if (inicio == std::string::npos) break;
+    std::size_t fin = frase.find(' ', inicio);
+    if (fin == std::string::npos) fin = frase.size();
+    const std::string palabra = frase.substr(inicio, fin - inicio);
+    if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) return true;
+    i = fin;
+  }
+  return false;
+}
+
+std::string MensajeSinReconocedor(int codigo) {
+  return "No se ha podido iniciar el reconocedor de voz (c\xF3" "digo " + std::to_string(codigo) +
+         ").\nEl juego no podr\xE1 escuchar las respuestas.";
+}
+
+CServicioJuego::CServicioJuego(TipoJuego j, std::string t, CDialogoTurno &dialogo,
+                               FuncionHablar hablar, std::function<void()> callar)
+    : juego(j),
+      tema(std::move(t)),
+      carpeta(std::string("Temas\\") + NombreJuego(j) + "\\" + tema),
+      hilo(reconocedor, dialogo, std::move(hablar), std::move(callar)) {}
+
+CServicioJuego::~CServicioJuego() { Liberar(); }
+
+bool CServicioJuego::Arrancar(CProgreso *progreso) {
+  auto actualizar = [&](int p, const char *tarea) {
+    if (progreso) progreso->Actualizar(p, tarea);
+  };
+  if (reconocedor.Inicializado()) return true;
+  if (!NombreSeguro(tema)) {
+    Avisar(MensajeNombreNoValido(tema), "Error");
+    return false;
+  }
+  try {
+    CGeneradorFicheros generador(carpeta);
+    actualizar(10, "Inicializando ficheros");
+    generador.EscribirFlags();
+    generador.EscribirFlagsUV();
+    escenas = generador.Escenas();
+
+    actualizar(20, "Creando Gram\xE1ticas");
+    palabras.clear();
+    for (const auto &id : escenas) {
+      switch (juego) {
+        case TipoJuego::Truvali: generador.GramaticaTruvali(id, palabras); break;
+        case TipoJuego::Pemoxa: generador.GramaticaPemoxa(id, palabras); break;
+        case TipoJuego::Dorvik: generador.GramaticaDorvik(id, palabras); break;
+      }
+    }
+
+    actualizar(30, "Creando Vocabulario");
+    if (juego == TipoJuego::Truvali)
+      palabras.insert(palabras.end(), DeterminantesTruvali().begin(), DeterminantesTruvali().end());
+    EscribirArchivoAtomico(carpeta + "\\vocabulario.voc", TextoVocabulario(palabras));
+    palabras.clear();
+  } catch (const ErrorArchivo &e) {
+    Avisar("No se ha podido escribir el archivo:\n'" + e.Ruta() + "'\n" + e.Motivo(), "Error");
+    return false;
+  }
+
+  actualizar(40, "Inicializando UV");
+  codigoVerificador = verificador.Inicializar("cosas\\frasesUV.flg");
+
+  actualizar(60, "Inicializando Reconocedor");
+  codigoReconocedor = reconocedor.Inicializar(carpeta + "\\flags.flg", 0);
+
+  if (verificador.Inicializado())
+    reconocedor.PrepararAdaptacion("cosas\\tmp\\params.prm", "cosas\\tmp\\snd.esv");
+
+  actualizar(90, "Inicializando Escenario");
+  reconocedor.DesactivarGramaticas();
+
+  if (!reconocedor.Inicializado()) {
+    Avisar(MensajeSinReconocedor(codigoReconocedor), "Error");
+    return false;
+  }
+  return true;
+}
+
+void CServicioJuego::DesactivarGramatica(int n) {
+  if (Gramatica *g = reconocedor.Gramaticas(); g && n >= 0 && n < reconocedor.NumGramaticas())
+    g[n].activa = 0;
+}
+
+Juicio CServicioJuego::Juzgar(const std::string &frase) {
+  if (!TienePalabraConFonemas(frase)) return Juicio::SinRespuesta;
+  if (!verificador.Inicializado()) return Juicio::Aceptada;
+  try {
+    EscribirFraseVerificacion(frase);
+  } catch (const ErrorArchivo &) {
+    return Juicio::Aceptada;
+  }
+  if (verificador.Verificar() != 0) return Juicio::Aceptada;
+  const Juicio j = verificador.Decision();
+  // The sentence has a real word; if the verifier's vocabulary gives it no phones (a word
+  // whose pronunciation could not be found) it cannot be judged and stands.
+  return j == Juicio::SinRespuesta ? Juicio::Aceptada : j;
+}
+
+void CServicioJuego::Liberar() {
+  hilo.DetenerHilo();
+  reconocedor.Liberar();
+  verificador.Liberar();
+}
+
+}  // namespace quorvel

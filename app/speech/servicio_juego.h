@@ -1,0 +1,96 @@
+// What the three games share to listen to the player: the start-up sequence behind the
+// progress window (files for the engine and the verifier, both contexts), the listening turns
+// on a worker, the judgement of a recognised sentence, and the release when the game closes.
+// Nothing here needs a display: the dialog gives a CProgreso, a CDialogoTurno and shows the
+// messages sent through Avisar.
+#ifndef QUORVEL_SERVICIO_JUEGO_H
+#define QUORVEL_SERVICIO_JUEGO_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hilo_reconocimiento.h"
+#include "reconocedor.h"
+#include "verificador_uv.h"
+
+namespace quorvel {
+
+enum class TipoJuego { Truvali, Pemoxa, Dorvik };
+
+// "Truvali", "Pemoxa" or "Dorvik".
+const char *NombreJuego(TipoJuego juego);
+
+// The progress window as the start-up sees it.
+class CProgreso {
+ public:
+  virtual ~CProgreso() = default;
+  virtual void Actualizar(int posicion, const std::string &tarea) = 0;
+};
+
+// The eight determiners Truvali adds to its vocabulary.
+const std::vector<std::string> &DeterminantesTruvali();
+
+// True when the sentence holds a word that is not a filler phoneme (so it may be an answer).
+bool TienePalabraConFonemas(const std::string &frase);
+
+// Shown when the recogniser could not be started (caption "Error").
+std::string MensajeSinReconocedor(int codigo);
+
+class CServicioJuego {
+ public:
+  // hablar/callar: the voice (Hablar, Callar) or stand-ins. The dialog must outlive the service.
+  CServicioJuego(TipoJuego juego, std::string tema, CDialogoTurno &dialogo, FuncionHablar hablar,
+                 std::function<void()> callar);
+  ~CServicioJuego();
+
+  // The start-up sequence. True when the recogniser is ready to listen; false after telling
+  // the user why (a refused theme name, a file that could not be written, a recogniser that
+  // could not be started). The caller shows the progress window before and closes it after,
+  // whatever the answer.
+  bool Arrancar(CProgreso *progreso);
+
+  const std::string &Carpeta() const { return carpeta; }
+  // The scene ids: grammar n belongs to Escenas()[n].
+  const std::vector<std::string> &Escenas() const { return escenas; }
+  bool Listo() const { return reconocedor.Inicializado(); }
+  int CodigoReconocedor() const { return codigoReconocedor; }
+  int CodigoVerificador() const { return codigoVerificador; }
+
+  // Switches grammar n on (with exclusiva, every other one off). Only while no turn runs.
+  bool ActivarGramatica(int n, bool exclusiva) { return reconocedor.ActivarGramatica(n, exclusiva); }
+  void DesactivarGramatica(int n);
+
+  // Starts a listening turn (0 when the recogniser is not ready: no worker is started).
+  int IniciarTurno(PeticionTurno peticion) { return hilo.Iniciar(std::move(peticion)); }
+  void DetenerHilo() { hilo.DetenerHilo(); }
+  bool TurnoVigente(int turno) const { return hilo.TurnoVigente(turno); }
+
+  // Judges a recognised sentence on the dialog thread: no answer for "<NO_FIN_GRAMATICA>" or
+  // a sentence of filler phonemes only (never verified); otherwise the sentence is written to
+  // cosas\tmp\frase.gui and verified. Without a verifier, or when verification fails, the
+  // answer is accepted unverified so that the game stays playable.
+  Juicio Juzgar(const std::string &frase);
+
+  // Stops the worker and releases the engine (saving cms.ini) and the verifier.
+  void Liberar();
+
+  CReconocedor &Reconocedor() { return reconocedor; }
+  CVerificadorUV &Verificador() { return verificador; }
+
+ private:
+  TipoJuego juego;
+  std::string tema;
+  std::string carpeta;
+  std::vector<std::string> escenas;
+  std::vector<std::string> palabras;
+  int codigoReconocedor = 0;
+  int codigoVerificador = -1;
+  CReconocedor reconocedor;
+  CVerificadorUV verificador;
+  CHiloReconocimiento hilo;
+};
+
+}  // namespace quorvel
+
+#endif

@@ -1,0 +1,33 @@
+// The theme's vocabulary: one line per word the grammars use, each the word as gathered, a
+// blank and its sub-phoneme units from the engine's converter, then the 25 filler words.
+#ifndef QUORVEL_VOCABULARIO_H
+#define QUORVEL_VOCABULARIO_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+// Lower-cases the word by the 1252 table and spells it the way the converter reads it:
+// á é í ó ú become 'a 'e 'i 'o 'u, ñ becomes ~n and ü becomes ~u (every occurrence). The
+// accent is kept because it decides the pronunciation: "río" is r 'i o, not a glide.
+void NormalizarPalabra(std::string &palabra);
+
+// The vocabulary line of one word (no line end): "" for an empty word; otherwise, with
+// conPalabra, the word exactly as given (or "<idem>" with idem), a blank and its units; without
+// conPalabra only the units. When the converter gives nothing the line is the bare word (or ""
+// without conPalabra).
+std::string LineaVocabulario(std::string_view palabra, int conPalabra, int idem);
+
+// The 25 filler lines "B B" ... "x x", CR LF between them, the last followed by one blank.
+std::string FonemasRelleno();
+
+// The whole vocabulary text for the gathered entries: an entry of several blank-separated words
+// ("cortar pan") gives one line per word, since each is a word of the grammar; empty entries
+// are skipped; a word gathered twice gets two lines. Then the filler block.
+std::string TextoVocabulario(const std::vector<std::string> &palabras);
+
+}  // namespace quorvel
+
+#endif

@@ -1,0 +1,143 @@
+#include "voz.h"
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <mutex>
+
+#include "voz_salida.h"
+
+namespace quorvel {
+
+namespace {
+
+constexpr int kFrecuenciaSalida = 16000;
+
+std::mutex mutexVoz;  // eSpeak NG keeps global state: one synthesis at a time
+int estadoCarga = -1;  // -1 not tried, 0 no voice, 1 ready
+std::atomic<bool> callar{false};
+
+struct Captura {
+  std::vector<short> *muestras;
+};
+
+int Recibir(short *wav, int n, espeak_EVENT *eventos) {
+  if (callar.load()) return 1;  // stops the synthesis
+  if (wav && n > 0 && eventos) {
+    auto *c = static_cast<Captura *>(eventos->user_data);
+    if (c) c->muestras->insert(c->muestras->end(), wav, wav + n);
+  }
+  return 0;
+}
+
+// Linear interpolation to the playback rate.
+std::vector<short> Remuestrear(const std::vector<short> &x, int de, int a) {
+  if (de == a || x.empty()) return x;
+  const std::size_t n = static_cast<std::size_t>(std::floor(double(x.size()) * a / de));
+  std::vector<short> y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = double(i) * de / a;
+    const std::size_t k = static_cast<std::size_t>(t);
+    const double f = t - double(k);
+    const double v0 = x[k], v1 = k + 1 < x.size() ? x[k + 1] : x[k];
+    y[i] = static_cast<short>(std::lround(v0 + (v1 - v0) * f));
+  }
+  return y;
+}
+
+// Synthesis under the voice's lock.
+std::vector<short> Sintetizar(std::string_view texto) {
+  std::vector<short> muestras;
+  std::lock_guard<std::mutex> l(mutexVoz);
+  if (estadoCarga != 1) return muestras;
+  const std::string utf8 = Utf8De1252(texto);
+  Captura c{&muestras};
+  espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                       espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &c);
+  espeak_ng_Synchronize();
+  return Remuestrear(muestras, espeak_ng_GetSampleRate(), kFrecuenciaSalida);
+}
+
+bool PideEspanol(std::string_view nombre) {
+  std::string n;
+  for (char c : nombre) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return n.find("spanish") != std::string::npos || n.find("espa") != std::string::npos ||
+         n == "es" || n.rfind("es-", 0) == 0;
+}
+
+}  // namespace
+
+std::string Utf8De1252(std::string_view texto) {
+  // Code points of 0x80..0x9F in Windows-1252 (0 where the table has no character).
+  static const char16_t altos[32] = {
+      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string r;
+  r.reserve(texto.size() + 8);
+  for (char ch : texto) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    char32_t cp = c;
+    if (c >= 0x80 && c < 0xA0) cp = altos[c - 0x80] ? altos[c - 0x80] : U'?';
+    if (cp < 0x80) {
+      r += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      r += static_cast<char>(0xC0 | (cp >> 6));
+      r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      r += static_cast<char>(0xE0 | (cp >> 12));
+      r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      r += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return r;
+}
+
+int CargarVoz(std::string_view nombre) {
+  std::lock_guard<std::mutex> l(mutexVoz);
+  if (estadoCarga >= 0) return estadoCarga;
+  estadoCarga = 0;
+  espeak_ng_InitializePath(nullptr);
+  espeak_ng_ERROR_CONTEXT contexto = nullptr;
+  if (espeak_ng_Initialize(&contexto) != ENS_OK) {
+    if (contexto) espeak_ng_ClearErrorContext(&contexto);
+    return 0;
+  }
+  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return 0;
+  espeak_SetSynthCallback(Recibir);
+  const std::string voz = PideEspanol(nombre) ? std::string("es") : std::string(nombre);
+  if (voz.empty() || espeak_ng_SetVoiceByName(voz.c_str()) != ENS_OK) return 0;
+  estadoCarga = 1;
+  return 1;
+}
+
+bool VozCargada() {
+  std::lock_guard<std::mutex> l(mutexVoz);
+  return estadoCarga == 1;
+}
+
+std::vector<short> SintetizarVoz(std::string_view texto) {
+  callar.store(false);
+  return Sintetizar(texto);
+}
+
+int Hablar(std::string_view texto) {
+  if (!VozCargada()) return 0;
+  if (texto.empty()) return 1;
+  callar.store(false);
+  const std::vector<short> muestras = Sintetizar(texto);
+  if (callar.load()) return 1;
+  if (muestras.empty()) return 0;
+  return ReproducirVoz(muestras, kFrecuenciaSalida, callar) ? 1 : 0;
+}
+
+void Callar() { callar.store(true); }
+
+bool PlanteamientoVisible(std::string_view modoPlant) {
+  return modoPlant != "audio" || !VozCargada();
+}
+
+}  // namespace quorvel

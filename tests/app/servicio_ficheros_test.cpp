@@ -1,0 +1,248 @@
+// The files written before a game (engine flags, verifier flags, vocabulary), the vocabulary
+// spelling, the engine and verifier wrappers' failure paths, and the accept decision.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ayudas_contenido.h"
+#include "generador_gramaticas.h"
+#include "reconocedor.h"
+#include "servicio_juego.h"
+#include "verificador_uv.h"
+#include "vocabulario.h"
+
+namespace quorvel {
+namespace {
+
+using pruebas::EnCarpetaTemporal;
+using pruebas::EscribirBytes;
+using pruebas::LeerBytes;
+
+const std::string kCabeceraFlags =
+    "# flags\r\n-c S\r\n-l 8\r\n-t 30\r\n-b 125\r\n-B 125\r\n-U 5\r\n-s 20\r\n-f 16\r\n\r\n"
+    "-M .\\cosas\\modelo_Tesu.cdhmm\r\n\r\n-u .\\cosas\\subfonemas.uni\r\n\r\n";
+const std::string kPieFlags =
+    "-I\r\n# reconoce de microfono (NT)\r\n-1 0\r\n#reconoce de fichero (NT)\r\n#-1 1\r\n-r\r\n"
+    "#duracion maxima del reconocedor (0 desactivado)\r\n-q 5\r\n-A 0\r\n"
+    "# usar VAD simple (1) VAD frecuencia (2)\r\n-V 2\r\n#-E\r\n";
+const std::string kRelleno =
+    "B B\r\nD D\r\nG G\r\nJ J\r\nL L\r\nT T\r\na a\r\ne e\r\nf f\r\ni i\r\nj j\r\nk k\r\nl l\r\n"
+    "m m\r\nn n\r\no o\r\np p\r\nr r\r\nrr rr\r\ns s\r\nt t\r\ntS tS\r\nu u\r\nw w\r\nx x ";
+
+using Ficheros = EnCarpetaTemporal;
+
+TEST_F(Ficheros, FlagsDelTemaDeEjemploEnElOrdenDeLaLista) {
+  EscribirBytes("Temas/Truvali/animales/escenas.lsc", "'perro'\r\n'gato'\r\n");
+  std::filesystem::create_directories("cosas/tmp");
+  CGeneradorFicheros g("Temas\\Truvali\\animales");
+  g.EscribirFlags();
+  g.EscribirFlagsUV();
+  EXPECT_EQ(LeerBytes("Temas/Truvali/animales/flags.flg"),
+            kCabeceraFlags + "-g .\\Temas\\Truvali\\animales\\perro.jsgf\r\n\r\n"
+                             "-g .\\Temas\\Truvali\\animales\\gato.jsgf\r\n\r\n"
+                             "-v .\\Temas\\Truvali\\animales\\vocabulario.voc\r\n\r\n" + kPieFlags);
+  EXPECT_EQ(LeerBytes("cosas/frasesUV.flg"),
+            "-s .\\cosas\\modelo_Tesu.cdhmm\r\n-h .\\cosas\\modelo_Tesu.cdhmm\r\n"
+            "-u .\\cosas\\subfonemas.uni\r\n-v .\\Temas\\Truvali\\animales\\vocabulario.voc\r\n"
+            "-r .\\cosas\\tmp\\frase.gui\r\n-p .\\cosas\\tmp\\lista_params.gui\r\n");
+  EXPECT_EQ(g.NumGramaticasEscritas(), 2);
+  EXPECT_EQ(g.Escenas(), (std::vector<std::string>{"perro", "gato"}));
+}
+
+TEST_F(Ficheros, TemaSinListaYIdsPeligrosos) {
+  // No escenas.lsc: no -g line at all.
+  std::filesystem::create_directories("Temas/Pemoxa/vacio");
+  CGeneradorFicheros vacio("Temas\\Pemoxa\\vacio");
+  vacio.EscribirFlags();
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/vacio/flags.flg"),
+            kCabeceraFlags + "-v .\\Temas\\Pemoxa\\vacio\\vocabulario.voc\r\n\r\n" + kPieFlags);
+  EXPECT_EQ(vacio.NumGramaticasEscritas(), 0);
+
+  // An id that could reach outside the theme (or break the flags line) is left out and
+  // reported; the others keep their order, so grammar n is still Escenas()[n].
+  EscribirBytes("Temas/Dorvik/casa/escenas.lsc", "'cocina'\r\n'../../x'\r\n'sal on'\r\n'patio'\r\n");
+  CGeneradorFicheros g("Temas\\Dorvik\\casa");
+  g.EscribirFlags();
+  EXPECT_EQ(g.Escenas(), (std::vector<std::string>{"cocina", "patio"}));
+  EXPECT_EQ(avisos.mensajes.size(), 2u);
+  const std::string flags = LeerBytes("Temas/Dorvik/casa/flags.flg");
+  EXPECT_EQ(flags.find(".."), std::string::npos);
+  EXPECT_LT(flags.find("cocina.jsgf"), flags.find("patio.jsgf"));
+}
+
+TEST_F(Ficheros, CarpetaQueNoSePuedeEscribirLanzaErrorArchivo) {
+  CGeneradorFicheros g("Temas\\Truvali\\noexiste");
+  EXPECT_THROW(g.EscribirFlags(), ErrorArchivo);
+  EXPECT_THROW(g.EscribirFlagsUV(), ErrorArchivo);  // no cosas folder
+}
+
+TEST(Vocabulario, NormalizarPalabraConLaGrafiaDelConversor) {
+  const std::vector<std::pair<std::string, std::string>> casos = {
+      {"\xC1rbol", "'arbol"},            // Árbol
+      {"ni\xF1o", "ni~no"},              // niño
+      {"PING\xDCINO", "ping~uino"},      // PINGÜINO
+      {"r\xEDo", "r'io"},                // río
+      {"\xC9L CAF\xC9", "'el caf'e"},    // ÉL CAFÉ
+      {"a\xF1\xF1o", "a~n~no"},          // every occurrence
+      {"", ""},
+      {"sof\xE1", "sof'a"},
+  };
+  for (const auto &[entrada, esperada] : casos) {
+    std::string p = entrada;
+    NormalizarPalabra(p);
+    EXPECT_EQ(p, esperada) << entrada;
+  }
+}
+
+TEST(Vocabulario, LineasDeUnaPalabra) {
+  // The line starts with the word as gathered; the accent changes the units (a vowel, not a
+  // glide), which is why it is kept.
+  EXPECT_EQ(LineaVocabulario("casa", 1, 0),
+            "casa /#<k/ /k/ /k>a/ /k<a/ /a/ /a>s/ /a<s/ /s/ /s>a/ /s<a/ /a/ /a>#/ ");
+  EXPECT_EQ(LineaVocabulario("r\xEDo", 1, 0),
+            "r\xEDo /#<rr/ /rr/ /rr>i/ /rr<i/ /i/ /i>o/ /i<o/ /o/ /o>#/ ");
+  EXPECT_EQ(LineaVocabulario("\xC1rbol", 1, 0).rfind("\xC1rbol /#<a/ /a/ /a>r/", 0), 0u);
+  EXPECT_EQ(LineaVocabulario("casa", 0, 0),
+            "/#<k/ /k/ /k>a/ /k<a/ /a/ /a>s/ /a<s/ /s/ /s>a/ /s<a/ /a/ /a>#/ ");
+  EXPECT_EQ(LineaVocabulario("casa", 1, 1).rfind("<idem> /#<k/", 0), 0u);
+  EXPECT_EQ(LineaVocabulario("", 1, 0), "");
+  // Nothing the converter can pronounce: the bare word (nothing without conPalabra).
+  EXPECT_EQ(LineaVocabulario("\xBF?", 1, 0), "\xBF?");
+  EXPECT_EQ(LineaVocabulario("\xBF?", 0, 0), "");
+}
+
+TEST(Vocabulario, TextoCompleto) {
+  EXPECT_EQ(FonemasRelleno(), kRelleno);
+  EXPECT_EQ(TextoVocabulario({}), kRelleno);
+  // An entry of two words gives two lines (each is a grammar word); empty entries are
+  // skipped; a word gathered twice has two lines.
+  const std::string t = TextoVocabulario({"cortar pan", "", "pan", " "});
+  const std::string pan = LineaVocabulario("pan", 1, 0);
+  EXPECT_EQ(t, LineaVocabulario("cortar", 1, 0) + "\r\n" + pan + "\r\n" + pan + "\r\n" + kRelleno);
+}
+
+TEST(Vocabulario, FrasesQueNoSonRespuesta) {
+  const std::vector<std::pair<std::string, bool>> casos = {
+      {"<NO_FIN_GRAMATICA>", false}, {"", false},        {"   ", false},
+      {"a e rr tS ", false},         {"perro ", true},   {"a un perro s ", true},
+      {"B perro", true},             {"x", false},       {"X ", true},
+  };
+  for (const auto &[frase, esperada] : casos) EXPECT_EQ(TienePalabraConFonemas(frase), esperada) << frase;
+}
+
+// A verification result built by hand: words (vocabulary index, phone scores).
+struct ResultadoFabricado {
+  explicit ResultadoFabricado(const std::vector<std::pair<int, std::vector<float>>> &palabras,
+                              const std::vector<int> &fonemasPorPalabra) {
+    for (int m : fonemasPorPalabra) {
+      PalabraUV p{};
+      p.num_fonemas = m;
+      voc.push_back(p);
+    }
+    for (const auto &[indice, s] : palabras) {
+      indices.push_back(indice);
+      puntuaciones.push_back(s);
+    }
+    for (auto &s : puntuaciones) punteros.push_back(s.empty() ? nullptr : s.data());
+    filaIndices = indices.data();
+    filaPunteros = punteros.data();
+    numPalabras = static_cast<int>(indices.size());
+    r.palabras = &filaIndices;
+    r.num_palabras = &numPalabras;
+    r.num_frases = 1;
+    r.puntuaciones_fonema = &filaPunteros;
+    v.palabras = voc.data();
+    v.num_palabras = static_cast<int>(voc.size());
+  }
+  std::vector<PalabraUV> voc;
+  std::vector<int> indices;
+  std::vector<std::vector<float>> puntuaciones;
+  std::vector<float *> punteros;
+  int *filaIndices = nullptr;
+  float **filaPunteros = nullptr;
+  int numPalabras = 0;
+  ResultadoUV r{};
+  VocabularioUV v{};
+};
+
+TEST(Decision, UltimaPalabraConFonemas) {
+  // Vocabulary: 0 "perro" (3 phones), 1 filler "a" (no phones), 2 "es" (1 phone), 3 "un" (2).
+  const std::vector<int> fonemas = {3, 0, 1, 2};
+  struct Caso {
+    const char *nombre;
+    std::vector<std::pair<int, std::vector<float>>> palabras;
+    Juicio esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"buena", {{0, {1, 1, 1}}}, Juicio::Aceptada},
+      {"mala", {{0, {-1, -1, -1}}}, Juicio::Rechazada},
+      // (0.5*-3 + 1 + 0.5*-0.4) / 2 = -0.35: the middle phone does not save it.
+      {"media ponderada negativa", {{0, {-3, 1, -0.4f}}}, Juicio::Rechazada},
+      // (0.5*-1 + 1 + 0.5*-0.9) / 2 = 0.025
+      {"media ponderada positiva", {{0, {-1, 1, -0.9f}}}, Juicio::Aceptada},
+      {"malas antes de la ultima buena", {{0, {-5, -5, -5}}, {3, {-2, -2}}, {0, {2, 2, 2}}},
+       Juicio::Aceptada},
+      {"solo la ultima mala", {{0, {2, 2, 2}}, {0, {-2, -2, -2}}}, Juicio::Rechazada},
+      // A trailing filler word (no phones) does not hide the answer before it.
+      {"relleno tras respuesta mala", {{0, {-1, -1, -1}}, {1, {}}}, Juicio::Rechazada},
+      {"relleno tras respuesta buena", {{0, {1, 1, 1}}, {1, {}}, {1, {}}}, Juicio::Aceptada},
+      {"solo relleno", {{1, {}}, {1, {}}}, Juicio::SinRespuesta},
+      {"sin palabras", {}, Juicio::SinRespuesta},
+      {"un fonema cero es malo", {{2, {0}}}, Juicio::Rechazada},
+      {"un fonema positivo", {{2, {0.1f}}}, Juicio::Aceptada},
+      {"dos fonemas con media cero", {{3, {-1, 1}}}, Juicio::Aceptada},
+      {"indice fuera del vocabulario", {{0, {1, 1, 1}}, {9, {-1}}}, Juicio::Aceptada},
+  };
+  for (const auto &c : casos) {
+    ResultadoFabricado f(c.palabras, fonemas);
+    EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
+  }
+  const float s[] = {-3, 1, -0.4f};
+  EXPECT_NEAR(PuntuacionPalabra(s, 3), -0.35, 1e-6);
+}
+
+using Envolturas = EnCarpetaTemporal;
+
+TEST_F(Envolturas, ReconocedorQueNoArrancaNoQuedaCargadoNiEscucha) {
+  std::filesystem::create_directories("cosas");
+  const std::string modelos = std::string(ZUVELA_FUENTES) + "/datos/cosas/";
+  EscribirBytes("sin_modelo.flg", "-M .\\cosas\\no.cdhmm\r\n-u .\\cosas\\no.uni\r\n");
+  EscribirBytes("sin_gramatica.flg", "-c S\r\n-M " + modelos + "modelo_Tesu.cdhmm\r\n-u " + modelos +
+                                         "subfonemas.uni\r\n-g .\\no.jsgf\r\n-v .\\no.voc\r\n");
+  const std::vector<std::pair<std::string, int>> casos = {
+      {"no_existe.flg", kRecoErrorFlags},
+      {"sin_modelo.flg", kRecoErrorModelos},
+      {"sin_gramatica.flg", kRecoErrorLenguaje},
+  };
+  for (const auto &[flags, codigo] : casos) {
+    CReconocedor r;
+    EXPECT_EQ(r.Inicializar(flags, 0), codigo) << flags;
+    EXPECT_FALSE(r.Inicializado());
+    EXPECT_EQ(r.NumGramaticas(), 0);
+    EXPECT_FALSE(r.Reconocer(0).valido);
+    EXPECT_FALSE(r.ActivarGramatica(0, true));
+    r.Liberar();
+    r.Liberar();
+  }
+}
+
+TEST_F(Envolturas, VerificadorSinInicializarNoJuzga) {
+  CVerificadorUV v;
+  EXPECT_NE(v.Inicializar("no_existe.flg"), 0);
+  EXPECT_EQ(v.Inicializado(), 0);
+  EXPECT_EQ(v.Verificar(), -1);
+  EXPECT_EQ(v.Decision(), Juicio::SinRespuesta);
+  EXPECT_EQ(v.Aceptada(), 0);
+  v.Liberar();
+}
+
+TEST_F(Envolturas, FraseParaVerificar) {
+  std::filesystem::create_directories("cosas/tmp");
+  EscribirFraseVerificacion("a un perro ");
+  EXPECT_EQ(LeerBytes("cosas/tmp/frase.gui"), "1\na un perro ");
+}
+
+}  // namespace
+}  // namespace quorvel
