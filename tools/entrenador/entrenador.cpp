@@ -308,13 +308,12 @@ std::vector<int> atar_raros(ConjuntoModelos &m, const std::vector<double> &trama
   return mapa;
 }
 
-int reconocer_palabra(const ConjuntoModelos &m, const Enunciado &e,
-                      const std::vector<std::vector<std::string>> &candidatos,
-                      CacheEmisiones &cache) {
+int reconocer(const ConjuntoModelos &m, const Enunciado &e, const std::vector<Texto> &candidatos,
+              CacheEmisiones &cache) {
   int mejor = -1;
   double mejor_ll = -INFINITY;
   for (size_t c = 0; c < candidatos.size(); ++c) {
-    Grafo g = construir_grafo(m, {candidatos[c]}, Topologia::Subfonemas);
+    Grafo g = construir_grafo(m, candidatos[c], Topologia::Subfonemas);
     Alineamiento al;
     if (alinear(m, g, e.obs.data(), e.tramas, cache, al, false) && al.log_vero > mejor_ll) {
       mejor_ll = al.log_vero;
@@ -328,13 +327,17 @@ Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus,
                const Opciones &op) {
   Cifras c;
   const std::vector<int> ev = indices(corpus, "evaluacion");
-  std::vector<std::vector<std::string>> candidatos;
-  std::vector<int> aisladas;
+  // Candidates: every one-word text of the corpus (both sets: the words a grammar might
+  // offer), and every held-out sentence.
+  std::vector<Texto> palabras, frases;
+  auto anadir = [](std::vector<Texto> &v, const Texto &t) {
+    if (std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
+  };
+  for (const auto &e : corpus) {
+    if (e.activo && e.fonemas.size() == 1) anadir(palabras, e.fonemas);
+  }
   for (int i : ev) {
-    if (corpus[i].fonemas.size() != 1) continue;
-    aisladas.push_back(i);
-    if (std::find(candidatos.begin(), candidatos.end(), corpus[i].fonemas[0]) == candidatos.end())
-      candidatos.push_back(corpus[i].fonemas[0]);
+    if (corpus[i].fonemas.size() > 1) anadir(frases, corpus[i].fonemas);
   }
   const int hilos = std::max(1, op.hilos);
   std::vector<CacheEmisiones> caches(hilos);
@@ -347,28 +350,37 @@ Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus,
     Grafo g = construir_grafo(m, e.fonemas, Topologia::Subfonemas);
     Alineamiento al;
     if (alinear(m, g, e.obs.data(), e.tramas, caches[h], al, false)) ll[k] = al.log_vero;
-    if (e.fonemas.size() == 1) {
-      const int r = reconocer_palabra(m, e, candidatos, caches[h]);
-      acierto[k] = r >= 0 && candidatos[r] == e.fonemas[0] ? 1 : 0;
-    }
+    const auto &cand = e.fonemas.size() == 1 ? palabras : frases;
+    const int r = reconocer(m, e, cand, caches[h]);
+    acierto[k] = r >= 0 && cand[r] == e.fonemas ? 1 : 0;
     marca.paso();
   });
   double suma = 0, tramas = 0;
-  int bien = 0, total = 0;
+  int bien_p = 0, bien_f = 0, bien_h = 0;
   for (size_t k = 0; k < ev.size(); ++k) {
+    const Enunciado &e = corpus[ev[k]];
     if (!std::isnan(ll[k])) {
       suma += ll[k];
-      tramas += corpus[ev[k]].tramas;
+      tramas += e.tramas;
     }
-    if (acierto[k] >= 0) {
-      bien += acierto[k];
-      ++total;
+    if (e.fonemas.size() == 1) {
+      bien_p += acierto[k];
+      ++c.palabras_evaluadas;
+    } else {
+      bien_f += acierto[k];
+      ++c.frases_evaluadas;
+      if (e.locutor.rfind("sint:", 0) != 0) {
+        bien_h += acierto[k];
+        ++c.frases_humanas;
+      }
     }
   }
   c.log_vero_trama = tramas > 0 ? suma / tramas : 0;
-  c.palabras_evaluadas = total;
-  c.candidatos = static_cast<int>(candidatos.size());
-  c.acierto_palabras = total ? 100.0 * bien / total : 0;
+  c.candidatos = static_cast<int>(palabras.size());
+  c.candidatas_frases = static_cast<int>(frases.size());
+  c.acierto_palabras = c.palabras_evaluadas ? 100.0 * bien_p / c.palabras_evaluadas : 0;
+  c.acierto_frases = c.frases_evaluadas ? 100.0 * bien_f / c.frases_evaluadas : 0;
+  c.acierto_frases_humanas = c.frases_humanas ? 100.0 * bien_h / c.frases_humanas : 0;
   return c;
 }
 
@@ -438,12 +450,16 @@ bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res
     c.gauss = k;
     res.por_mezclas.push_back(c);
     if (!op.silencioso)
-      std::fprintf(stderr, "  %d gaussianas: acierto %.1f %% (%d palabras, %d candidatas), "
-                   "log-verosimilitud %.3f\n", k, c.acierto_palabras, c.palabras_evaluadas,
-                   c.candidatos, c.log_vero_trama);
-    const bool mejor = res.por_mezclas.size() == 1 ||
-                       c.acierto_palabras > res.mejor.acierto_palabras ||
-                       (c.acierto_palabras == res.mejor.acierto_palabras &&
+      std::fprintf(stderr, "  %d gaussianas: palabras %.1f %%, frases %.1f %% (humanas %.1f %%), "
+                   "log-verosimilitud %.3f\n", k, c.acierto_palabras, c.acierto_frases,
+                   c.acierto_frases_humanas, c.log_vero_trama);
+    // Errors count, word and sentence tasks alike; the likelihood only breaks ties.
+    auto errores = [](const Cifras &x) {
+      return (100.0 - x.acierto_palabras) * x.palabras_evaluadas +
+             (100.0 - x.acierto_frases) * x.frases_evaluadas;
+    };
+    const bool mejor = res.por_mezclas.size() == 1 || errores(c) < errores(res.mejor) - 1e-9 ||
+                       (std::fabs(errores(c) - errores(res.mejor)) < 1e-9 &&
                         c.log_vero_trama > res.mejor.log_vero_trama);
     if (mejor) {
       res.mejor = c;

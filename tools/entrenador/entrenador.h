@@ -34,9 +34,13 @@ struct Opciones {
 
 struct Cifras {
   int gauss = 0;
-  double acierto_palabras = 0;  // held-out isolated words recognised among themselves
+  // Held-out one-word utterances recognised among every one-word text of the corpus.
+  double acierto_palabras = 0;
   int palabras_evaluadas = 0;
   int candidatos = 0;
+  // Held-out sentences told apart among every held-out sentence text (all, and human speech).
+  double acierto_frases = 0, acierto_frases_humanas = 0;
+  int frases_evaluadas = 0, frases_humanas = 0, candidatas_frases = 0;
   double log_vero_trama = 0;  // held-out forced alignment, natural log per frame
 };
 
@@ -61,10 +65,10 @@ bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res
 // Held-out figures of a model set (every utterance whose set is "evaluacion").
 Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus, const Opciones &op);
 
-// Best-scoring word of `candidatos` (per word phones) for one utterance; -1 if none fits.
-int reconocer_palabra(const ConjuntoModelos &m, const Enunciado &e,
-                      const std::vector<std::vector<std::string>> &candidatos,
-                      CacheEmisiones &cache);
+// Best-scoring text of `candidatos` (each: per word phones) for one utterance; -1 if none fits.
+using Texto = std::vector<std::vector<std::string>>;
+int reconocer(const ConjuntoModelos &m, const Enunciado &e, const std::vector<Texto> &candidatos,
+              CacheEmisiones &cache);
 
 // Shares the state of every sub-phoneme unit seen fewer than `min_tramas` frames with the
 // matching state of its phone (entry, middle, exit) and returns the units-file mapping.

@@ -138,7 +138,7 @@ void reestimar(ConjuntoModelos &m, const Acumuladores &a, double min_tramas) {
     // Self-loop: frames spent minus entries, over frames spent.
     if (a.visitas[s] > 0 && a.tramas_bucle[s] > 0) {
       const double p = (a.tramas_bucle[s] - a.visitas[s]) / a.tramas_bucle[s];
-      e.p_bucle = static_cast<float>(std::clamp(p, 0.05, 0.95));
+      e.p_bucle = static_cast<float>(std::clamp(p, 0.05, 0.99));
     }
     std::vector<Gaussiana> nuevas;
     const double minimo_gauss = std::max(3.0, min_tramas / 4.0);

@@ -107,10 +107,16 @@ int entrenar_cmd(int argc, char **argv) {
               res.horas_evaluacion);
   std::printf("unidades: %zu, de ellas %d comparten modelo por falta de datos\n",
               res.modelos.unidades.size(), atadas);
-  std::printf("gaussianas  acierto_palabras  palabras  candidatas  logv_trama\n");
+  if (!res.por_mezclas.empty()) {
+    const Cifras &c = res.por_mezclas[0];
+    std::printf("evaluacion: %d palabras aisladas entre %d candidatas; %d frases (%d humanas) "
+                "entre %d candidatas\n", c.palabras_evaluadas, c.candidatos, c.frases_evaluadas,
+                c.frases_humanas, c.candidatas_frases);
+  }
+  std::printf("gaussianas  palabras  frases  frases_humanas  logv_trama\n");
   for (const Cifras &c : res.por_mezclas) {
-    std::printf("%10d  %15.1f%%  %8d  %10d  %10.3f%s\n", c.gauss, c.acierto_palabras,
-                c.palabras_evaluadas, c.candidatos, c.log_vero_trama,
+    std::printf("%10d  %7.1f%%  %5.1f%%  %13.1f%%  %10.3f%s\n", c.gauss, c.acierto_palabras,
+                c.acierto_frases, c.acierto_frases_humanas, c.log_vero_trama,
                 c.gauss == res.mejor.gauss ? "  <- elegido" : "");
   }
   return 0;
@@ -119,6 +125,9 @@ int entrenar_cmd(int argc, char **argv) {
 void imprimir_cifras(const Cifras &c) {
   std::printf("acierto en palabras aisladas: %.1f%% (%d palabras, %d candidatas)\n",
               c.acierto_palabras, c.palabras_evaluadas, c.candidatos);
+  std::printf("acierto en frases: %.1f%% (%d frases, %d candidatas); voz humana: %.1f%% (%d)\n",
+              c.acierto_frases, c.frases_evaluadas, c.candidatas_frases,
+              c.acierto_frases_humanas, c.frases_humanas);
   std::printf("log-verosimilitud media por trama del alineamiento forzado: %.3f\n",
               c.log_vero_trama);
 }
@@ -157,18 +166,18 @@ int reconocer_cmd(int argc, char **argv) {
   Enunciado e;
   e.obs = std::move(r.obs);
   e.tramas = r.tramas;
-  std::vector<std::vector<std::string>> candidatos;
+  std::vector<Texto> candidatos;
   for (int i = 4; i < argc; ++i) {
     std::vector<std::string> f;
     if (!fonemas_de_palabra(argv[i], f, error)) {
       std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
       return 255;
     }
-    candidatos.push_back(f);
+    candidatos.push_back({f});
   }
   CacheEmisiones cache;
   cache.reiniciar(e.tramas, static_cast<int>(m.estados.size()));
-  const int mejor = reconocer_palabra(m, e, candidatos, cache);
+  const int mejor = reconocer(m, e, candidatos, cache);
   if (mejor < 0) {
     std::fprintf(stderr, "sendrel-entrenar: ninguna palabra cabe en %s\n", argv[3]);
     return 255;

@@ -1,0 +1,334 @@
+// The trainer's parts: WAV reading, labels, the alignment topology, the Viterbi alignment,
+// re-estimation, mixture splitting, tying and the model files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "alineador.h"
+#include "entrenador.h"
+#include "modelos_hmm.h"
+#include "modelos_motor.h"
+#include "unidades.h"
+#include "wav.h"
+
+using namespace entrenador;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string le32(uint32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
+std::string le16(uint16_t v) { return std::string(reinterpret_cast<const char *>(&v), 2); }
+
+std::string fmt(uint16_t formato, uint16_t canales, uint32_t fr, uint16_t bits) {
+  return "fmt " + le32(16) + le16(formato) + le16(canales) + le32(fr) +
+         le32(fr * canales * bits / 8) + le16(canales * bits / 8) + le16(bits);
+}
+std::string datos(const std::vector<int16_t> &x, int extra_tam = 0) {
+  std::string d(reinterpret_cast<const char *>(x.data()), 2 * x.size());
+  return "data" + le32(static_cast<uint32_t>(d.size() + extra_tam)) + d;
+}
+std::string riff(const std::string &cuerpo) { return "RIFF" + le32(4 + cuerpo.size()) + "WAVE" + cuerpo; }
+
+TEST(Wav, DecodesWhatItCanAndRefusesTheRest) {
+  const std::vector<int16_t> x = {1, -2, 300, -32768, 32767, 0};
+  struct Caso {
+    const char *nombre;
+    std::string bytes;
+    bool ok;
+    std::vector<int16_t> muestras;
+  };
+  const std::string lista = "LIST" + le32(3) + "abc" + std::string(1, '\0');  // odd size, padded
+  std::string ext = "fmt " + le32(40) + le16(0xFFFE) + le16(1) + le32(16000) + le32(32000) +
+                    le16(2) + le16(16) + le16(22) + le16(16) + le32(4) + le16(1) +
+                    std::string(14, '\0');
+  const std::vector<Caso> casos = {
+      {"mono", riff(fmt(1, 1, 16000, 16) + datos(x)), true, x},
+      {"estereo a mono", riff(fmt(1, 2, 16000, 16) + datos({100, 300, -4, -6})), true, {200, -5}},
+      {"bloque impar antes de los datos", riff(fmt(1, 1, 16000, 16) + lista + datos(x)), true, x},
+      {"extensible PCM", riff(ext + datos(x)), true, x},
+      {"datos mas largos que el fichero", riff(fmt(1, 1, 16000, 16) + datos(x, 1000)), true, x},
+      {"8 bits", riff(fmt(1, 1, 16000, 8) + datos(x)), false, {}},
+      {"coma flotante", riff(fmt(3, 1, 16000, 32) + datos(x)), false, {}},
+      {"datos antes de fmt", riff(datos(x) + fmt(1, 1, 16000, 16)), false, {}},
+      {"fmt truncado", riff("fmt " + le32(16) + "abc"), false, {}},
+      {"sin datos", riff(fmt(1, 1, 16000, 16)), false, {}},
+      {"no es RIFF", "RIFX" + std::string(40, 'x'), false, {}},
+      {"vacio", "", false, {}},
+  };
+  for (const auto &c : casos) {
+    Audio a;
+    std::string error;
+    EXPECT_EQ(decodificar_wav(c.bytes, a, error), c.ok) << c.nombre << ": " << error;
+    if (c.ok) {
+      EXPECT_EQ(a.muestras, c.muestras) << c.nombre;
+      EXPECT_EQ(a.frecuencia, 16000) << c.nombre;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.nombre;
+    }
+  }
+}
+
+TEST(Etiquetas, WordsBecomeThePhonesAndUnitsTheApplicationWrites) {
+  struct Caso {
+    const char *palabra;
+    std::vector<std::string> fonemas;
+  };
+  const std::vector<Caso> casos = {
+      {"casa", {"k", "a", "s", "a"}},          {"cami'on", {"k", "a", "m", "j", "o", "n"}},
+      {"guerra", {"G", "e", "rr", "a"}},        {"llave", {"L", "a", "B", "e"}},
+      {"chocolate", {"tS", "o", "k", "o", "l", "a", "t", "e"}},
+      {"ni~no", {"n", "i", "J", "o"}},
+  };
+  for (const auto &c : casos) {
+    std::vector<std::string> f;
+    std::string error;
+    ASSERT_TRUE(fonemas_de_palabra(c.palabra, f, error)) << c.palabra << ": " << error;
+    EXPECT_EQ(f, c.fonemas) << c.palabra;
+  }
+  std::vector<std::string> f;
+  std::string error;
+  EXPECT_FALSE(fonemas_de_palabra("gu", f, error));  // a syllable without a vowel
+  EXPECT_FALSE(error.empty());
+
+  const std::vector<std::string> casa = {"/#<k/", "/k/", "/k>a/", "/k<a/", "/a/", "/a>s/",
+                                         "/a<s/", "/s/", "/s>a/", "/s<a/", "/a/", "/a>#/"};
+  EXPECT_EQ(subunidades({"k", "a", "s", "a"}), casa);
+}
+
+ConjuntoModelos inventario() {
+  ConjuntoModelos m;
+  Gaussiana g;
+  g.media.fill(0.0f);
+  g.var.fill(1.0f);
+  crear_inventario(m, g);
+  return m;
+}
+
+TEST(Inventario, HoldsEveryUnitOnceWithItsStates) {
+  ConjuntoModelos m = inventario();
+  EXPECT_EQ(m.unidades.size(), 2u + 25u + 25u * (26u + 1u + 26u));
+  struct Caso {
+    const char *nombre;
+    size_t estados;
+  };
+  for (const Caso &c : {Caso{"S", 1}, Caso{"#", 1}, Caso{"rr", 3}, Caso{"tS", 3},
+                        Caso{"/#<tS/", 1}, Caso{"/rr>#/", 1}, Caso{"/x/", 1}, Caso{"/B<B/", 1}}) {
+    const int u = m.buscar(c.nombre);
+    ASSERT_GE(u, 0) << c.nombre;
+    EXPECT_EQ(m.unidades[u].estados.size(), c.estados) << c.nombre;
+  }
+  EXPECT_EQ(m.buscar("/#<#/"), -1);
+  EXPECT_EQ(m.buscar("b"), -1);
+  for (const auto &u : m.unidades) EXPECT_LE(u.nombre.size(), 9u) << u.nombre;
+}
+
+// A model set where each state's only Gaussian sits at its own point on dimension 0.
+ConjuntoModelos separado(std::vector<int> &posicion_de_estado) {
+  ConjuntoModelos m = inventario();
+  posicion_de_estado.assign(m.estados.size(), 0);
+  for (size_t s = 0; s < m.estados.size(); ++s) {
+    m.estados[s].gauss[0].media[0] = 10.0f * static_cast<float>(s);
+    m.estados[s].gauss[0].var.fill(1.0f);
+    m.estados[s].p_bucle = 0.5f;
+  }
+  m.preparar();
+  return m;
+}
+
+std::vector<float> secuencia(const ConjuntoModelos &m, const std::vector<std::pair<std::string, int>> &tramos) {
+  std::vector<float> x;
+  for (const auto &[nombre, n] : tramos) {
+    const int s = m.unidades[m.buscar(nombre)].estados[0];
+    for (int k = 0; k < n; ++k) {
+      std::vector<float> v(kDim, 0.0f);
+      v[0] = m.estados[s].gauss[0].media[0];
+      x.insert(x.end(), v.begin(), v.end());
+    }
+  }
+  return x;
+}
+
+TEST(Alineador, FollowsTheRecognisersWordTopology) {
+  std::vector<int> pos;
+  ConjuntoModelos m = separado(pos);
+  Grafo g = construir_grafo(m, {{"a"}, {"e"}}, Topologia::Subfonemas);
+  // S, optional #, then per word: #, three units, #, optional #; then S and an optional #.
+  ASSERT_EQ(g.nodos.size(), 2u + 2u * 6u + 2u);
+  EXPECT_EQ(g.tramas_minimas_hasta_fin[0], 12);
+  EXPECT_TRUE(g.nodos[1].opcional);
+  EXPECT_FALSE(g.nodos[2].bucle);  // word-initial "#": one frame
+  EXPECT_FALSE(g.nodos[6].bucle);  // word-final "#": one frame
+  EXPECT_TRUE(g.nodos[7].bucle && g.nodos[7].opcional);
+  EXPECT_TRUE(g.nodos[14].final && g.nodos[15].final);
+  EXPECT_FALSE(g.nodos[13].final);
+
+  Grafo f = construir_grafo(m, {{"a", "e"}}, Topologia::Fonemas);
+  EXPECT_EQ(f.nodos.size(), 2u + 1u + 6u + 2u + 2u);  // three states per phone
+  EXPECT_TRUE(construir_grafo(m, {{"zz"}}, Topologia::Fonemas).nodos.empty());
+  EXPECT_TRUE(construir_grafo(m, {}, Topologia::Fonemas).nodos.empty());
+}
+
+TEST(Alineador, RecoversAKnownSegmentation) {
+  std::vector<int> pos;
+  ConjuntoModelos m = separado(pos);
+  struct Caso {
+    const char *nombre;
+    std::vector<std::pair<std::string, int>> tramos;
+    bool cabe;
+  };
+  const std::vector<Caso> casos = {
+      {"con pausas", {{"S", 5}, {"#", 1}, {"/#<a/", 3}, {"/a/", 4}, {"/a>#/", 2}, {"#", 4},
+                      {"S", 6}}, true},
+      {"minimo justo", {{"S", 1}, {"#", 1}, {"/#<a/", 1}, {"/a/", 1}, {"/a>#/", 1}, {"#", 1},
+                        {"S", 1}}, true},
+      {"demasiado corto", {{"S", 1}, {"#", 1}, {"/#<a/", 1}, {"/a/", 1}, {"S", 2}}, false},
+  };
+  for (const auto &c : casos) {
+    const std::vector<float> x = secuencia(m, c.tramos);
+    const int t = static_cast<int>(x.size() / kDim);
+    Grafo g = construir_grafo(m, {{"a"}}, Topologia::Subfonemas);
+    CacheEmisiones cache;
+    cache.reiniciar(t, static_cast<int>(m.estados.size()));
+    Alineamiento al;
+    ASSERT_EQ(alinear(m, g, x.data(), t, cache, al), c.cabe) << c.nombre;
+    if (!c.cabe) continue;
+    int k = 0;
+    for (const auto &[nombre, n] : c.tramos) {
+      const int s = m.unidades[m.buscar(nombre)].estados[0];
+      for (int i = 0; i < n; ++i, ++k) EXPECT_EQ(g.nodos[al.nodo[k]].estado, s) << c.nombre << " t=" << k;
+    }
+  }
+}
+
+TEST(Reestimacion, MeansVariancesFloorsAndSelfLoops) {
+  ConjuntoModelos m = inventario();
+  m.var_minima.fill(0.5f);
+  const int s = m.unidades[m.buscar("S")].estados[0];
+  Acumuladores a(m);
+  // Dimension 0 alternates 1 and 3 (mean 2, variance 1); the others are constant (floored).
+  for (int t = 0; t < 40; ++t) {
+    std::vector<float> x(kDim, 7.0f);
+    x[0] = t % 2 ? 3.0f : 1.0f;
+    a.anadir_trama(m, s, x.data());
+  }
+  a.anadir_visita(s, 30);  // one visit of 30 frames on a looping node: p = 29/30
+  reestimar(m, a, 10);
+  const Gaussiana &g = m.estados[s].gauss[0];
+  EXPECT_NEAR(g.media[0], 2.0f, 1e-5);
+  EXPECT_NEAR(g.var[0], 1.0f, 1e-5);
+  EXPECT_NEAR(g.media[1], 7.0f, 1e-5);
+  EXPECT_FLOAT_EQ(g.var[1], 0.5f);
+  EXPECT_NEAR(m.estados[s].p_bucle, 29.0f / 30.0f, 1e-5);
+
+  // A state below the minimum keeps what it had.
+  const int otro = m.unidades[m.buscar("#")].estados[0];
+  const Gaussiana antes = m.estados[otro].gauss[0];
+  Acumuladores b(m);
+  std::vector<float> x(kDim, 5.0f);
+  b.anadir_trama(m, otro, x.data());
+  reestimar(m, b, 10);
+  EXPECT_EQ(m.estados[otro].gauss[0].media, antes.media);
+}
+
+TEST(Mezclas, SplitOnlyWhereTheDataAllows) {
+  ConjuntoModelos m = inventario();
+  const int rico = m.unidades[m.buscar("a")].estados[1];
+  const int pobre = m.unidades[m.buscar("e")].estados[1];
+  Acumuladores a(m);
+  std::vector<float> x(kDim, 0.0f);
+  for (int i = 0; i < 100; ++i) a.anadir_trama(m, rico, x.data());
+  for (int i = 0; i < 30; ++i) a.anadir_trama(m, pobre, x.data());
+  dividir_mezclas(m, a, 4, 25);
+  EXPECT_EQ(m.estados[rico].gauss.size(), 4u);
+  EXPECT_EQ(m.estados[pobre].gauss.size(), 1u);
+  float peso = 0;
+  for (const auto &g : m.estados[rico].gauss) peso += g.peso;
+  EXPECT_NEAR(peso, 1.0f, 1e-6);
+  EXPECT_NE(m.estados[rico].gauss[0].media[0], m.estados[rico].gauss[1].media[0]);
+}
+
+TEST(Atado, RareContextsShareTheirPhoneState) {
+  ConjuntoModelos m = inventario();
+  const auto &a = m.unidades[m.buscar("a")].estados;
+  m.estados[a[0]].gauss[0].media[0] = 1.0f;
+  m.estados[a[1]].gauss[0].media[0] = 2.0f;
+  m.estados[a[2]].gauss[0].media[0] = 3.0f;
+  std::vector<double> tramas(m.unidades.size(), 100.0);
+  const int raro1 = m.buscar("/k<a/"), raro2 = m.buscar("/t<a/"), raro3 = m.buscar("/a>rr/");
+  const int centro = m.buscar("/a/"), comun = m.buscar("/#<a/");
+  tramas[raro1] = tramas[raro2] = tramas[raro3] = tramas[centro] = 3.0;
+  m.estados[m.unidades[comun].estados[0]].gauss[0].media[0] = 9.0f;
+  const std::vector<int> mapa = atar_raros(m, tramas, 10.0);
+  auto media = [&](int u) { return m.estados[m.unidades[u].estados[0]].gauss[0].media[0]; };
+  EXPECT_FLOAT_EQ(media(raro1), 1.0f);
+  EXPECT_FLOAT_EQ(media(raro2), 1.0f);
+  EXPECT_FLOAT_EQ(media(centro), 2.0f);
+  EXPECT_FLOAT_EQ(media(raro3), 3.0f);
+  EXPECT_FLOAT_EQ(media(comun), 9.0f);  // enough data: its own model
+  EXPECT_EQ(mapa[raro2], mapa[raro1]);   // both entries of /a/ share one model
+  EXPECT_EQ(mapa[mapa[raro1]], mapa[raro1]);
+  EXPECT_EQ(mapa[comun], comun);
+  EXPECT_EQ(mapa[m.buscar("S")], m.buscar("S"));
+  EXPECT_NE(mapa[raro3], mapa[raro1]);
+}
+
+TEST(Ficheros, WhatIsWrittenIsWhatTheRecogniserReads) {
+  ConjuntoModelos m = inventario();
+  for (size_t s = 0; s < m.estados.size(); ++s) {
+    Gaussiana g;
+    for (int d = 0; d < kDim; ++d) {
+      g.media[d] = 0.001f * static_cast<float>(s) - 0.37f * d;
+      g.var[d] = 0.25f + 0.01f * d;
+    }
+    g.peso = 0.25f;
+    Gaussiana h = g;
+    h.peso = 0.75f;
+    h.media[0] += 1.0f;
+    m.estados[s].gauss = {g, h};
+    m.estados[s].p_bucle = 0.6f + 0.0001f * static_cast<float>(s);
+  }
+  m.preparar();
+  std::vector<int> mapa(m.unidades.size());
+  for (size_t u = 0; u < mapa.size(); ++u) mapa[u] = static_cast<int>(u);
+  const int raro = m.buscar("/B<B/");
+  mapa[raro] = m.buscar("/D<B/");
+  const fs::path dir = fs::temp_directory_path() / ("partes_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string error;
+  ASSERT_TRUE(escribir_modelos(m, (dir / "m.cdhmm").string(), error)) << error;
+  ASSERT_TRUE(escribir_unidades(m, mapa, (dir / "m.uni").string(), error)) << error;
+  ConjuntoModelos r;
+  ASSERT_TRUE(cargar_con_motor((dir / "m.uni").string(), (dir / "m.cdhmm").string(), r, error))
+      << error;
+  ASSERT_EQ(r.unidades.size(), m.unidades.size());
+  for (size_t u = 0; u < m.unidades.size(); ++u) {
+    const size_t fuente = static_cast<size_t>(mapa[u]);
+    ASSERT_EQ(r.unidades[u].nombre, m.unidades[u].nombre);
+    ASSERT_EQ(r.unidades[u].estados.size(), m.unidades[fuente].estados.size());
+    for (size_t k = 0; k < r.unidades[u].estados.size(); ++k) {
+      const Estado &a = m.estados[m.unidades[fuente].estados[k]];
+      const Estado &b = r.estados[r.unidades[u].estados[k]];
+      EXPECT_NEAR(a.p_bucle, b.p_bucle, 1e-5) << m.unidades[u].nombre;
+      ASSERT_EQ(a.gauss.size(), b.gauss.size());
+      for (size_t i = 0; i < a.gauss.size(); ++i) {
+        EXPECT_NEAR(a.gauss[i].peso, b.gauss[i].peso, 1e-6);
+        for (int d = 0; d < kDim; ++d) {
+          EXPECT_NEAR(a.gauss[i].media[d], b.gauss[i].media[d], 1e-4);
+          EXPECT_NEAR(a.gauss[i].var[d], b.gauss[i].var[d], 1e-5);
+        }
+      }
+    }
+  }
+  // A unit mapped onto another shares that model's parameters in the recogniser.
+  std::vector<float> x(kDim, 0.3f);
+  EXPECT_FLOAT_EQ(r.log_verosimilitud(r.unidades[raro].estados[0], x.data()),
+                  r.log_verosimilitud(r.unidades[m.buscar("/D<B/")].estados[0], x.data()));
+  fs::remove_all(dir);
+}
+
+}  // namespace
