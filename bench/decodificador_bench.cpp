@@ -4,7 +4,8 @@
 // 37 dimensions). The speech is made from the model itself: observations sampled along accepted
 // sentences, so the search meets the competition it meets on real speech.
 //
-//   decodificador_bench [SEGUNDOS]     (default 90 seconds of speech)
+//   decodificador_bench [SEGUNDOS [SEGUNDOS_LARGO]]   (defaults: 90 s of game answers, then one
+//                                                     utterance of 600 s through a word loop)
 //
 // Prints the real-time factor, active word states and Gaussians evaluated per frame, and the
 // peak resident memory of the process.
@@ -145,6 +146,7 @@ long rss_pico_kb() {
 
 int main(int argc, char **argv) {
   const double segundos = argc > 1 ? std::atof(argv[1]) : 90.0;
+  const double segundos_largo = argc > 2 ? std::atof(argv[2]) : 600.0;
   std::mt19937 g(7);
   fs::path dir = fs::temp_directory_path() / ("decodificador_bench_" + std::to_string(getpid()));
   fs::create_directories(dir / "gui");
@@ -235,6 +237,43 @@ int main(int argc, char **argv) {
     const char *frase = ri.gramaticas[0].Resul.frase;
     if (frase && std::string(" ") .append(frase).find(" " + palabra + " ") != std::string::npos) ++aciertos;
   }
+  long rss_juego = rss_pico_kb();
+
+  // Memory on a long input: ten minutes of words in one utterance through a word loop. Partial
+  // backtracking collects the word links, so the resident size must stay flat.
+  std::string bucle = "#JSGF V1.0;\ngrammar bucle;\npublic <bucle> = ( <palabra> )+;\n<palabra> = ";
+  for (size_t i = 0; i < 200; ++i) bucle += (i ? " | " : "") + ws[i];
+  bucle += ";\n";
+  free_leng(&ri, -1);
+  ri.flags->num_gramaticas_fich = 0;
+  reco_lee_leng(&ri, escribe("bucle.jsgf", bucle).c_str(), nullptr, 0);
+  {
+    // Written piece by piece, so that the stream itself does not weigh on the figure.
+    std::ofstream f(ruta_obs, std::ios::binary);
+    std::vector<float> trozo;
+    size_t escritas = 0;
+    auto vuelca = [&] {
+      f.write(reinterpret_cast<const char *>(trozo.data()), std::streamsize(trozo.size() * sizeof(float)));
+      escritas += trozo.size() / kD;
+      trozo.clear();
+    };
+    emite(trozo, *por_nombre["S"]);
+    while (double(escritas) < segundos_largo * 100) {
+      emite_palabra(trozo, ws[size_t(pal(g))]);
+      vuelca();
+    }
+    emite(trozo, *por_nombre["S"]);
+    vuelca();
+  }
+  std::snprintf(ri.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", ruta_obs.c_str());
+  reco_ini_audio(&ri);
+  std::clock_t c0 = std::clock();
+  reco(&ri);
+  double cpu_largo = double(std::clock() - c0) / CLOCKS_PER_SEC;
+  free_audio(&ri);
+  const Resul &rl = ri.gramaticas[0].Resul;
+  int palabras_largo = rl.num_palabras, max_enlaces = rl.max_nodos, tramas_largo = rl.num_tramas;
+  long rss_largo = rss_pico_kb();
   liberar_reconocedor(&ri);
   std::fflush(stdout);
   dup2(salida, 1);
@@ -247,7 +286,10 @@ int main(int argc, char **argv) {
   std::printf("  estados activos por trama: %.0f   gaussianas evaluadas por trama: %.0f\n",
               double(activos) / double(tramas), double(gaussianas) / double(tramas));
   std::printf("  respuesta reconocida: %d de %d\n", aciertos, frases);
-  std::printf("  memoria residente maxima: %.1f MB\n", double(rss_pico_kb()) / 1024.0);
+  std::printf("  memoria residente maxima: %.1f MB\n", double(rss_juego) / 1024.0);
+  std::printf("entrada larga: %.0f s en una emision (bucle de palabras): %d palabras, %.2f s de CPU,\n"
+              "  enlaces de palabra vivos como maximo: %d, memoria residente maxima: %.1f MB\n",
+              tramas_largo * 0.01, palabras_largo, cpu_largo, max_enlaces, double(rss_largo) / 1024.0);
   fs::remove_all(dir);
   return 0;
 }

@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "verosimilitud.h"
 
 namespace sendrel {
 
 namespace {
-constexpr float kSinPuntuacion = -1e6f;
+// Start value of every running maximum (best scores of a frame, best final state, best end
+// node). Path scores fall by tens per frame, so after some minutes of speech every real score is
+// below any fixed start value such as -1e6: every path would then look pruned and no end would
+// be found. The lowest float is below every score.
+constexpr float kSinPuntuacion = std::numeric_limits<float>::lowest();
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -325,7 +330,7 @@ int BusquedaGramatica::mejor_nodo_final(bool forzada) const {
   if (forzada) return num_nodos_ > 0 ? num_nodos_ - 1 : -1;
   const bool slm = std::strcmp(g_->tipo, "SLM") == 0;
   int mejor = -1;
-  float mejor_sc = -1e7f;
+  float mejor_sc = kSinPuntuacion;
   for (int n : activos_) {
     if (!slm && !candidato_final_[n]) continue;
     float sc;

@@ -98,6 +98,18 @@ TEST_F(Decodificador, WordsAreStillEnteredAfterScoresFallBelowTheStartValue) {
   EXPECT_LT(resul().probabilidad * resul().num_tramas, -10000.0f);
 }
 
+TEST_F(Decodificador, ScoresFarBelowMinusOneMillionStillDecode) {
+  // Frames that no model explains put the path below -1e6 (as minutes of speech do): the beams
+  // and the search for the end must still see the real scores.
+  ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}), 1);
+  auto obs = observaciones({{constante(100), 20}});
+  auto resto = aa_oo();
+  obs.insert(obs.end(), resto.begin(), resto.end());
+  ASSERT_EQ(reconoce(obs), 0);
+  EXPECT_EQ(frase(), "aa oo ");
+  EXPECT_LT(resul().probabilidad * resul().num_tramas, -1e6f);
+}
+
 TEST_F(Decodificador, PartialBacktrackingGivesTheSameResultAsTheFinalOne) {
   const std::string g = jsgf("lazo", "( aa | oo | ee | ii )+");
   ASSERT_EQ(inicia(kVocabulario, {g}, "-P 100000\n"), 1);
