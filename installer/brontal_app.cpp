@@ -1,6 +1,7 @@
 // Brontal: installs the speech synthesizer the application speaks with by running the two setup
 // programs that lie beside it, one after the other.
 #include <wx/wx.h>
+#include <wx/imagpng.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,11 @@ class BrontalApp : public wxApp {
   bool OnInit() override {
     const char *automatica = std::getenv("BRONTAL_RESPUESTA_AUTOMATICA");
     const bool respuestaAutomatica = automatica && std::strcmp(automatica, "1") == 0;
-    CBrontalDlg dlg(std::make_unique<brontal::EjecutorProcesos>(), respuestaAutomatica);
+    // BRONTAL_CAPTURA=file.png saves a picture of the window (for the documentation).
+    const char *captura = std::getenv("BRONTAL_CAPTURA");
+    if (captura && *captura) wxImage::AddHandler(new wxPNGHandler);
+    CBrontalDlg dlg(std::make_unique<brontal::EjecutorProcesos>(), respuestaAutomatica,
+                    captura ? wxString::FromUTF8(captura) : wxString());
     SetTopWindow(&dlg);
     const int r = dlg.ShowModal();
     SetTopWindow(nullptr);

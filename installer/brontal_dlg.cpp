@@ -1,6 +1,7 @@
 #include "brontal_dlg.h"
 
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/statbmp.h>
 
 #include <cstdio>
@@ -19,7 +20,7 @@ wxBitmap DibujarImagen(const wxSize &tam) {
   wxBitmap bmp(tam.x, tam.y);
   wxMemoryDC dc(bmp);
   dc.GradientFillLinear(wxRect(tam), wxColour(24, 62, 128), wxColour(120, 170, 230), wxSOUTH);
-  const int cx = tam.x / 3, cy = tam.y / 2, u = std::max(2, tam.x / 16);
+  const int cx = tam.x / 4, cy = tam.y / 2, u = std::max(2, tam.x / 20);
   dc.SetPen(wxPen(*wxWHITE, 1));
   dc.SetBrush(*wxWHITE_BRUSH);
   dc.DrawRectangle(cx - 2 * u, cy - 2 * u, 2 * u, 4 * u);
@@ -54,12 +55,14 @@ wxString Campo(const std::string &texto) {
 
 }  // namespace
 
-CBrontalDlg::CBrontalDlg(std::unique_ptr<brontal::Ejecutor> ejecutor, bool respuestaAutomatica)
+CBrontalDlg::CBrontalDlg(std::unique_ptr<brontal::Ejecutor> ejecutor, bool respuestaAutomatica,
+                         const wxString &captura)
     : wxDialog(nullptr, wxID_ANY, U(brontal::textos::kTitulo), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       ejecutor_(std::move(ejecutor)),
       respuestaAutomatica_(respuestaAutomatica),
-      controlador_(*this) {
+      controlador_(*this),
+      captura_(captura) {
   // The layout of the original dialog, 335 x 174 dialog units.
   auto du = [this](int x, int y) { return ConvertDialogToPixels(wxPoint(x, y)); };
   auto dus = [this](int x, int y) { return ConvertDialogToPixels(wxSize(x, y)); };
@@ -142,6 +145,20 @@ void CBrontalDlg::OnTimer(wxTimerEvent &evento) {
   if (!controlador_.Temporizador(evento.GetId())) evento.Skip();
 }
 
+void CBrontalDlg::Capturar() {
+  // What the screen shows where the window's client area is.
+  const wxPoint origen = ClientToScreen(wxPoint(0, 0));
+  const wxSize tam = GetClientSize();
+  wxBitmap bmp(tam.x, tam.y);
+  wxMemoryDC memoria(bmp);
+  wxScreenDC pantalla;
+  memoria.Blit(0, 0, tam.x, tam.y, &pantalla, origen.x, origen.y);
+  memoria.SelectObject(wxNullBitmap);
+  if (!bmp.SaveFile(captura_, wxBITMAP_TYPE_PNG))
+    std::fprintf(stderr, "No se pudo guardar la captura en %s\n",
+                 static_cast<const char *>(captura_.utf8_str()));
+}
+
 void CBrontalDlg::CajaError(const std::string &titulo, const std::string &texto) {
   Registrar("CAJA_ERROR\t" + Campo(titulo) + "\t" + Campo(texto));
   if (!respuestaAutomatica_) wxMessageBox(U(texto), U(titulo), wxOK | wxICON_ERROR, this);
@@ -153,6 +170,7 @@ void CBrontalDlg::CajaAviso(const std::string &titulo, const std::string &texto)
 }
 
 void CBrontalDlg::Cerrar(bool correcto) {
+  if (!captura_.empty()) Capturar();
   Registrar(correcto ? "CIERRE\tOK" : "CIERRE\tCANCEL");
   EndModal(correcto ? wxID_OK : wxID_CANCEL);
 }

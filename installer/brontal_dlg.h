@@ -14,7 +14,10 @@ class CBrontalDlg : public wxDialog, public brontal::VistaBrontal {
   // `respuestaAutomatica`: boxes are not shown but answered at once, and every box, every set
   // of lines shown and the way the dialog closes are written to standard output (for tests
   // and unattended runs; see README.md).
-  CBrontalDlg(std::unique_ptr<brontal::Ejecutor> ejecutor, bool respuestaAutomatica);
+  // `captura`: when not empty, a picture of the window as it stands at the end of the sequence
+  // is saved there (PNG), for the documentation.
+  CBrontalDlg(std::unique_ptr<brontal::Ejecutor> ejecutor, bool respuestaAutomatica,
+              const wxString &captura = wxString());
   ~CBrontalDlg() override;
 
   // brontal::VistaBrontal
@@ -33,6 +36,7 @@ class CBrontalDlg : public wxDialog, public brontal::VistaBrontal {
   void OnClose(wxCloseEvent &evento);
   void OnCancelar(wxCommandEvent &evento);
   void Registrar(const wxString &linea);
+  void Capturar();
 
   std::unique_ptr<brontal::Ejecutor> ejecutor_;
   bool respuestaAutomatica_;
@@ -43,6 +47,7 @@ class CBrontalDlg : public wxDialog, public brontal::VistaBrontal {
   wxStaticText *lineaFinal_ = nullptr;  // static 1002
   wxTimer temporizadores_[3];           // timers 1, 2 and 3
   std::thread trabajador_;              // waits for the running setup program
+  wxString captura_;
 };
 
 #endif
