@@ -100,8 +100,9 @@ TEST_F(Decodificador, WordsAreStillEnteredAfterScoresFallBelowTheStartValue) {
 
 TEST_F(Decodificador, ScoresFarBelowMinusOneMillionStillDecode) {
   // Frames that no model explains put the path below -1e6 (as minutes of speech do): the beams
-  // and the search for the end must still see the real scores.
-  ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}), 1);
+  // and the search for the end must still see the real scores. (The beams are widened so that
+  // these frames, each far worse than a beam of 100, are not pruned for their own sake.)
+  ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}, "-b 100000\n-B 100000\n"), 1);
   auto obs = observaciones({{constante(100), 20}});
   auto resto = aa_oo();
   obs.insert(obs.end(), resto.begin(), resto.end());
