@@ -185,7 +185,8 @@ bool transcribir_palabra(std::string_view palabra, char id_siguiente_palabra,
       out.push_back('s');
       break;
     case 't': {
-      const bool coda = final || (ls->clase == Clase::Consonante &&
+      // in coda: the consonant after it belongs to the next syllable
+      const bool coda = final || (guion_entre && ls->clase == Clase::Consonante &&
                                   !es_grupo_inicial('t', ls->id));
       out.push_back(coda ? 'D' : 't');
       break;

@@ -269,6 +269,7 @@ TEST(Transcripcion, Consonantes) {
       // t: D in coda and word-final, t before a vowel or in tl/tr
       {"ritmo", "rr i D m o"}, {"atlas", "a t l a s"}, {"letra", "l e t r a"},
       {"robot", "rr o B o D"}, {"atmosfera", "a D m o s f e r a"},
+      {"tsunami", "t s u n a m i"}, // ts starts the syllable: no coda
       // x: s word-initially, before a consonant and word-finally; G s before a vowel
       {"xilofono", "s i l o f o n o"}, {"texto", "t e s t o"}, {"relax", "rr e l a s"},
       {"examen", "e G s a m e n"}, {"taxi", "t a G s i"},
