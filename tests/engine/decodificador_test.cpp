@@ -103,7 +103,7 @@ TEST_F(Decodificador, ScoresFarBelowMinusOneMillionStillDecode) {
   // and the search for the end must still see the real scores. (The beams are widened so that
   // these frames, each far worse than a beam of 100, are not pruned for their own sake.)
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}, "-b 100000\n-B 100000\n"), 1);
-  auto obs = observaciones({{constante(100), 20}});
+  auto obs = observaciones({{constante(100), 3500}});  // each at the 1e-305 floor: -305 a frame
   auto resto = aa_oo();
   obs.insert(obs.end(), resto.begin(), resto.end());
   ASSERT_EQ(reconoce(obs), 0);
