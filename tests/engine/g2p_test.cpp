@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "g2p.h"
@@ -366,6 +367,31 @@ TEST(EntradaMala, TextoMuyLargo) {
   const auto r = pal(larga);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->size(), 2 * larga.size() - 1);
+}
+
+TEST(Hilos, CadaHiloSusPropiosResultados) {
+  // the working texts are per thread: concurrent calls give the same results as serial ones
+  const std::vector<std::string> palabras = {"casa", "ping~uino", "rapidamente", "huevo",
+                                             "con gente, y mas.", "examen", "ciudad", "gu"};
+  std::vector<std::optional<std::string>> esperado;
+  testing::internal::CaptureStderr();
+  for (const auto &w : palabras) esperado.push_back(pal(w));
+  std::vector<std::thread> hilos;
+  std::vector<int> errores(4, 0);
+  for (int h = 0; h < 4; ++h) {
+    hilos.emplace_back([&, h] {
+      for (int vuelta = 0; vuelta < 500; ++vuelta) {
+        const std::size_t k = static_cast<std::size_t>(vuelta + h) % palabras.size();
+        const auto p = pal(palabras[k]);
+        std::optional<std::string> u;
+        if (p) u = tomar(fontosub(p->c_str()));
+        if (p != esperado[k] || (p && !u)) ++errores[static_cast<std::size_t>(h)];
+      }
+    });
+  }
+  for (auto &t : hilos) t.join();
+  testing::internal::GetCapturedStderr();
+  for (int e : errores) EXPECT_EQ(e, 0);
 }
 
 // ------------------------------------------------------------------------------------------
