@@ -414,6 +414,7 @@ struct Resultado {
   std::string frase, salida;
   std::vector<int> inicios;
   int tramas = 0;
+  float probabilidad = 0;
 };
 
 class RecoVivo : public Audio {
@@ -421,6 +422,7 @@ class RecoVivo : public Audio {
   void SetUp() override {
     Audio::SetUp();
     setenv("RECO", dir_.c_str(), 1);
+    fs::create_directory(dir_ / "gui");  // where cms.ini is written
     std::mt19937 g(11);
     a_ = sonido(0.6, 120, 700, 1200, g);
     o_ = sonido(0.6, 120, 400, 2300, g);
@@ -461,6 +463,7 @@ class RecoVivo : public Audio {
     if (r.frase) res.frase = r.frase;
     for (int i = 0; i < r.num_palabras; ++i) res.inicios.push_back(r.inicios[i]);
     res.tramas = r.num_tramas;
+    res.probabilidad = r.probabilidad;
     return res;
   }
 
@@ -470,21 +473,30 @@ class RecoVivo : public Audio {
 };
 
 // The same utterance from the capture device and from its file gives the same words at the
-// same frames. Capture ends in digital silence (three zero frames end the utterance), so it
-// decodes those frames beyond the file; the VAD run ends on the hang-over inside the file and
-// matches in every frame.
+// same frames. Without a detector the capture run ends in the device's digital silence (three
+// zero frames end an utterance), so it decodes those frames and the padded last one beyond the
+// file; with the energy detector both runs end on the hang-over inside the file, alike in every
+// respect.
 TEST_F(RecoVivo, CaptureRecognisesLikeTheFile) {
-  inicia("");
+  struct Caso {
+    std::string flags;
+    int tramas_de_mas;
+  } casos[] = {{"", 4}, {"-V 1\n-U 45\n-H 200\n", 0}};
   std::string f = escribe("o.raw", bytes_de(une({sil_, o_, sil_})));
-  Resultado de_fichero = reconoce(f, 1);
-  Resultado en_vivo = reconoce(f, 0);
-  ASSERT_EQ(de_fichero.retorno, 0) << de_fichero.salida;
-  ASSERT_EQ(en_vivo.retorno, 0) << en_vivo.salida;
-  EXPECT_EQ(de_fichero.frase, "oo ");
-  EXPECT_EQ(en_vivo.frase, de_fichero.frase);
-  EXPECT_EQ(en_vivo.inicios, de_fichero.inicios);
-  EXPECT_GE(en_vivo.tramas, de_fichero.tramas);
-  EXPECT_LE(en_vivo.tramas, de_fichero.tramas + 4);
+  for (const Caso &c : casos) {
+    inicia(c.flags);
+    Resultado de_fichero = reconoce(f, 1);
+    Resultado en_vivo = reconoce(f, 0);
+    ASSERT_EQ(de_fichero.retorno, 0) << de_fichero.salida;
+    ASSERT_EQ(en_vivo.retorno, 0) << en_vivo.salida;
+    EXPECT_EQ(de_fichero.frase, "oo ") << c.flags;
+    EXPECT_EQ(en_vivo.frase, de_fichero.frase) << c.flags;
+    EXPECT_EQ(en_vivo.inicios, de_fichero.inicios) << c.flags;
+    EXPECT_EQ(en_vivo.tramas, de_fichero.tramas + c.tramas_de_mas) << c.flags;
+    if (c.tramas_de_mas == 0) EXPECT_EQ(en_vivo.probabilidad, de_fichero.probabilidad) << c.flags;
+    liberar_reconocedor(&ri_);
+    iniciado_ = false;
+  }
 }
 
 TEST_F(RecoVivo, NoDeviceFailsTheRunWithTheReadMessage) {
