@@ -254,9 +254,11 @@ TEST(Jsgf, VariasReglasPublicas) {
     if (std::string(g.nodos[i].etiqueta) == "<ini>") segundo_ini = i;
   ASSERT_GT(segundo_ini, 0);
   EXPECT_EQ(std::string(g.nodos[segundo_ini].regla), "b");
-  for (int a = 0; a < g.nodos[segundo_ini].num_sucesores; ++a)
-    if (std::string(g.nodos[segundo_ini].sucesores[a].etiqueta) == "uno")
+  for (int a = 0; a < g.nodos[segundo_ini].num_sucesores; ++a) {
+    if (std::string(g.nodos[segundo_ini].sucesores[a].etiqueta) == "uno") {
       EXPECT_EQ(g.nodos[segundo_ini].sucesores[a].indice, nodo(g, "uno"));
+    }
+  }
 }
 
 TEST(Jsgf, Importacion) {
