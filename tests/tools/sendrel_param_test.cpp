@@ -115,9 +115,9 @@ TEST_F(SendrelParam, BundledSampleGivesOneObservationPerFrame) {
   Resultado r = ejecutar("-F '" + flags_ + "' '" + muestra_ + "'");
   ASSERT_EQ(r.estado, 0) << r.errores;
   const auto v = filas(r.salida);
-  // 27151 samples: 240 first ones, then 169 frames of 160 (the last one completed with zeros);
+  // 43151 samples: 240 first ones, then 269 frames of 160 (the last one completed with zeros);
   // lines start at the third frame.
-  ASSERT_EQ(v.size(), 167u);
+  ASSERT_EQ(v.size(), 267u);
   for (const auto &fila : v) ASSERT_EQ(fila.size(), 37u);
   // Engine messages went to standard error, and the running mean was saved.
   EXPECT_NE(r.errores.find("-f 16"), std::string::npos) << r.errores;
