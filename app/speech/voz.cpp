@@ -3,6 +3,7 @@
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -33,17 +34,28 @@ int Recibir(short *wav, int n, espeak_EVENT *eventos) {
   return 0;
 }
 
-// Linear interpolation to the playback rate.
+// Band-limited resampling to the playback rate: each output sample is a Hann-windowed sinc
+// interpolation whose cut-off lies below both Nyquist frequencies, so that the voice's upper
+// band does not fold back into the recogniser's range.
 std::vector<short> Remuestrear(const std::vector<short> &x, int de, int a) {
   if (de == a || x.empty()) return x;
+  constexpr int kMedia = 16;  // taps on each side
+  const double corte = 0.9 * std::min(de, a) / 2.0 / de;  // cycles per input sample
   const std::size_t n = static_cast<std::size_t>(std::floor(double(x.size()) * a / de));
   std::vector<short> y(n);
   for (std::size_t i = 0; i < n; ++i) {
     const double t = double(i) * de / a;
-    const std::size_t k = static_cast<std::size_t>(t);
-    const double f = t - double(k);
-    const double v0 = x[k], v1 = k + 1 < x.size() ? x[k + 1] : x[k];
-    y[i] = static_cast<short>(std::lround(v0 + (v1 - v0) * f));
+    const long centro = static_cast<long>(std::floor(t));
+    double suma = 0;
+    for (long k = centro - kMedia + 1; k <= centro + kMedia; ++k) {
+      if (k < 0 || k >= static_cast<long>(x.size())) continue;
+      const double d = t - double(k);
+      const double arg = 2.0 * M_PI * corte * d;
+      const double sinc = std::abs(arg) < 1e-9 ? 1.0 : std::sin(arg) / arg;
+      const double hann = 0.5 + 0.5 * std::cos(M_PI * d / kMedia);
+      suma += x[static_cast<std::size_t>(k)] * 2.0 * corte * sinc * hann;
+    }
+    y[i] = static_cast<short>(std::lround(std::clamp(suma, -32768.0, 32767.0)));
   }
   return y;
 }

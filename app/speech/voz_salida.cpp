@@ -11,17 +11,22 @@ namespace quorvel {
 bool ReproducirVoz(const std::vector<short> &muestras, int frecuencia,
                    const std::atomic<bool> &cancelar) {
   constexpr int kMuestrasBuffer = 160;
-  // Buffers written ahead of the device: fewer than the ring holds, so that the writer never
-  // meets a full ring (which the device reports as an overrun).
-  constexpr int kAdelanto = 6;
   DispositivoSalida d{};
   if (Inicializa_Audio_Out_WIN32(&d, kMuestrasBuffer, frecuencia / 1000) != 0) return false;
-  const auto inicio = std::chrono::steady_clock::now();
-  const auto periodo = std::chrono::microseconds(1000000LL * kMuestrasBuffer / frecuencia);
+  // Each buffer is filled only once the device has finished with it, so the writer keeps pace
+  // with the device instead of meeting a full ring (which the device reports as an overrun),
+  // and a stop is noticed within one buffer.
+  auto ocupado = [&d](int b) {
+    const CabeceraAudio *h = d.cabeceras[b];
+    if (!h) return false;
+    const unsigned f = __atomic_load_n(&h->indicadores, __ATOMIC_ACQUIRE);
+    return (f & SENDREL_AUDIO_EN_COLA) && !(f & SENDREL_AUDIO_HECHO);
+  };
   bool bien = true;
-  std::size_t k = 0;
-  for (std::size_t p = 0; p < muestras.size() && !cancelar.load(); p += kMuestrasBuffer, ++k) {
-    if (k >= kAdelanto) std::this_thread::sleep_until(inicio + periodo * (k - kAdelanto));
+  for (std::size_t p = 0; p < muestras.size() && !cancelar.load(); p += kMuestrasBuffer) {
+    while (d.posicion == 0 && ocupado(d.buffer_actual) && !cancelar.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (cancelar.load()) break;
     const int n = static_cast<int>(std::min<std::size_t>(kMuestrasBuffer, muestras.size() - p));
     if (esc_senyal_WIN32(muestras.data() + p, &d, n) != 1) {
       bien = false;
