@@ -2,6 +2,7 @@
 // parameter ring and the search of every active grammar, and the backtracking into each
 // grammar's result block.
 #include <atomic>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -189,6 +190,9 @@ int reco_interno(RecoInfo *ri) {
 
   const int B = f->tramas_buffer > 0 ? f->tramas_buffer : 1;
   ej.anillo.assign(size_t(B) * size_t(D), 0.0f);
+  // Only slots that hold an observation are decoded: with raw observations (input type 2) the
+  // decoder starts at once, before the ring has been filled.
+  std::vector<uint8_t> escrito(size_t(B), 0);
   ej.estatico.assign(size_t(fe->num_param()) + 1, 0.0f);
   int escritura = 0, lectura = B == 1 ? 0 : 1;
 
@@ -252,7 +256,10 @@ int reco_interno(RecoInfo *ri) {
 
     // 3. Ring indices. Once the input has ended nothing more is written: the read index drains
     // what is left.
-    if (!fin_entrada) escritura = (escritura + 1) % B;
+    if (!fin_entrada) {
+      escrito[size_t(escritura)] = 1;
+      escritura = (escritura + 1) % B;
+    }
     lectura = (lectura + 1) % B;
     const bool vaciado = fin_entrada && lectura == escritura;
     if (vaciado) fin_pedido = true;
@@ -271,7 +278,7 @@ int reco_interno(RecoInfo *ri) {
     }
     const bool suficientes =
         tramas_leidas > a->ventana_delta + f->tramas_buffer || tipo_entrada == 2;
-    if (decodificar && suficientes && !vaciado) {
+    if (decodificar && suficientes && !vaciado && escrito[size_t(lectura)]) {
       const float *obs = &ej.anillo[size_t(lectura) * size_t(D)];
       if (confianza && prm) std::fwrite(obs, sizeof(float), size_t(D), prm);
       reinicia_verosimilitudes(ri);

@@ -111,6 +111,15 @@ TEST_F(Decodificador, ScoresFarBelowMinusOneMillionStillDecode) {
   EXPECT_LT(resul().probabilidad * resul().num_tramas, -1e6f);
 }
 
+TEST_F(Decodificador, TheRingIsDrainedWhenTheInputEnds) {
+  // A ring of 16 frames holds the end of "oo" when the input ends: those frames are decoded as
+  // they were written, not replaced by zero observations.
+  ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo | aa")}, "-t 15\n"), 1);
+  ASSERT_EQ(reconoce(observaciones({{kSil, 3}, {kSil, 1}, {kA, 10}, {kSil, 2}, {kO, 12}, {kSil, 2}})), 0);
+  EXPECT_EQ(frase(), "aa oo ");
+  EXPECT_EQ(resul().num_tramas, 30);  // every observation once, none that was never written
+}
+
 TEST_F(Decodificador, PartialBacktrackingGivesTheSameResultAsTheFinalOne) {
   const std::string g = jsgf("lazo", "( aa | oo | ee | ii )+");
   ASSERT_EQ(inicia(kVocabulario, {g}, "-P 100000\n"), 1);
