@@ -1,14 +1,18 @@
 // sendrel-reco: the command-line recogniser.
 //
 //   sendrel-reco -F FLAGS [ENGINE_OPTION...] FILE...
+//   sendrel-reco -F FLAGS [ENGINE_OPTION...] --microfono
 //
 // Initialises the engine from the flags file, applies the further engine options (each "-xVALUE"
 // or "-x VALUE"; they override the flags file, and a -g given here replaces the flags file's
 // grammars), recognises each file as one utterance and prints the results report. FILE is a
 // 16-bit mono RIFF WAV at the flags' rate, raw little-endian 16-bit samples, or "-" for samples
-// on standard input (fed through the engine's sample pipe).
-// Exit status: 0 every file recognised, 1 a file could not be read, 255 the engine could not be
-// initialised.
+// on standard input (fed through the engine's sample pipe). With --microfono one utterance is
+// recognised live from the capture device (the sound card, or the file SENDREL_ENTRADA names),
+// after the files if any; it ends as the flags' voice-activity detector or maximum duration
+// decide, or at Ctrl-C.
+// Exit status: 0 every file recognised, 1 a file (or the capture device) could not be read, 255
+// the engine could not be initialised.
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -30,9 +34,11 @@ constexpr int kErrorInicio = 255;
 void uso() {
   std::fprintf(stderr,
                "uso: sendrel-reco -F FLAGS [OPCION...] FICHERO...\n"
+               "     sendrel-reco -F FLAGS [OPCION...] --microfono\n"
                "  OPCION   opciones del reconocedor (-gaisladas, -g gramatica.jsgf, -b2000...)\n"
                "  FICHERO  WAV de 16 bits mono, muestras crudas de 16 bits, o - (entrada "
-               "estandar)\n");
+               "estandar)\n"
+               "  --microfono  reconoce una frase del microfono (Ctrl-C la termina)\n");
 }
 
 // Letters of the options that take no value.
@@ -123,6 +129,27 @@ int reconoce_entrada_estandar(RecoInfo *ri) {
   return r;
 }
 
+// Ctrl-C during a live utterance ends it as the application does, by clearing `reconociendo`;
+// a second Ctrl-C ends the program.
+std::atomic<int *> reconociendo_vivo{nullptr};
+
+void corta_emision(int) {
+  if (int *r = reconociendo_vivo.load()) __atomic_store_n(r, 0, __ATOMIC_RELAXED);
+  std::signal(SIGINT, SIG_DFL);
+}
+
+int reconoce_microfono(RecoInfo *ri) {
+  ri->analisis->dispositivo = 0;
+  reconociendo_vivo = &ri->reconociendo;
+  std::signal(SIGINT, corta_emision);
+  std::fprintf(stderr, "sendrel-reco: escuchando el microfono...\n");
+  int r = reconoce(ri);
+  std::signal(SIGINT, SIG_DFL);
+  reconociendo_vivo = nullptr;
+  ri->analisis->dispositivo = 1;
+  return r;
+}
+
 int reconoce_fichero(RecoInfo *ri, const char *ruta) {
   std::vector<unsigned char> datos;
   if (!lee_fichero(ruta, datos)) {
@@ -167,9 +194,12 @@ int main(int argc, char **argv) {
   const char *flags = nullptr;
   std::vector<std::string> opciones;
   std::vector<const char *> ficheros;
+  bool microfono = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "-F") {
+    if (a == "--microfono") {
+      microfono = true;
+    } else if (a == "-F") {
       if (i + 1 >= argc) return uso(), kErrorInicio;
       flags = argv[++i];
     } else if (a.size() >= 2 && a[0] == '-' && a != "-") {
@@ -179,7 +209,7 @@ int main(int argc, char **argv) {
       ficheros.push_back(argv[i]);
     }
   }
-  if (!flags || ficheros.empty()) {
+  if (!flags || (ficheros.empty() && !microfono)) {
     uso();
     return kErrorInicio;
   }
@@ -226,6 +256,7 @@ int main(int argc, char **argv) {
     int r = std::strcmp(f, "-") == 0 ? reconoce_entrada_estandar(&ri) : reconoce_fichero(&ri, f);
     if (r != 0) estado = 1;
   }
+  if (microfono && reconoce_microfono(&ri) != 0) estado = 1;
   liberar_reconocedor(&ri);
   return estado;
 }

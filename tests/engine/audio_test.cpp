@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "audio_dispositivo.h"
+#include "modelo_diminuto.h"
 #include "frontal.h"
 #include "sendrel.h"
 
@@ -339,75 +340,9 @@ TEST_F(Audio, PlaybackToNowhereAndToAPlaceThatCannotBeWritten) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Live recognition with a tiny model made from the engine's own front-end: two "words" that
-// are two different vowel-like sounds, and silence.
+// Live recognition with the tiny model of modelo_diminuto.h.
 
-std::vector<short> sonido(double segundos, double f0, double r1, double r2, std::mt19937 &g) {
-  std::normal_distribution<double> n(0, 30);
-  std::vector<short> s;
-  for (int i = 0; i < int(segundos * 16000); ++i) {
-    double t = i / 16000.0, v = 0;
-    for (int h = 1; h * f0 < 7000; ++h) {
-      double f = h * f0;
-      double peso = 1.0 / (1 + std::pow((f - r1) / 150, 2)) + 0.7 / (1 + std::pow((f - r2) / 200, 2));
-      v += peso * std::sin(2 * M_PI * f * t);
-    }
-    s.push_back(short(3000 * v + n(g)));
-  }
-  return s;
-}
-
-std::vector<short> silencio(double segundos, std::mt19937 &g) {
-  std::normal_distribution<double> n(0, 30);
-  std::vector<short> s;
-  for (int i = 0; i < int(segundos * 16000); ++i) s.push_back(short(n(g)));
-  return s;
-}
-
-std::vector<short> une(std::initializer_list<std::vector<short>> partes) {
-  std::vector<short> s;
-  for (const auto &p : partes) s.insert(s.end(), p.begin(), p.end());
-  return s;
-}
-
-std::vector<std::vector<float>> observaciones(const std::vector<short> &s) {
-  sendrel::Frontal::Config c;
-  c.memoria_cms = 1.0f;
-  std::string error;
-  auto fe = sendrel::Frontal::crear(c, &error);
-  EXPECT_TRUE(fe) << error;
-  std::vector<std::vector<float>> obs;
-  if (!fe) return obs;
-  const int L = fe->long_ventana(), Sd = fe->despl_trama(), D = fe->dimension();
-  fe->reiniciar();
-  fe->cargar_inicio(s.data());
-  for (size_t p = size_t(L - Sd); p + size_t(Sd) <= s.size(); p += size_t(Sd)) {
-    fe->empujar(s.data() + p);
-    fe->parametrizar();
-    std::vector<float> o(static_cast<size_t>(D));
-    fe->completar(o.data());
-    obs.push_back(o);
-  }
-  obs.erase(obs.begin(), obs.begin() + std::min<size_t>(6, obs.size()));
-  return obs;
-}
-
-std::string modelo(const std::string &nombre, const std::vector<std::vector<float>> &obs) {
-  const size_t D = obs[0].size();
-  std::vector<double> m(D, 0), v(D, 0);
-  for (const auto &o : obs)
-    for (size_t d = 0; d < D; ++d) m[d] += o[d];
-  for (double &x : m) x /= double(obs.size());
-  for (const auto &o : obs)
-    for (size_t d = 0; d < D; ++d) v[d] += (o[d] - m[d]) * (o[d] - m[d]);
-  std::ostringstream t;
-  t << "UNIDAD " << nombre << "\nTRANS 1\n0.9\nESTADO 0\nMEZCLAS 1\nPESOS_C 1\nMEDIAS_C";
-  for (double x : m) t << ' ' << x;
-  t << "\nVAR_C";
-  for (double x : v) t << ' ' << std::max(0.05, x / double(obs.size()));
-  t << "\n";
-  return t.str();
-}
+using namespace modelo_diminuto;
 
 struct Resultado {
   int retorno = -2;
@@ -423,23 +358,21 @@ class RecoVivo : public Audio {
     Audio::SetUp();
     setenv("RECO", dir_.c_str(), 1);
     fs::create_directory(dir_ / "gui");  // where cms.ini is written
-    std::mt19937 g(11);
-    a_ = sonido(0.6, 120, 700, 1200, g);
-    o_ = sonido(0.6, 120, 400, 2300, g);
-    sil_ = silencio(0.6, g);
-    escribe("m.cdhmm", "CDHMM 1\nDIMENSION 37\nMODELOS 4\n" + modelo("S", observaciones(sil_)) +
-                           modelo("#", observaciones(sil_)) + modelo("a", observaciones(a_)) +
-                           modelo("o", observaciones(o_)));
-    escribe("u.uni", "S S\n# #\na a\no o\n");
-    escribe("v.voc", "aa a\noo o\n");
+    Sonidos s;
+    a_ = s.a;
+    o_ = s.o;
+    sil_ = s.sil;
+    escribe("m.cdhmm", s.modelos());
+    escribe("u.uni", Sonidos::unidades());
+    escribe("v.voc", Sonidos::vocabulario());
   }
   void TearDown() override {
     if (iniciado_) liberar_reconocedor(&ri_);
     Audio::TearDown();
   }
   void inicia(const std::string &extra) {
-    std::string f = escribe("f.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("m.cdhmm") + "\n-v " +
-                                         ruta("v.voc") + "\n-g aisladas\n-c F\n-m 1\n-f 16\n" + extra);
+    std::string f = escribe(
+        "f.flg", Sonidos::flags_base(ruta("u.uni"), ruta("m.cdhmm"), ruta("v.voc")) + extra);
     testing::internal::CaptureStdout();
     int r = inicializar_reconocedor(f.c_str(), &ri_);
     testing::internal::GetCapturedStdout();
@@ -493,7 +426,9 @@ TEST_F(RecoVivo, CaptureRecognisesLikeTheFile) {
     EXPECT_EQ(en_vivo.frase, de_fichero.frase) << c.flags;
     EXPECT_EQ(en_vivo.inicios, de_fichero.inicios) << c.flags;
     EXPECT_EQ(en_vivo.tramas, de_fichero.tramas + c.tramas_de_mas) << c.flags;
-    if (c.tramas_de_mas == 0) EXPECT_EQ(en_vivo.probabilidad, de_fichero.probabilidad) << c.flags;
+    if (c.tramas_de_mas == 0) {
+      EXPECT_EQ(en_vivo.probabilidad, de_fichero.probabilidad) << c.flags;
+    }
     liberar_reconocedor(&ri_);
     iniciado_ = false;
   }
