@@ -283,6 +283,10 @@ SENDREL_API int free_speech(RecoInfo *ri) {
   if (sendrel::Frontal *f = sendrel::frontal_de(ri))
     sendrel::escribir_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms());
   soltar_frontal(a);
+  // Devices a client left open go with the record that holds them (closing a closed one is
+  // harmless).
+  Audio_Close_In_WIN32(&a->dispositivo_entrada);
+  Audio_Close_Out_WIN32(&a->dispositivo_salida);
   std::free(a);
   ri->analisis = nullptr;
   return 1;

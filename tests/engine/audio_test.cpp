@@ -479,6 +479,20 @@ TEST_F(RecoVivo, ClearingReconociendoEndsTheRunAndTheDeviceReopens) {
   EXPECT_EQ(d->manejador, nullptr);
 }
 
+TEST_F(RecoVivo, ReleasingTheContextClosesADeviceLeftOpen) {
+  inicia("");
+  ri_.analisis->dispositivo = 0;
+  setenv("SENDREL_ENTRADA", escribe("a.raw", bytes_de(a_)).c_str(), 1);
+  reco_ini_audio(&ri_);
+  DispositivoEntrada copia = ri_.analisis->dispositivo_entrada;
+  ASSERT_EQ(sendrel::buffers_entregados(&copia), 0);
+  testing::internal::CaptureStdout();
+  liberar_reconocedor(&ri_);
+  testing::internal::GetCapturedStdout();
+  iniciado_ = false;
+  EXPECT_EQ(sendrel::buffers_entregados(&copia), -1);
+}
+
 // -E: every frame's S newest DC-filtered samples, truncated to 16 bits, reach the playback
 // device in order, and the device has played them all when reco returns.
 TEST_F(RecoVivo, PlaybackOfTheProcessedSignal) {
