@@ -197,6 +197,9 @@ TEST(Alineador, RecoversAKnownSegmentation) {
     Alineamiento al;
     ASSERT_EQ(alinear(m, g, x.data(), t, cache, al), c.cabe) << c.nombre;
     if (!c.cabe) continue;
+    Alineamiento podado;  // the beam used for scoring keeps the best path
+    ASSERT_TRUE(alinear(m, g, x.data(), t, cache, podado, false, 50.0)) << c.nombre;
+    EXPECT_DOUBLE_EQ(podado.log_vero, al.log_vero) << c.nombre;
     int k = 0;
     for (const auto &[nombre, n] : c.tramos) {
       const int s = m.unidades[m.buscar(nombre)].estados[0];

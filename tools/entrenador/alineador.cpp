@@ -110,7 +110,7 @@ float CacheEmisiones::valor(const ConjuntoModelos &m, int estado, int t, const f
 }
 
 bool alinear(const ConjuntoModelos &m, const Grafo &g, const float *rasgos, int tramas,
-             CacheEmisiones &cache, Alineamiento &res, bool con_camino) {
+             CacheEmisiones &cache, Alineamiento &res, bool con_camino, double haz) {
   const int n = static_cast<int>(g.nodos.size());
   res.nodo.clear();
   res.log_vero = kMenosInf;
@@ -131,8 +131,15 @@ bool alinear(const ConjuntoModelos &m, const Grafo &g, const float *rasgos, int 
     std::fill(sig.begin(), sig.end(), kMenosInf);
     int *at = con_camino ? &atras[static_cast<size_t>(t) * n] : nullptr;
     const int quedan = tramas - t;  // frames from t to the end, t included
+    double umbral = kMenosInf;
+    if (haz < INFINITY) {
+      double mejor = kMenosInf;
+      for (int i = 0; i < n; ++i) mejor = std::max(mejor, act[i]);
+      if (mejor == kMenosInf) return false;
+      umbral = mejor - haz;
+    }
     for (int i = 0; i < n; ++i) {
-      if (act[i] == kMenosInf) continue;
+      if (act[i] == kMenosInf || act[i] < umbral) continue;
       if (bucle[i] != kMenosInf && act[i] + bucle[i] > sig[i]) {
         sig[i] = act[i] + bucle[i];
         if (at) at[i] = i;

@@ -7,6 +7,7 @@
 #ifndef ENTRENADOR_ALINEADOR_H
 #define ENTRENADOR_ALINEADOR_H
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,12 @@ struct Alineamiento {
 };
 
 // Viterbi through the graph over `tramas` observations (kDim floats each). False when no
-// path reaches a final node at the last frame (too few frames for the text).
+// path reaches a final node at the last frame (too few frames for the text). With a finite
+// `haz`, nodes more than `haz` (natural log) below the frame's best are dropped: faster, and
+// only used to score candidates, never to train.
 bool alinear(const ConjuntoModelos &m, const Grafo &g, const float *rasgos, int tramas,
-             CacheEmisiones &cache, Alineamiento &res, bool con_camino = true);
+             CacheEmisiones &cache, Alineamiento &res, bool con_camino = true,
+             double haz = INFINITY);
 
 }  // namespace entrenador
 

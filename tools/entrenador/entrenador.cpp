@@ -308,14 +308,16 @@ std::vector<int> atar_raros(ConjuntoModelos &m, const std::vector<double> &trama
   return mapa;
 }
 
-int reconocer(const ConjuntoModelos &m, const Enunciado &e, const std::vector<Texto> &candidatos,
+int reconocer(const ConjuntoModelos &m, const Enunciado &e, const std::vector<Grafo> &candidatos,
               CacheEmisiones &cache) {
+  // Far wider than any gap between competing paths of one utterance (tens of nats).
+  constexpr double kHaz = 2000.0;
   int mejor = -1;
   double mejor_ll = -INFINITY;
   for (size_t c = 0; c < candidatos.size(); ++c) {
-    Grafo g = construir_grafo(m, candidatos[c], Topologia::Subfonemas);
     Alineamiento al;
-    if (alinear(m, g, e.obs.data(), e.tramas, cache, al, false) && al.log_vero > mejor_ll) {
+    if (alinear(m, candidatos[c], e.obs.data(), e.tramas, cache, al, false, kHaz) &&
+        al.log_vero > mejor_ll) {
       mejor_ll = al.log_vero;
       mejor = static_cast<int>(c);
     }
@@ -339,6 +341,9 @@ Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus,
   for (int i : ev) {
     if (corpus[i].fonemas.size() > 1) anadir(frases, corpus[i].fonemas);
   }
+  std::vector<Grafo> grafos_p, grafos_f;
+  for (const auto &t : palabras) grafos_p.push_back(construir_grafo(m, t, Topologia::Subfonemas));
+  for (const auto &t : frases) grafos_f.push_back(construir_grafo(m, t, Topologia::Subfonemas));
   const int hilos = std::max(1, op.hilos);
   std::vector<CacheEmisiones> caches(hilos);
   std::vector<double> ll(ev.size(), NAN);
@@ -350,8 +355,9 @@ Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus,
     Grafo g = construir_grafo(m, e.fonemas, Topologia::Subfonemas);
     Alineamiento al;
     if (alinear(m, g, e.obs.data(), e.tramas, caches[h], al, false)) ll[k] = al.log_vero;
-    const auto &cand = e.fonemas.size() == 1 ? palabras : frases;
-    const int r = reconocer(m, e, cand, caches[h]);
+    const bool sola = e.fonemas.size() == 1;
+    const auto &cand = sola ? palabras : frases;
+    const int r = reconocer(m, e, sola ? grafos_p : grafos_f, caches[h]);
     acierto[k] = r >= 0 && cand[r] == e.fonemas ? 1 : 0;
     marca.paso();
   });

@@ -65,9 +65,10 @@ bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res
 // Held-out figures of a model set (every utterance whose set is "evaluacion").
 Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus, const Opciones &op);
 
-// Best-scoring text of `candidatos` (each: per word phones) for one utterance; -1 if none fits.
+// Best-scoring graph of `candidatos` (one per candidate text, built with
+// construir_grafo(..., Topologia::Subfonemas)) for one utterance; -1 if none fits.
 using Texto = std::vector<std::vector<std::string>>;
-int reconocer(const ConjuntoModelos &m, const Enunciado &e, const std::vector<Texto> &candidatos,
+int reconocer(const ConjuntoModelos &m, const Enunciado &e, const std::vector<Grafo> &candidatos,
               CacheEmisiones &cache);
 
 // Shares the state of every sub-phoneme unit seen fewer than `min_tramas` frames with the

@@ -166,14 +166,14 @@ int reconocer_cmd(int argc, char **argv) {
   Enunciado e;
   e.obs = std::move(r.obs);
   e.tramas = r.tramas;
-  std::vector<Texto> candidatos;
+  std::vector<Grafo> candidatos;
   for (int i = 4; i < argc; ++i) {
     std::vector<std::string> f;
     if (!fonemas_de_palabra(argv[i], f, error)) {
       std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
       return 255;
     }
-    candidatos.push_back({f});
+    candidatos.push_back(construir_grafo(m, {f}, Topologia::Subfonemas));
   }
   CacheEmisiones cache;
   cache.reiniciar(e.tramas, static_cast<int>(m.estados.size()));
