@@ -464,7 +464,10 @@ bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res
       return (100.0 - x.acierto_palabras) * x.palabras_evaluadas +
              (100.0 - x.acierto_frases) * x.frases_evaluadas;
     };
-    const bool mejor = res.por_mezclas.size() == 1 || errores(c) < errores(res.mejor) - 1e-9 ||
+    // Without held-out speech nothing can be compared: the last (largest) model is kept.
+    const bool sin_evaluacion = c.palabras_evaluadas + c.frases_evaluadas == 0;
+    const bool mejor = res.por_mezclas.size() == 1 || sin_evaluacion ||
+                       errores(c) < errores(res.mejor) - 1e-9 ||
                        (std::fabs(errores(c) - errores(res.mejor)) < 1e-9 &&
                         c.log_vero_trama > res.mejor.log_vero_trama);
     if (mejor) {

@@ -79,7 +79,7 @@ float ConjuntoModelos::log_componentes(int estado, const float *x, float *salida
 }
 
 float ConjuntoModelos::log_verosimilitud(int estado, const float *x) const {
-  float tmp[256];
+  float tmp[kMaxGauss];
   return log_componentes(estado, x, tmp);
 }
 
@@ -92,7 +92,7 @@ Acumuladores::Acumuladores(const ConjuntoModelos &m)
 }
 
 void Acumuladores::anadir_trama(const ConjuntoModelos &m, int s, const float *x) {
-  float lc[256];
+  float lc[kMaxGauss];
   const int k = static_cast<int>(m.estados[s].gauss.size());
   const float total = k > 1 ? m.log_componentes(s, x, lc) : 0.0f;
   for (int i = 0; i < k; ++i) {

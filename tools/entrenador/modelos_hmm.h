@@ -11,6 +11,7 @@
 namespace entrenador {
 
 constexpr int kDim = 37;
+constexpr int kMaxGauss = 256;  // Gaussians per state the trainer handles
 using Vector = std::array<float, kDim>;
 
 struct Gaussiana {

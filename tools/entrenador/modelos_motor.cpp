@@ -34,6 +34,15 @@ bool cargar_con_motor(const std::string &ruta_uni, const std::string &ruta_model
       ok = false;
       break;
     }
+    bool cabe = true;
+    for (int k = 0; k < mh.num_estados; ++k) {
+      cabe = cabe && mh.estados[k].mezcla->num_gauss <= kMaxGauss;
+    }
+    if (!cabe) {
+      error = std::string("demasiadas gaussianas en ") + mh.nombre;
+      ok = false;
+      break;
+    }
     const int id = m.anadir_unidad(u->nombre_unidad[i], mh.num_estados);
     for (int k = 0; k < mh.num_estados; ++k) {
       const EstadoHMM &eh = mh.estados[k];
