@@ -14,6 +14,7 @@
 #include "jsgf.h"
 #include "lenguaje_comun.h"
 #include "ruta_nativa.h"
+#include "resultados.h"
 
 namespace sendrel {
 
@@ -202,22 +203,7 @@ void libera_nodos(NodoGramatica *nodos, int num_nodos) {
 }
 
 void libera_resul(Resul &r) {
-  if (r.palabras)
-    for (int i = 0; i < r.num_palabras; ++i) std::free(r.palabras[i]);
-  if (r.tags_palabras)
-    for (int i = 0; i < r.num_palabras; ++i) std::free(r.tags_palabras[i]);
-  if (r.reglas_palabras)
-    for (int i = 0; i < r.num_palabras; ++i) std::free(r.reglas_palabras[i]);
-  std::free(r.palabras);
-  std::free(r.tags_palabras);
-  std::free(r.reglas_palabras);
-  std::free(r.frase);
-  std::free(r.tags);
-  std::free(r.reglas);
-  std::free(r.inicios);
-  std::free(r.fines);
-  std::free(r.prob_palabras);
-  std::free(r.confianzas);
+  resul_liberar(&r);  // the decoder's own release of a result block
   std::memset(&r, 0, sizeof r);
 }
 
