@@ -1,0 +1,212 @@
+#include "editor_comun.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include "pares.h"
+#include "rutas.h"
+#include "temas.h"
+#include "texto1252.h"
+
+namespace quorvel {
+
+namespace {
+
+// Pictures larger than this are not taken (nor read into memory).
+constexpr off_t kMaxBytesImagen = off_t(64) << 20;
+
+// Writes the bytes to a fresh temporary file in the folder and links it under the final name:
+// the picture appears whole or not at all, and a file that appeared meanwhile is never
+// replaced. 0, EEXIST when the name was taken meanwhile, or the errno of the failure.
+int EscribirSinSobrescribir(const std::string &carpeta, const std::string &nombre,
+                            const std::string &datos) {
+  std::string temporal = carpeta + "/." + nombre + ".XXXXXX";
+  int fd = ::mkstemp(temporal.data());
+  if (fd < 0) return errno;
+  int fallo = 0;
+  std::string_view resto = datos;
+  while (!resto.empty() && !fallo) {
+    ssize_t n = ::write(fd, resto.data(), resto.size());
+    if (n < 0) {
+      if (errno != EINTR) fallo = errno;
+    } else {
+      resto.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  if (!fallo && ::fchmod(fd, 0644) != 0) fallo = errno;
+  if (!fallo && ::fsync(fd) != 0) fallo = errno;
+  if (::close(fd) != 0 && !fallo) fallo = errno;
+  if (!fallo && ::link(temporal.c_str(), (carpeta + "/" + nombre).c_str()) != 0) fallo = errno;
+  ::unlink(temporal.c_str());
+  return fallo;
+}
+
+}  // namespace
+
+std::string ProblemaTexto(std::string_view texto, bool gramatica) {
+  for (char c : texto) {
+    if (kCaracteresValor.find(c) != std::string_view::npos)
+      return "El texto no puede contener comillas simples ('), \"$\", \"=\" ni saltos de l\xEDnea.";
+    if (gramatica && kCaracteresGramatica.find(c) != std::string_view::npos)
+      return "El texto no puede contener ninguno de estos caracteres: ; | { } < > [ ] ( ) * + /";
+  }
+  return {};
+}
+
+bool ComprobarTexto(std::string_view texto, bool gramatica) {
+  const std::string problema = ProblemaTexto(texto, gramatica);
+  if (problema.empty()) return true;
+  Avisar(problema, kTituloError);
+  return false;
+}
+
+std::string MensajeErrorArchivo(const ErrorArchivo &e) {
+  return "No se pudo completar la operaci\xF3n con el archivo '" + e.Ruta() + "':\n" + e.Motivo();
+}
+
+FormatoEntrada FormatoDeEntrada(std::string_view tipo) {
+  if (tipo == "Pemoxa") return {"Atributo:", true};
+  if (tipo == "Dorvik1") return {"Acci\xF3n:", false};
+  if (tipo == "Dorvik2") return {"Objeto:", false};
+  return {"Respuesta:", false};
+}
+
+int IndiceDeModoPlant(const std::string &modoPlant) {
+  if (modoPlant == "texto") return 2;
+  if (modoPlant == "audio") return 0;
+  if (modoPlant == "ambos") return 1;
+  return -1;
+}
+
+bool ExisteEscena(const std::string &carpetaTema, const std::string &id) {
+  std::vector<std::string> ids;
+  LeerLista(carpetaTema + "\\escenas.lsc", ids);
+  for (const auto &e : ids)
+    if (IgualesSinMayusculas(e, id)) return true;
+  const std::string archivo = id + ".scn";
+  DIR *d = ::opendir(RutaNativa(carpetaTema).c_str());
+  if (!d) return false;
+  bool hallada = false;
+  while (const dirent *e = ::readdir(d))
+    if (IgualesSinMayusculas(e->d_name, archivo)) { hallada = true; break; }
+  ::closedir(d);
+  return hallada;
+}
+
+bool ComprobarNombreEscenaNueva(const std::string &carpetaTema, const std::string &nombre,
+                                const std::string &tituloNombreVacio) {
+  if (nombre.empty()) {
+    Avisar("Introduce un nombre para la escena", tituloNombreVacio);
+    return false;
+  }
+  if (!NombreSeguro(nombre)) {
+    Avisar(MensajeNombreNoValido(nombre), kTituloError);
+    return false;
+  }
+  if (ExisteEscena(carpetaTema, nombre)) {
+    Avisar("Ya existe una escena llamada '" + nombre +
+               "' en este escenario: elija otro nombre para la escena nueva.",
+           kTituloError);
+    return false;
+  }
+  return true;
+}
+
+void AsegurarListaEscenas(const std::string &carpetaTema) {
+  const std::string lista = carpetaTema + "\\escenas.lsc";
+  struct stat st {};
+  if (::stat(RutaNativa(lista).c_str(), &st) == 0) return;
+  if (errno != ENOENT) throw ErrorArchivo(lista, MotivoSistema(errno));
+  EscribirArchivoAtomico(lista, "");
+}
+
+bool ElegirImagenEscena(CInteraccionEditor &ui, std::string &imagenRel, std::string &rutaOrigen) {
+  // The file dialog may move the working directory; the picture goes to the Images folder of
+  // the one we had, and we stay there.
+  const int directorio = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string ruta;
+  const bool elegida = ui.ElegirImagen(ruta);
+  if (directorio >= 0) {
+    if (::fchdir(directorio) != 0) { /* nothing better to do: the paths below then fail */ }
+    ::close(directorio);
+  }
+  if (!elegida || ruta.empty()) return false;
+  try {
+    std::string nombre = CopiarImagenAlBanco(ruta, "Images");
+    if (nombre.empty()) return false;
+    imagenRel = std::move(nombre);
+    rutaOrigen = ruta;
+    return true;
+  } catch (const ErrorArchivo &e) {
+    Avisar(MensajeErrorArchivo(e), kTituloError);
+    return false;
+  }
+}
+
+std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpetaImagenes) {
+  const std::string fuente = RutaNativa(origen);
+  const std::size_t corte = fuente.find_last_of('/');
+  const std::string nombre = corte == std::string::npos ? fuente : fuente.substr(corte + 1);
+  if (nombre.empty() || nombre == "." || nombre == "..")
+    throw ErrorArchivo(std::string(origen), MotivoSistema(EINVAL));
+  if (!ProblemaTexto(nombre, false).empty()) {
+    Avisar("El nombre del archivo de imagen '" + nombre +
+               "' no se puede guardar en una escena: no puede contener comillas simples ('), "
+               "\"$\", \"=\" ni saltos de l\xEDnea.",
+           kTituloError);
+    return {};
+  }
+
+  struct stat st_fuente {};
+  if (::stat(fuente.c_str(), &st_fuente) != 0) throw ErrorArchivo(fuente, MotivoSistema(errno));
+  if (!S_ISREG(st_fuente.st_mode)) throw ErrorArchivo(fuente, MotivoSistema(EINVAL));
+  if (st_fuente.st_size > kMaxBytesImagen) throw ErrorArchivo(fuente, MotivoSistema(EFBIG));
+
+  const std::string carpeta = RutaNativa(carpetaImagenes);
+  if (::mkdir(carpeta.c_str(), 0755) != 0 && errno != EEXIST)
+    throw ErrorArchivo(carpeta, MotivoSistema(errno));
+
+  const std::size_t punto = nombre.find_last_of('.');
+  const bool conExtension = punto != std::string::npos && punto > 0;
+  const std::string base = conExtension ? nombre.substr(0, punto) : nombre;
+  const std::string extension = conExtension ? nombre.substr(punto) : std::string();
+
+  std::string datos;
+  bool leidos = false;
+  auto Datos = [&]() -> const std::string & {
+    if (!leidos) {
+      int error = 0;
+      if (!LeerArchivo(fuente, datos, &error)) throw ErrorArchivo(fuente, MotivoSistema(error));
+      leidos = true;
+    }
+    return datos;
+  };
+
+  for (int k = 0; k < 10000; ++k) {
+    const std::string candidato = k == 0 ? nombre : base + "_" + std::to_string(k) + extension;
+    const std::string destino = carpeta + "/" + candidato;
+    struct stat st {};
+    if (::lstat(destino.c_str(), &st) == 0) {
+      // Taken: usable only when it is the chosen picture itself or holds the same bytes.
+      struct stat st_destino {};
+      if (::stat(destino.c_str(), &st_destino) != 0 || !S_ISREG(st_destino.st_mode)) continue;
+      if (st_destino.st_dev == st_fuente.st_dev && st_destino.st_ino == st_fuente.st_ino)
+        return candidato;
+      if (st_destino.st_size != st_fuente.st_size) continue;
+      std::string existente;
+      if (LeerArchivo(destino, existente) && existente == Datos()) return candidato;
+      continue;
+    }
+    const int fallo = EscribirSinSobrescribir(carpeta, candidato, Datos());
+    if (fallo == 0) return candidato;
+    if (fallo == EEXIST) continue;  // taken meanwhile: try the next name
+    throw ErrorArchivo(destino, MotivoSistema(fallo));
+  }
+  throw ErrorArchivo(carpeta + "/" + nombre, MotivoSistema(EEXIST));
+}
+
+}  // namespace quorvel

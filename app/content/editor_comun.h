@@ -1,0 +1,108 @@
+// What the content editors share: the checks on the texts an author types, the questions the
+// editors put to the user (asked through CInteraccionEditor, so that the editors run the same
+// with real dialogs and in tests), the entry dialog's layout by mode, and the copy of a chosen
+// picture into Images/.
+#ifndef QUORVEL_EDITOR_COMUN_H
+#define QUORVEL_EDITOR_COMUN_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "avisos.h"
+
+namespace quorvel {
+
+// Message shown for a scene that is saved for the first time with no entries yet.
+inline constexpr const char *kDebeGuardarPrimero =
+    "Debe guardar primero la escena antes de poder acceder a esta funci\xF3n";
+inline constexpr const char *kTituloInformacion = "Informaci\xF3n";
+inline constexpr const char *kTituloError = "Error";
+
+// The characters that may not appear in a text that is stored as a value: a single quote ends
+// the value, "$" starts a comment, "=" makes the line be dropped, a line break splits it.
+inline constexpr std::string_view kCaracteresValor = "'$=\r\n";
+// Further characters that would break the game's grammar, where the text becomes words of a
+// JSGF rule.
+inline constexpr std::string_view kCaracteresGramatica = ";|{}<>[]()*+/";
+
+// "" when texto may be stored; otherwise the message that tells the author why not.
+// With gramatica the JSGF operator characters are refused too.
+std::string ProblemaTexto(std::string_view texto, bool gramatica);
+
+// The same check, telling the user (caption "Error") when the text is refused.
+bool ComprobarTexto(std::string_view texto, bool gramatica);
+
+// The message of a file error, as the user sees it (caption "Error").
+std::string MensajeErrorArchivo(const ErrorArchivo &e);
+
+// Layout of the entry dialog by mode ("Truvali", "Pemoxa", "Dorvik1", "Dorvik2").
+struct FormatoEntrada {
+  std::string etiqueta;  // label 1034: "Respuesta:", "Atributo:", "Acción:", "Objeto:"
+  bool conValor;         // edit 1008 and its label "Valor:" shown
+};
+FormatoEntrada FormatoDeEntrada(std::string_view tipo);
+
+// One cell of a Dorvik table as the cell editor shows and returns it.
+struct DatosCelda {
+  std::string tipo;
+  std::string mensaje;
+};
+
+// The questions the editors put to the user. The windows answer them with dialogs; the tests
+// with scripted answers.
+class CInteraccionEditor {
+ public:
+  virtual ~CInteraccionEditor() = default;
+  // The entry dialog in mode tipo, started with texto and valor; true on OK (both then hold
+  // what was typed, in 1252 bytes).
+  virtual bool PedirEntrada(const std::string &tipo, std::string &texto, std::string &valor) = 0;
+  // A Yes/No question with the caption "Confirmación"; true for Yes.
+  virtual bool Confirmar(const std::string &pregunta) = 0;
+  // The picture file dialog; true on OK with the full path of the chosen file.
+  virtual bool ElegirImagen(std::string &ruta) = 0;
+  // The action-object cell editor for a cell of scene idEscena of the theme folder; true on OK
+  // with the cell's new type and message.
+  virtual bool EditarCelda(const std::string &carpetaTema, const std::string &idEscena,
+                           DatosCelda &celda) = 0;
+  // Runs the scene editor of the game modally (idEscena empty for a new scene).
+  virtual void AbrirEditorEscena(const std::string &juego, const std::string &tema,
+                                 const std::string &idEscena, bool esNueva) = 0;
+};
+
+// The index of modo_plant as the radio buttons show it: "audio" 0, "ambos" 1, "texto" 2, -1
+// for anything else.
+int IndiceDeModoPlant(const std::string &modoPlant);
+
+// True when the theme folder already holds a scene of that id: listed in escenas.lsc or with a
+// file (letter case ignored in both, as the lists and the theme names ignore it).
+bool ExisteEscena(const std::string &carpetaTema, const std::string &id);
+
+// Checks the name of a scene saved for the first time, telling the user what is wrong: empty
+// ("Introduce un nombre para la escena", with the given caption), not a safe name, or already
+// used in the theme (saving it would overwrite that scene).
+bool ComprobarNombreEscenaNueva(const std::string &carpetaTema, const std::string &nombre,
+                                const std::string &tituloNombreVacio);
+
+// Makes sure the theme's escenas.lsc exists (an empty one is written when missing), so that a
+// scene saved for the first time is always listed. Throws ErrorArchivo.
+void AsegurarListaEscenas(const std::string &carpetaTema);
+
+// "Elegir Imagen" of both scene editors: asks for a file, copies it into Images/ (see
+// CopiarImagenAlBanco) and sets imagenRel to the stored name and rutaOrigen to the chosen path.
+// The working directory is the same afterwards. True when imagenRel changed; a failure is told
+// to the user and changes nothing.
+bool ElegirImagenEscena(CInteraccionEditor &ui, std::string &imagenRel, std::string &rutaOrigen);
+
+// Puts the picture at origen into carpetaImagenes and returns the file name the scene stores.
+// A picture that already is the file of that name there, or whose bytes equal it, is not
+// copied. When a different file of that name is already there, the copy gets a free name
+// ("perro_1.jpg", "perro_2.jpg", ...): an existing picture is never overwritten. The folder is
+// created when missing. A file name that could not be stored in a scene (quote, "$", "=", line
+// break) is refused with a message and gives "". Throws ErrorArchivo when the picture cannot be
+// read (not a regular file, larger than 64 MiB) or the copy cannot be written.
+std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpetaImagenes = "Images");
+
+}  // namespace quorvel
+
+#endif

@@ -1,0 +1,123 @@
+#include "editor_escenas.h"
+
+#include "analizador_respuestas.h"
+#include "temas.h"
+
+namespace quorvel {
+
+void CEditorEscenas::Iniciar(const std::string &juegoElegido, const std::string &tema,
+                             const std::string &nombreEscena, bool nueva) {
+  carpetaTema = "Temas\\" + juegoElegido + "\\" + tema;
+  juego = juegoElegido;
+  esNueva = nueva ? 1 : 0;
+  escena = CEscena();
+  if (nueva) return;
+  nombre = nombreEscena;
+  // Ids come from the theme's list: one that could reach outside the theme is not opened.
+  if (!NombreSeguro(nombreEscena)) {
+    Avisar(MensajeNombreNoValido(nombreEscena), kTituloError);
+    return;
+  }
+  CEscena leida;
+  leida.Cargar(carpetaTema + "\\" + nombreEscena + ".scn", "Images\\");
+  escena = std::move(leida);
+  imagenRel = escena.ImagenRel();
+}
+
+void CEditorEscenas::Inicializar() {
+  if (esNueva) return;
+  modo = IndiceDeModoPlant(escena.ModoPlant());
+  planteamiento = escena.Planteamiento();
+  tituloLista = EsPemoxa() ? "Lista de Atributos:Valor" : "Lista de Respuestas:";
+}
+
+std::string CEditorEscenas::RutaImagenMostrada() const {
+  return imagenRel.empty() ? std::string() : "Images\\" + imagenRel;
+}
+
+std::vector<std::string> CEditorEscenas::LineasLista() const {
+  std::vector<std::string> lineas;
+  for (int i = 0; i < escena.NumAcciones(); ++i)
+    lineas.push_back(EsPemoxa() ? escena.Accion(i) + ": " + escena.Valor(i) : escena.Accion(i));
+  return lineas;
+}
+
+bool CEditorEscenas::PedirEntradaValida(CInteraccionEditor &ui, std::string &texto,
+                                        std::string &valor) {
+  // The answers and the values become words of the game's grammar.
+  while (ui.PedirEntrada(juego, texto, valor)) {
+    if (ComprobarTexto(texto, true) && (!EsPemoxa() || ComprobarTexto(valor, true))) return true;
+  }
+  return false;
+}
+
+bool CEditorEscenas::Anadir(CInteraccionEditor &ui) {
+  if (esNueva) {
+    Avisar(kDebeGuardarPrimero, kTituloInformacion);
+    return false;
+  }
+  if (escena.NumAcciones() >= kMaxEntradasEscena) {
+    Avisar("Una escena admite como m\xE1ximo 20 entradas: borre alguna antes de a\xF1" "adir otra.",
+           kTituloInformacion);
+    return false;
+  }
+  nuevaRespuesta.clear();
+  nuevoValor.clear();
+  if (!PedirEntradaValida(ui, nuevaRespuesta, nuevoValor)) return false;
+  return escena.AgregarAccion(nuevaRespuesta, EsPemoxa() ? nuevoValor : std::string());
+}
+
+bool CEditorEscenas::Editar(CInteraccionEditor &ui, int sel) {
+  if (sel < 0 || sel >= escena.NumAcciones()) return false;
+  nuevaRespuesta = escena.Accion(sel);
+  nuevoValor = EsPemoxa() ? escena.Valor(sel) : std::string();
+  if (!PedirEntradaValida(ui, nuevaRespuesta, nuevoValor)) return false;
+  escena.PonerAccion(sel, nuevaRespuesta);
+  if (EsPemoxa()) escena.PonerValor(sel, nuevoValor);
+  return true;
+}
+
+bool CEditorEscenas::Borrar(CInteraccionEditor &ui, int sel) {
+  if (sel < 0 || sel >= escena.NumAcciones()) return false;
+  if (!ui.Confirmar("\xBFSeguro que desea borrar la respuesta seleccionada?")) return false;
+  escena.EliminarAccion(sel);
+  return true;
+}
+
+bool CEditorEscenas::ElegirImagen(CInteraccionEditor &ui) {
+  return ElegirImagenEscena(ui, imagenRel, rutaImagenOrigen);
+}
+
+bool CEditorEscenas::Guardar() {
+  if (esNueva && !ComprobarNombreEscenaNueva(carpetaTema, nombre, kTituloError)) return false;
+  if (!esNueva && !NombreSeguro(nombre)) {
+    Avisar(MensajeNombreNoValido(nombre), kTituloError);
+    return false;
+  }
+  // The prompt is spoken, and its words lead the accepted answers in the grammar.
+  if (!ComprobarTexto(planteamiento, true)) return false;
+  try {
+    if (esNueva) {
+      AsegurarListaEscenas(carpetaTema);
+      // No entries yet: the file has no game lines and fits both games.
+      return GuardarEscenaTruvali(carpetaTema, nombre, imagenRel, modo, planteamiento, 0, {},
+                                  true);
+    }
+    if (EsPemoxa())
+      return GuardarEscenaPemoxa(carpetaTema, nombre, imagenRel, modo, planteamiento,
+                                 escena.NumAcciones(), escena.Acciones(), escena.Valores(), false);
+    return GuardarEscenaTruvali(carpetaTema, nombre, imagenRel, modo, planteamiento,
+                                escena.NumAcciones(), escena.Acciones(), false);
+  } catch (const ErrorArchivo &e) {
+    Avisar(MensajeErrorArchivo(e), kTituloError);
+    return false;
+  }
+}
+
+void CEditorEscenas::MostrarPosibilidades(int sel) {
+  if (!PosibilidadesVisible() || sel < 0 || sel >= escena.NumAcciones()) return;
+  CAnalizadorRespuestas analizador(escena);
+  Avisar(analizador.Posibilidades(sel), "Opciones");
+}
+
+}  // namespace quorvel
