@@ -15,12 +15,13 @@ namespace sendrel {
 
 namespace {
 
-// The option record as the engine allocates it: the exported fields first, then what only the
-// engine needs to know (the -g list capacity, the adaptation record it allocated).
+// The option record as the engine allocates it: the exported fields first, then the adaptation
+// record that reco_ini_info_adapt made for the context, released with the options. Only
+// crear_flags, liberar_flags and the two adapt helpers look past the exported fields, so the
+// parser also works on a record the client filled in itself.
 struct FlagsInternos {
   RecoFlags publico;
-  int capacidad_gramaticas;  // entries allocated in publico.gramaticas_fich
-  AdaptInfo *adapt_propio;   // record made by reco_ini_info_adapt, released with the flags
+  AdaptInfo *adapt_propio;
 };
 
 FlagsInternos *internos(RecoFlags *f) { return reinterpret_cast<FlagsInternos *>(f); }
@@ -58,8 +59,9 @@ int suma_saturada(int a, int b) {
   return static_cast<int>(s);
 }
 
-// -D and -G: a buffer allocated when the option is given; a repeated option reuses it.
-bool guardar_ruta_opcional(char **campo, const char *valor) {
+// Into a path buffer, allocated here when there is none yet (-D and -G have none until they are
+// given); a repeated option reuses it.
+bool guardar_ruta(char **campo, const char *valor) {
   if (!*campo) *campo = nuevo_buffer_ruta();
   if (!*campo) return false;
   copiar_ruta(*campo, valor);
@@ -68,20 +70,19 @@ bool guardar_ruta_opcional(char **campo, const char *valor) {
 
 // -g: one more entry at the end of the list, which grows as far as memory allows.
 bool anadir_gramatica(RecoFlags *f, const char *valor) {
-  FlagsInternos *fi = internos(f);
-  if (f->num_gramaticas_fich == INT_MAX) return false;
-  if (f->num_gramaticas_fich >= fi->capacidad_gramaticas) {
-    int nueva = fi->capacidad_gramaticas < 4 ? 4 : fi->capacidad_gramaticas;
-    nueva = nueva > INT_MAX / 2 ? INT_MAX : nueva * 2;
-    void *lista = std::realloc(f->gramaticas_fich, sizeof(char *) * static_cast<size_t>(nueva));
-    if (!lista) return false;
-    f->gramaticas_fich = static_cast<char **>(lista);
-    fi->capacidad_gramaticas = nueva;
-  }
+  if (f->num_gramaticas_fich < 0 || f->num_gramaticas_fich == INT_MAX) return false;
+  const size_t n = static_cast<size_t>(f->num_gramaticas_fich);
   char *ruta = nuevo_buffer_ruta();
   if (!ruta) return false;
+  void *lista = std::realloc(f->gramaticas_fich, sizeof(char *) * (n + 1));
+  if (!lista) {
+    std::free(ruta);
+    return false;
+  }
   copiar_ruta(ruta, valor);
-  f->gramaticas_fich[f->num_gramaticas_fich++] = ruta;
+  f->gramaticas_fich = static_cast<char **>(lista);
+  f->gramaticas_fich[n] = ruta;
+  f->num_gramaticas_fich++;
   return true;
 }
 
@@ -224,19 +225,27 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
   }
 
   switch (letra) {
-    case 'v': copiar_ruta(f->fichero_vocabulario, valor); break;
-    case 'u': copiar_ruta(f->fichero_unidades, valor); break;
-    case 'M': copiar_ruta(f->fichero_modelos, valor); break;
-    case 'F': copiar_ruta(f->fichero_flags, valor); break;
+    case 'v':
+      if (!guardar_ruta(&f->fichero_vocabulario, valor)) return sin_memoria();
+      break;
+    case 'u':
+      if (!guardar_ruta(&f->fichero_unidades, valor)) return sin_memoria();
+      break;
+    case 'M':
+      if (!guardar_ruta(&f->fichero_modelos, valor)) return sin_memoria();
+      break;
+    case 'F':
+      if (!guardar_ruta(&f->fichero_flags, valor)) return sin_memoria();
+      break;
     case 'g':
       if (!anadir_gramatica(f, valor)) return sin_memoria();
       a->hay_gramatica = 1;
       break;
     case 'D':
-      if (!guardar_ruta_opcional(&f->dir_parametros, valor)) return sin_memoria();
+      if (!guardar_ruta(&f->dir_parametros, valor)) return sin_memoria();
       break;
     case 'G':
-      if (!guardar_ruta_opcional(&f->fichero_confianza, valor)) return sin_memoria();
+      if (!guardar_ruta(&f->fichero_confianza, valor)) return sin_memoria();
       f->confianza_activa = 1;
       break;
     case 'c':
@@ -300,7 +309,7 @@ using sendrel::ResultadoOpcion;
 extern "C" {
 
 SENDREL_API int reco_lee_fichflags(RecoInfo *ri, const char *fichero) {
-  if (ri && ri->flags && fichero) sendrel::copiar_ruta(ri->flags->fichero_flags, fichero);
+  if (ri && ri->flags && fichero) sendrel::guardar_ruta(&ri->flags->fichero_flags, fichero);
   std::FILE *fp = sendrel::abrir_fichero(fichero, "rb");
   if (!fp) {
     std::printf("WARNING: no hay fichero de configuracion: %s\n", fichero ? fichero : "");

@@ -337,4 +337,27 @@ TEST_F(Flags, ReleaseIsSafeTwice) {
   testing::internal::GetCapturedStdout();
 }
 
+TEST(FlagsDelCliente, ParserWorksOnARecordTheClientFilledIn) {
+  // A record made by the client, with no path buffers yet: the parser gives it its own.
+  RecoFlags f{};
+  AnalisisInfo a{};
+  RecoInfo ri{};
+  ri.flags = &f;
+  ri.analisis = &a;
+  for (const char *o : {"-g uno.jsgf", "-gdos.jsgf", "-vvoc.voc", "-Mm.cdhmm", "-Gc.fsg"})
+    EXPECT_EQ(sendrel::analizar_opcion(&ri, o), sendrel::ResultadoOpcion::correcta) << o;
+  ASSERT_EQ(f.num_gramaticas_fich, 2);
+  EXPECT_STREQ(f.gramaticas_fich[0], " uno.jsgf");
+  EXPECT_STREQ(f.gramaticas_fich[1], "dos.jsgf");
+  EXPECT_STREQ(f.fichero_vocabulario, "voc.voc");
+  EXPECT_STREQ(f.fichero_modelos, "m.cdhmm");
+  EXPECT_STREQ(f.fichero_confianza, "c.fsg");
+  EXPECT_EQ(a.hay_gramatica, 1);
+  for (int i = 0; i < f.num_gramaticas_fich; ++i) std::free(f.gramaticas_fich[i]);
+  std::free(f.gramaticas_fich);
+  std::free(f.fichero_vocabulario);
+  std::free(f.fichero_modelos);
+  std::free(f.fichero_confianza);
+}
+
 }  // namespace
