@@ -13,24 +13,24 @@ void CTroceador::PonerSeparador(std::string_view s) {
 }
 
 int CTroceador::QuedanTrozos() const {
-  return (ultimoPendiente || resto.find(separador) != std::string::npos) ? 1 : 0;
+  return (ultimoPendiente || resto.find(separador, desde) != std::string::npos) ? 1 : 0;
 }
 
 std::string CTroceador::SiguienteTrozo() {
   if (ultimoPendiente) {
     ultimoPendiente = 0;
-    return resto;
+    return resto.substr(desde);
   }
-  const std::size_t pos = resto.find(separador);
+  const std::size_t pos = resto.find(separador, desde);
   if (pos == std::string::npos) {
     // Nothing to cut: an empty piece, and the whole rest becomes the last piece.
     Avisar("Error al procesar. Por favor int\xE9ntalo de nuevo.", kTituloAplicacion);
     ultimoPendiente = 1;
     return {};
   }
-  std::string trozo = resto.substr(0, pos);
-  resto.erase(0, pos + separador.size());
-  if (resto.find(separador) == std::string::npos) ultimoPendiente = 1;
+  std::string trozo = resto.substr(desde, pos - desde);
+  desde = pos + separador.size();
+  if (resto.find(separador, desde) == std::string::npos) ultimoPendiente = 1;
   return trozo;
 }
 

@@ -30,7 +30,8 @@ class CTroceador {
 
  private:
   std::string texto;
-  std::string resto;
+  std::string resto;       // the text not yet consumed starts at resto[desde]
+  std::size_t desde = 0;   // (kept as an offset so that splitting a long text stays linear)
   std::string separador;
   int ultimoPendiente;
 };
