@@ -1,0 +1,82 @@
+#include "juego_comun.h"
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+#include "generador_gramaticas.h"
+#include "servicio_juego.h"
+
+namespace quorvel {
+
+bool CMotorServicio::ActivarGramatica(int n, bool exclusiva) {
+  return servicio.ActivarGramatica(n, exclusiva);
+}
+void CMotorServicio::DesactivarGramatica(int n) { servicio.DesactivarGramatica(n); }
+int CMotorServicio::IniciarTurno(PeticionTurno peticion) {
+  return servicio.IniciarTurno(std::move(peticion));
+}
+void CMotorServicio::DetenerHilo() { servicio.DetenerHilo(); }
+bool CMotorServicio::TurnoVigente(int turno) const { return servicio.TurnoVigente(turno); }
+Juicio CMotorServicio::Juzgar(const std::string &frase) { return servicio.Juzgar(frase); }
+
+FuenteAzar AzarDelReloj() {
+  // Seeded once per game with the time in seconds: reseeding at every draw would repeat the
+  // same draw within one second.
+  auto generador = std::make_shared<std::mt19937>(static_cast<unsigned>(std::time(nullptr)));
+  return [generador] { return static_cast<unsigned>((*generador)()); };
+}
+
+std::string MensajeEscenaIncompleta(std::string_view id) {
+  return "Falta alg\xFAn par\xE1metro de la escena " + std::string(id) + ". No se podr\xE1 cargar";
+}
+
+std::string SinRelleno(std::string_view frase) {
+  const auto &relleno = PalabrasRelleno();
+  std::string limpia;
+  std::size_t i = 0;
+  while (i < frase.size()) {
+    const std::size_t inicio = frase.find_first_not_of(' ', i);
+    if (inicio == std::string_view::npos) break;
+    std::size_t fin = frase.find(' ', inicio);
+    if (fin == std::string_view::npos) fin = frase.size();
+    const std::string palabra(frase.substr(inicio, fin - inicio));
+    if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) {
+      if (!limpia.empty()) limpia += ' ';
+      limpia += palabra;
+    }
+    i = fin;
+  }
+  return limpia;
+}
+
+CEleccionPreguntas::CEleccionPreguntas(std::vector<std::string> e, FuenteAzar a)
+    : escenas(std::move(e)), usadas(escenas.size(), 0), azar(std::move(a)) {
+  if (!azar) azar = AzarDelReloj();
+}
+
+CEleccionPreguntas::Resultado CEleccionPreguntas::Siguiente(int &indice) {
+  const int n = static_cast<int>(escenas.size());
+  if (n == 0) return Resultado::SinEscenas;
+  int k = static_cast<int>(azar() % static_cast<unsigned>(n));
+  if (usadas[k]) {
+    // A few more draws; after more than half the list, the first scene not yet asked.
+    const int h = n / 2;
+    int redibujos = 0;
+    while (redibujos < h + 1) {
+      k = static_cast<int>(azar() % static_cast<unsigned>(n));
+      ++redibujos;
+      if (!usadas[k]) break;
+    }
+    if (redibujos > h) {
+      const auto libre = std::find(usadas.begin(), usadas.end(), 0);
+      if (libre == usadas.end()) return Resultado::Agotadas;
+      k = static_cast<int>(libre - usadas.begin());
+    }
+  }
+  usadas[k] = 1;
+  indice = k;
+  return Resultado::Escena;
+}
+
+}  // namespace quorvel

@@ -1,0 +1,267 @@
+#include "juego_pemoxa.h"
+
+#include "analizador_respuestas.h"
+#include "reconocedor.h"
+#include "texto1252.h"
+#include "voz.h"
+
+namespace quorvel {
+
+namespace {
+constexpr int kTicksBorrarMensaje = 20;
+constexpr int kTicksSiguiente = 15;
+
+std::string UltimaPalabra(std::string_view texto) {
+  const std::string limpio = SinRelleno(texto);  // also joins the words by single blanks
+  const std::size_t p = limpio.rfind(' ');
+  return p == std::string::npos ? limpio : limpio.substr(p + 1);
+}
+}  // namespace
+
+int AtributoDicho(const CEscena &escena, std::string_view frase) {
+  const std::string dicha = UltimaPalabra(frase);
+  if (dicha.empty()) return -1;
+  for (int i = 0; i < escena.NumAcciones(); ++i) {
+    const std::string valor = escena.Valor(i);
+    if (TipoAtributo(escena.Accion(i)) == kAccion) {
+      if (!valor.empty() &&
+          (dicha == UltimaPalabra(Gerundio(valor)) || dicha == UltimaPalabra(TerceraPersona(valor))))
+        return i;
+    } else if (dicha == UltimaPalabra(valor)) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+CJuegoPemoxa::CJuegoPemoxa(std::string t, int n, CMotorJuego &m, CVistaPemoxa &v, FuenteAzar a)
+    : tema(std::move(t)),
+      motor(m),
+      vista(v),
+      azar(std::move(a)),
+      planteamientoVisible([](const std::string &modo) { return PlanteamientoVisible(modo); }),
+      numPreguntas(n) {
+  if (!azar) azar = AzarDelReloj();
+}
+
+void CJuegoPemoxa::PonerPlanteamientoVisible(std::function<bool(const std::string &)> regla) {
+  planteamientoVisible = std::move(regla);
+}
+
+bool CJuegoPemoxa::Contado(int i) const {
+  return i >= 0 && i < static_cast<int>(contados.size()) && contados[i];
+}
+
+bool CJuegoPemoxa::HayPregunta() const {
+  return eleccion && !pantalla.cierre && !contados.empty();
+}
+
+void CJuegoPemoxa::Empezar(std::vector<std::string> escenas) {
+  preguntasHechas = 0;
+  eleccion.emplace(std::move(escenas), azar);
+  MostrarSiguiente();
+  preguntasHechas += 1;
+}
+
+void CJuegoPemoxa::Mensaje(const std::string &texto, const std::string &titulo) {
+  vista.Temporizador(false);
+  vista.Mensaje(texto, titulo);
+}
+
+void CJuegoPemoxa::Refrescar() {
+  pantalla.textoPregunta = Mayusculas1252(textoPregunta);
+  pantalla.textoRespuesta = Mayusculas1252(textoRespuesta);
+  pantalla.colorRespuesta = colorRespuesta;
+  vista.Refrescar(pantalla);
+}
+
+void CJuegoPemoxa::MostrarSiguiente() {
+  if (!eleccion) return;
+  vista.Temporizador(false);
+  while (true) {
+    int k = -1;
+    switch (eleccion->Siguiente(k)) {
+      case CEleccionPreguntas::Resultado::SinEscenas:
+        Mensaje(kNoHayPreguntas, "Error");
+        return;
+      case CEleccionPreguntas::Resultado::Agotadas:
+        if (pantalla.cierre) return;
+        escenaActual.PonerId(kIdCierre);
+        Mensaje(kNoHayMasPreguntas, "FIN");
+        MostrarCierre();
+        return;
+      case CEleccionPreguntas::Resultado::Escena:
+        break;
+    }
+    const std::string &id = eleccion->Escenas()[k];
+    CEscena escena;
+    escena.Cargar("Temas\\Pemoxa\\" + tema + "\\" + id + ".scn", "Images\\");
+    // The question is never shown: an empty planteamiento is allowed, attributes are not.
+    if (escena.NumAcciones() == 0) {
+      Mensaje(MensajeEscenaIncompleta(escena.Id().empty() ? id : escena.Id()),
+              kTituloEscenaIncompleta);
+      numPreguntas -= 1;
+      continue;
+    }
+    gramaticaActual = k;
+    MostrarPregunta(escena);
+    return;
+  }
+}
+
+void CJuegoPemoxa::MostrarPregunta(const CEscena &escena) {
+  escenaActual = escena;
+  colorRespuesta = kVerde;
+  numContados = 0;
+  contados.assign(static_cast<std::size_t>(escena.NumAcciones()), 0);
+  Refrescar();
+
+  motor.ActivarGramatica(gramaticaActual, true);
+  textoPregunta = kPuedesComenzar;
+  modoPlant = escena.ModoPlant();
+  pantalla.preguntaVisible = planteamientoVisible(modoPlant);
+  pantalla.imagen = escena.Imagen();
+  pantalla.luz = Luz::Roja;
+  pantalla.progreso = 0;
+  Refrescar();
+  vista.Temporizador(true);
+  Escuchar();
+}
+
+void CJuegoPemoxa::Escuchar() {
+  if (observadorTurno) observadorTurno();
+  PeticionTurno p;
+  p.gramatica = gramaticaActual;
+  p.texto = textoPregunta;
+  p.modoPlant = modoPlant;
+  p.esperaTrasHablarMs = 1000;
+  motor.IniciarTurno(std::move(p));
+}
+
+void CJuegoPemoxa::MostrarCierre() {
+  motor.DetenerHilo();
+  vista.Temporizador(false);
+  CEscena cierre;
+  cierre.Cargar("Temas\\Pemoxa\\final.scn", "Images\\");
+  // A closing scene without attribute lines is incomplete: the round ends on an empty screen.
+  const bool completo = cierre.NumAcciones() > 0;
+  escenaActual.PonerId(kIdCierre);
+  contados.clear();
+  numContados = 0;
+  siguiendo = 0;
+  pantalla.cierre = true;
+  pantalla.preguntaVisible = true;
+  pantalla.imagen = completo ? cierre.Imagen() : std::string();
+  textoPregunta.clear();
+  textoRespuesta.clear();
+  Refrescar();
+}
+
+void CJuegoPemoxa::Avanzar() {
+  if (preguntasHechas < numPreguntas) {
+    MostrarSiguiente();
+    preguntasHechas += 1;
+  } else if (!pantalla.cierre) {
+    vista.Temporizador(false);
+    MostrarCierre();
+    Mensaje(kFinalizadaRonda, "FIN");
+  }
+}
+
+void CJuegoPemoxa::Tick() {
+  if (pantalla.cierre) return;
+  ticksMensaje += 1;
+  if (ticksMensaje >= kTicksBorrarMensaje) {
+    ticksMensaje = 0;
+    textoRespuesta.clear();
+  }
+  if (siguiendo && ticksMensaje >= kTicksSiguiente) {
+    siguiendo = 0;
+    motor.DesactivarGramatica(gramaticaActual);
+    Avanzar();
+  }
+  Refrescar();
+}
+
+void CJuegoPemoxa::CambioDeLuz(int turno, Luz luz) {
+  if (!motor.TurnoVigente(turno) || pantalla.cierre) return;
+  pantalla.luz = luz;
+  vista.Refrescar(pantalla);
+}
+
+void CJuegoPemoxa::FinDeTurno(const FinTurno &fin) {
+  if (!motor.TurnoVigente(fin.turno) || !HayPregunta() || siguiendo) return;
+  pantalla.luz = Luz::Roja;
+  if (!fin.valido) {
+    Refrescar();
+    if (!escuchaFallida) Mensaje(kMensajeFalloEscucha, "Error");
+    escuchaFallida = true;
+    return;
+  }
+  ticksMensaje = 0;
+  if (fin.frase == kNoFinGramatica) {
+    textoRespuesta = kNoHeEntendido;
+    colorRespuesta = kRojo;
+  } else {
+    switch (motor.Juzgar(fin.frase)) {
+      case Juicio::SinRespuesta:  // filler only: nothing was said that could count
+        break;
+      case Juicio::Rechazada:
+        textoRespuesta = kNoMeSirve;
+        colorRespuesta = kRojo;
+        break;
+      case Juicio::Aceptada: {
+        const int i = AtributoDicho(escenaActual, fin.frase);
+        if (i < 0) break;
+        if (contados[i]) {
+          textoRespuesta = kYaMeLoHabias;
+          colorRespuesta = kRojo;
+          break;
+        }
+        contados[i] = 1;
+        numContados += 1;
+        pantalla.progreso = numContados * 100 / static_cast<int>(contados.size());
+        textoRespuesta = Minusculas1252(SinRelleno(fin.frase));
+        textoPregunta = kAlgoMas;
+        colorRespuesta = kVerde;
+        break;
+      }
+    }
+  }
+  Refrescar();
+  if (numContados >= static_cast<int>(contados.size()))
+    PasarSiguiente();
+  else
+    Escuchar();
+}
+
+void CJuegoPemoxa::ErrorDeTurno(int turno, const std::string &texto, const std::string &titulo) {
+  if (!motor.TurnoVigente(turno)) return;
+  Mensaje(texto, titulo);
+  if (HayPregunta() && !siguiendo) vista.Temporizador(true);
+}
+
+void CJuegoPemoxa::PedirPista() {
+  if (!HayPregunta() || siguiendo) return;
+  std::vector<int> libres;
+  for (int i = 0; i < static_cast<int>(contados.size()); ++i)
+    if (!contados[i]) libres.push_back(i);
+  if (libres.empty()) return;
+  const int i = libres[azar() % libres.size()];
+  textoPregunta = "Pista: \xBF" + escenaActual.Accion(i) + "?";
+  motor.DetenerHilo();
+  Escuchar();
+  Refrescar();
+}
+
+void CJuegoPemoxa::PasarSiguiente() {
+  if (!HayPregunta() || siguiendo) return;
+  textoPregunta = kCargandoSiguiente;
+  Refrescar();
+  motor.DetenerHilo();
+  ticksMensaje = 0;
+  siguiendo = 1;
+  vista.Temporizador(true);  // the move-on comes from the timer, even after a stopped one
+}
+
+}  // namespace quorvel
