@@ -83,7 +83,9 @@ SENDREL_API int inicializar_reconocedor(const char *fichero_flags, RecoInfo *ri)
     std::printf("error al leer los modelos ac\xfasticos\n");
     return -3;
   }
-  reco_ini_anal(ri);
+  // A front-end that cannot serve these models (a dimension other than 3N-2, an unusable
+  // parameterisation) would decode garbage: the models' step fails. reco_ini_anal says why.
+  if (reco_ini_anal(ri) != 1) return -3;
   if (reco_lee_leng(ri, nullptr, nullptr, 0) != 1) {
     std::printf("error al leer la gramatica\n");
     return -4;

@@ -106,11 +106,17 @@ TEST_F(Contexto, InitialisationStopsAtTheFirstFailingStep) {
       {"no flags file", nullptr, -2, "ERROR: No ha fichero de configuracion: asterisk.flg\n"},
       {"bad option", "-b 100\n-Z\n", -2, "ERROR: No ha fichero de configuracion: asterisk.flg\n"},
       {"no models", "-b 100\n", -3, "error al leer los modelos ac\xfasticos\n"},
+      {"models of another dimension", nullptr, -3,
+       "    ERROR:   Los modelos tienen dimension 2 y la parametrizacion da 37\n"},
   };
   for (const auto &caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    std::string ruta = caso.flags ? escribir("prueba.flg", caso.flags)
-                                  : (dir_ / "no_existe.flg").string();
+    const bool dimension = std::strcmp(caso.nombre, "models of another dimension") == 0;
+    const std::string fijos = std::string(ZUVELA_FIXTURES) + "/modelos/";
+    std::string ruta =
+        dimension ? escribir("prueba.flg", "-u " + fijos + "pequeno.uni\n-M " + fijos + "pequeno.cdhmm\n")
+        : caso.flags ? escribir("prueba.flg", caso.flags)
+                     : (dir_ / "no_existe.flg").string();
     RecoInfo ri = sucio();
     testing::internal::CaptureStdout();
     int r = inicializar_reconocedor(ruta.c_str(), &ri);
@@ -123,7 +129,7 @@ TEST_F(Contexto, InitialisationStopsAtTheFirstFailingStep) {
     EXPECT_EQ(salida.rfind(cabecera, 0), 0u) << salida;
     ASSERT_GE(salida.size(), std::strlen(caso.mensaje));
     EXPECT_EQ(salida.substr(salida.size() - std::strlen(caso.mensaje)), caso.mensaje) << salida;
-    if (!caso.flags) {
+    if (!caso.flags && !dimension) {
       // The warning names the real file; the failure message that follows names the usual one.
       EXPECT_EQ(salida, cabecera + ("WARNING: no hay fichero de configuracion: " + ruta + "\n") +
                             caso.mensaje);
@@ -164,7 +170,8 @@ struct CasoCompleto {
 };
 
 TEST_F(Contexto, InitialisationWithModelsAndGrammars) {
-  const std::string fixtures = std::string(ZUVELA_FIXTURES) + "/lenguaje/";
+  // Models of the observation size the front-end gives (37), so that its set-up succeeds.
+  const std::string fixtures = std::string(ZUVELA_FIXTURES) + "/modelos/";
   const std::string fsg =
       escribir("conf.fsg",
                "#FSG\nGRAMMAR conf\n#BEGIN\n"
@@ -184,8 +191,8 @@ TEST_F(Contexto, InitialisationWithModelsAndGrammars) {
   };
   for (const auto &caso : casos) {
     SCOPED_TRACE(caso.nombre);
-    std::string ruta = escribir("completo.flg", "# prueba\n-u " + fixtures + "mini.uni\n-M " +
-                                                     fixtures + "mini.cdhmm\n-v " + voc + "\n" +
+    std::string ruta = escribir("completo.flg", "# prueba\n-u " + fixtures + "fonemas37.uni\n-M " +
+                                                     fixtures + "fonemas37.cdhmm\n-v " + voc + "\n" +
                                                      caso.opciones);
     RecoInfo ri = sucio();
     testing::internal::CaptureStdout();
