@@ -1,6 +1,7 @@
 #include "servicio_juego.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "avisos.h"
 #include "generador_gramaticas.h"
@@ -90,11 +91,15 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
     return false;
   }
 
+  // The verifier and the engine read their models independently (two libraries, two
+  // contexts): the verifier loads on a helper thread while the engine loads here, which takes
+  // the longer of the two off the start-up instead of their sum.
   actualizar(40, "Inicializando UV");
-  codigoVerificador = verificador.Inicializar("cosas\\frasesUV.flg");
+  std::thread cargaUV([this] { codigoVerificador = verificador.Inicializar("cosas\\frasesUV.flg"); });
 
   actualizar(60, "Inicializando Reconocedor");
   codigoReconocedor = reconocedor.Inicializar(carpeta + "\\flags.flg", 0);
+  cargaUV.join();
 
   if (verificador.Inicializado())
     reconocedor.PrepararAdaptacion("cosas\\tmp\\params.prm", "cosas\\tmp\\snd.esv");

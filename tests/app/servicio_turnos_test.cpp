@@ -136,6 +136,8 @@ TEST_F(Turnos, RespuestaHabladaSeReconoceYLlegaAlDialogo) {
   // Verified against the parameter file of this very run.
   const Juicio j = servicio->Juzgar(fin->frase);
   EXPECT_NE(j, Juicio::SinRespuesta);
+  EXPECT_EQ(servicio->Verificador().Verificar(), 0);  // judged by the verifier, not waved through
+  EXPECT_EQ(servicio->Verificador().Decision(), j);
   EXPECT_EQ(LeerBytes("cosas/tmp/frase.gui"), "1\n" + fin->frase);
   EXPECT_GT(std::filesystem::file_size("cosas/tmp/params.prm"), 4u);
 }
