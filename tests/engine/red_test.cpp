@@ -345,8 +345,10 @@ TEST(Red, InicializarYLiberarElReconocedor) {
   std::string fsg = aux.escribe("a.fsg", kFsg3);
   std::string jsgf = aux.escribe("b.jsgf", "#JSGF V1.0;\ngrammar fsg.b;\npublic <b> = uno [dos];\n");
   for (bool con_confianza : {false, true}) {
-    std::string flags = "# prueba\n-u " + prueba::fixture("mini.uni") + "\n-M " +
-                        prueba::fixture("mini.cdhmm") + "\n-v " + voc + "\n-g " + fsg +
+    // Models of the front-end's observation size (37), so that its set-up succeeds.
+    const std::string modelos = std::string(ZUVELA_FIXTURES) + "/modelos/fonemas37";
+    std::string flags = "# prueba\n-u " + modelos + ".uni\n-M " + modelos + ".cdhmm\n-v " + voc +
+                        "\n-g " + fsg +
                         "\n-g aisladas\n-g " + jsgf + "\n";
     if (con_confianza) flags += "-G " + fsg + "\n";
     std::string ruta = aux.escribe("r.flg", flags);
