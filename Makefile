@@ -15,7 +15,7 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-# Parameterises the bundled Spanish sample with the bundled flags and prints the observations.
+# Starts the desktop program in its working folder (a copy of datos/ made on first use).
 run: build
 	@bash scripts/run.sh $(BUILD)
 
