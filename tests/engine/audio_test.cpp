@@ -187,7 +187,11 @@ TEST_F(Audio, VirtualCaptureOfAWavGivesItsSamplesThenSilenceThenTheEnd) {
 TEST_F(Audio, StopAndStartAgain) {
   const std::vector<short> senal = rampa(16000);
   ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(senal))), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Something recorded first (however slowly a loaded machine gets there).
+  for (int i = 0; i < 5000 && !(std::atomic_ref<unsigned>(entrada_.cabeceras[1]->indicadores).load() &
+                                SENDREL_AUDIO_HECHO);
+       ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(Parar_Audio_In_WIN32(&entrada_), 0);
   EXPECT_EQ(entrada_.iniciado, 0);
   std::vector<short> b(S);
@@ -197,7 +201,7 @@ TEST_F(Audio, StopAndStartAgain) {
     hechas += S;
     ASSERT_LT(hechas, senal.size());
   }
-  EXPECT_GE(hechas, size_t(S));  // 100 ms had been recorded
+  EXPECT_GE(hechas, size_t(2 * S));  // two buffers at least had been recorded
   EXPECT_EQ(Comenzar_Audio_In_WIN32(&entrada_), 0);
   EXPECT_EQ(entrada_.iniciado, 1);
   for (int k = 0; k < 5; ++k) {
