@@ -1,0 +1,61 @@
+#include "elegir_juego_dlg.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "editor_escenas_dlg.h"
+#include "texto_wx.h"
+
+namespace quorvel {
+
+CElegirJuegoDlg::CElegirJuegoDlg(wxWindow *padre) : wxDialog(padre, 139, "Dialog") {
+  wxArrayString juegos;
+  for (const auto &j : CElegirJuego::Juegos()) juegos.Add(De1252(j));
+  comboJuego = new wxChoice(this, 1028, wxDefaultPosition, wxDefaultSize, juegos);
+  comboEscenario = new wxChoice(this, 1029, wxDefaultPosition,
+                                ConvertDialogToPixels(wxSize(120, -1)));
+  auto *rejilla = new wxFlexGridSizer(2, 8, 8);
+  rejilla->Add(new wxStaticText(this, wxID_ANY, "Juego:"), 0, wxALIGN_CENTER_VERTICAL);
+  rejilla->Add(comboJuego, 1, wxEXPAND);
+  rejilla->Add(new wxStaticText(this, wxID_ANY, "Escenario:"), 0, wxALIGN_CENTER_VERTICAL);
+  rejilla->Add(comboEscenario, 1, wxEXPAND);
+  auto *botones = new wxBoxSizer(wxHORIZONTAL);
+  auto *ok = new wxButton(this, wxID_OK, "OK");
+  ok->SetDefault();
+  botones->Add(ok, 0, wxRIGHT, 8);
+  botones->Add(new wxButton(this, wxID_CANCEL, "Cancelar"));
+  auto *caja = new wxBoxSizer(wxVERTICAL);
+  caja->Add(rejilla, 1, wxALL | wxEXPAND, 12);
+  caja->Add(botones, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
+  SetSizerAndFit(caja);
+  CentreOnParent();
+
+  ElegirJuego(0);
+  comboJuego->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { RellenarEscenarios(); });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
+    if (Aceptar()) CerrarDialogo(this, wxID_OK);
+  }, wxID_OK);
+}
+
+void CElegirJuegoDlg::ElegirJuego(int indice) {
+  comboJuego->SetSelection(indice);
+  RellenarEscenarios();
+}
+
+void CElegirJuegoDlg::RellenarEscenarios() {
+  comboEscenario->Clear();
+  for (const auto &e : eleccion.CambiarJuego(A1252(comboJuego->GetStringSelection())))
+    comboEscenario->Append(De1252(e));
+  comboEscenario->SetSelection(static_cast<int>(comboEscenario->GetCount()) - 1);
+}
+
+bool CElegirJuegoDlg::Aceptar() {
+  const std::string j = A1252(comboJuego->GetStringSelection());
+  if (!eleccion.Aceptar(j)) return false;
+  juego = j;
+  escenario = A1252(comboEscenario->GetStringSelection());
+  return true;
+}
+
+}  // namespace quorvel
