@@ -3,8 +3,8 @@
 // The recogniser subtracts a running cepstral mean from its observations, and the shipped models
 // are trained on those observations; the parameter file it writes holds the static vectors before
 // that subtraction. This program speaks a fixed list of Spanish answer words with eSpeak NG
-// (several voices and speeds, resampled to 16 kHz by sox, with room before and after and a faint
-// noise floor), recognises each one with a game-shaped grammar (filler phone loop around the
+// (several voices and speeds, resampled to 16 kHz by sox through one of three microphone
+// channels, with room before and after and a faint noise floor), recognises each one with a game-shaped grammar (filler phone loop around the
 // answer) on one engine context kept for the whole run, as a game keeps it, and then verifies
 // on the same parameter file
 //   (a) the correct sentence: the recognised words up to the answer (the answer alone when the
@@ -14,10 +14,14 @@
 // each with and without subtraction of the utterance's own mean from the static cepstra.
 // It prints, per setting, the mean phone score of the last word (first and last phone weighing
 // one half, as the game judges it), the accept rate (that score not below zero) and how often
-// the right answer outscores the wrong one on the same audio.
+// the right answer outscores the wrong one on the same audio, overall and per channel. A channel
+// tilts the spectrum, which shifts the static cepstra by a nearly constant amount: exactly what a
+// mean subtraction removes and what a different microphone does to a player's voice.
 //
-//   verificacion_cms_bench [MAX_ENUNCIADOS] [--detalle]
+//   verificacion_cms_bench [MAX_ENUNCIADOS] [--detalle] [--conservar]
 //
+// --detalle prints every utterance's recognised sentence and scores; --conservar keeps the work
+// folder (grammars, flags, the engine's messages in mensajes.txt) and prints its name.
 // Everything is deterministic: fixed word, voice and speed lists, seeded noise. Needs the
 // espeak-ng and sox commands.
 #include <fcntl.h>
@@ -95,9 +99,22 @@ const Respuesta kRespuestas[] = {
 };
 constexpr int kNumRespuestas = sizeof kRespuestas / sizeof kRespuestas[0];
 
-// Voices: four variants the models never heard, two they were trained with.
-const char *kVoces[] = {"es+Mario", "es-419+david", "es+m8", "es-419+pablo", "es+f3", "es-419+f4"};
+// Voices: eight variants the models never heard, two they were trained with.
+const char *kVoces[] = {"es+Mario", "es-419+david", "es+m8",  "es-419+pablo", "es+caleb",
+                        "es-419+edward", "es+grandpa", "es-419+m2", "es+f3", "es-419+f4"};
 const int kVelocidades[] = {140, 180};
+
+// Microphone channels (sox effects), taken in turn; every utterance is then brought to -6 dBFS.
+struct Canal {
+  const char *nombre;
+  std::vector<std::string> efectos;
+};
+const Canal kCanales[] = {
+    {"directo", {}},
+    {"graves realzados", {"bass", "10", "250"}},
+    {"agudos atenuados", {"treble", "-10", "2500"}},
+};
+constexpr int kNumCanales = sizeof kCanales / sizeof kCanales[0];
 
 const char *kRelleno[] = {"B", "D", "G", "J", "L", "T", "a", "e", "f", "i", "j", "k", "l",
                           "m", "n", "o", "p", "r", "rr", "s", "t", "tS", "u", "w", "x"};
@@ -141,13 +158,15 @@ std::string subfonemas(const char *convertidor) {
 // Speaks `texto` into a raw 16 kHz 16-bit file with 0.4 s before and 0.5 s after, and a noise
 // floor of standard deviation 30 everywhere (about 40 dB below the voice; no digital zeros).
 bool sintetiza(const fs::path &dir, const char *voz, int velocidad, const char *texto,
-               unsigned semilla, const fs::path &salida) {
+               const Canal &canal, unsigned semilla, const fs::path &salida) {
   fs::path wav = dir / "tts.wav", raw = dir / "tts.raw";
   if (!ejecuta({"espeak-ng", "-v", voz, "-s", std::to_string(velocidad), "-w", wav.string(), texto}))
     return false;
-  if (!ejecuta({"sox", wav.string(), "-t", "raw", "-r", "16000", "-e", "signed", "-b", "16", "-c",
-                "1", raw.string()}))
-    return false;
+  std::vector<std::string> sox = {"sox", wav.string(), "-t", "raw", "-r", "16000", "-e", "signed",
+                                  "-b", "16", "-c", "1", raw.string()};
+  sox.insert(sox.end(), canal.efectos.begin(), canal.efectos.end());
+  for (const char *e : {"gain", "-n", "-6"}) sox.push_back(e);
+  if (!ejecuta(sox)) return false;
   std::string bytes = lee(raw);
   std::vector<short> voz16(bytes.size() / 2);
   std::memcpy(voz16.data(), bytes.data(), voz16.size() * 2);
@@ -199,11 +218,15 @@ struct Cifras {
   }
 };
 
+struct Grupo {
+  Cifras correcta, cercana, lejana;
+  int gana_cercana = 0, gana_lejana = 0, pares_cercana = 0, pares_lejana = 0;
+};
+
 struct Ajuste {
   const char *nombre;
   bool restar_media;
-  Cifras correcta, cercana, lejana;
-  int gana_cercana = 0, gana_lejana = 0, pares_cercana = 0, pares_lejana = 0;
+  Grupo total, canal[kNumCanales];
 };
 
 // Verifies `frase` on the current parameter file; false when the verifier fails.
@@ -227,13 +250,24 @@ void imprime(const char *titulo, const Cifras &c) {
               c.n ? c.suma / c.n : 0.0, c.n ? 100.0 * c.aceptadas / c.n : 0.0, c.fallos);
 }
 
+void imprime_grupo(const Grupo &g) {
+  imprime("correcta", g.correcta);
+  imprime("incorrecta (cercana)", g.cercana);
+  imprime("incorrecta (lejana)", g.lejana);
+  std::printf("  correcta por encima de la cercana en %5.1f %% de los enunciados, de la lejana en "
+              "%5.1f %%\n",
+              g.pares_cercana ? 100.0 * g.gana_cercana / g.pares_cercana : 0.0,
+              g.pares_lejana ? 100.0 * g.gana_lejana / g.pares_lejana : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   int maximo = 1 << 30;
-  bool detalle = false;
+  bool detalle = false, conservar = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detalle") == 0) detalle = true;
+    else if (std::strcmp(argv[i], "--conservar") == 0) conservar = true;
     else maximo = std::max(1, std::atoi(argv[i]));
   }
   char plantilla[] = "/tmp/verificacion_cms_XXXXXX";
@@ -316,7 +350,7 @@ int main(int argc, char **argv) {
     return 1;
   }
 
-  Ajuste ajustes[2] = {{"sin media", false, {}, {}, {}}, {"media del enunciado", true, {}, {}, {}}};
+  Ajuste ajustes[2] = {{"sin media", false, {}, {}}, {"media del enunciado", true, {}, {}}};
   int enunciados = 0, reconocidas = 0, ultima = 0, sin_voz = 0;
   std::vector<std::string> lineas;
 
@@ -333,7 +367,8 @@ int main(int argc, char **argv) {
   };
   for (int i = 0; i < 3; ++i) {
     std::string frase;
-    if (sintetiza(dir, "es", 160, kRespuestas[i].correcta.voz, 999 + i, voz)) reconoce(i, frase);
+    if (sintetiza(dir, "es", 160, kRespuestas[i].correcta.voz, kCanales[0], 999 + i, voz))
+      reconoce(i, frase);
   }
 
   unsigned semilla = 1;
@@ -341,7 +376,8 @@ int main(int argc, char **argv) {
     for (int velocidad : kVelocidades)
       for (int i = 0; i < kNumRespuestas && enunciados < maximo; ++i, ++semilla) {
         const Respuesta &r = kRespuestas[i];
-        if (!sintetiza(dir, v, velocidad, r.correcta.voz, semilla, voz)) {
+        const int c = static_cast<int>(semilla % kNumCanales);
+        if (!sintetiza(dir, v, velocidad, r.correcta.voz, kCanales[c], semilla, voz)) {
           ++sin_voz;
           continue;
         }
@@ -365,18 +401,21 @@ int main(int argc, char **argv) {
         std::string inicio;
         for (const std::string &w : previas) inicio += w + " ";
         const std::string lejana = kRespuestas[(i + kNumRespuestas / 2) % kNumRespuestas].correcta.texto;
-        std::string detalle_linea = std::string(v) + " " + std::to_string(velocidad) + " [" + frase + "]";
+        std::string detalle_linea = std::string(v) + " " + std::to_string(velocidad) + " " +
+                                    kCanales[c].nombre + " [" + frase + "]";
         for (Ajuste &a : ajustes) {
           uv.trabajo->restar_media_enunciado = a.restar_media;
           Juicio jc{}, jn{}, jl{};
           bool okc = verifica(uv, frase_gui, inicio + r.correcta.texto + " ", jc);
           bool okn = verifica(uv, frase_gui, inicio + r.cercana.texto + " ", jn);
           bool okl = verifica(uv, frase_gui, inicio + lejana + " ", jl);
-          okc ? a.correcta.anade(jc) : void(++a.correcta.fallos);
-          okn ? a.cercana.anade(jn) : void(++a.cercana.fallos);
-          okl ? a.lejana.anade(jl) : void(++a.lejana.fallos);
-          if (okc && okn) ++a.pares_cercana, a.gana_cercana += jc.puntuacion > jn.puntuacion;
-          if (okc && okl) ++a.pares_lejana, a.gana_lejana += jc.puntuacion > jl.puntuacion;
+          for (Grupo *gr : {&a.total, &a.canal[c]}) {
+            okc ? gr->correcta.anade(jc) : void(++gr->correcta.fallos);
+            okn ? gr->cercana.anade(jn) : void(++gr->cercana.fallos);
+            okl ? gr->lejana.anade(jl) : void(++gr->lejana.fallos);
+            if (okc && okn) ++gr->pares_cercana, gr->gana_cercana += jc.puntuacion > jn.puntuacion;
+            if (okc && okl) ++gr->pares_lejana, gr->gana_lejana += jc.puntuacion > jl.puntuacion;
+          }
           char t[160];
           std::snprintf(t, sizeof t, "  %s: %.2f %.2f %.2f", a.nombre, jc.puntuacion, jn.puntuacion,
                         jl.puntuacion);
@@ -393,13 +432,11 @@ int main(int argc, char **argv) {
               reconocidas, enunciados ? 100.0 * reconocidas / enunciados : 0.0, ultima, sin_voz);
   for (const Ajuste &a : ajustes) {
     std::printf("\nVerificador %s:\n", a.nombre);
-    imprime("correcta", a.correcta);
-    imprime("incorrecta (cercana)", a.cercana);
-    imprime("incorrecta (lejana)", a.lejana);
-    std::printf("  correcta por encima de la cercana en %5.1f %% de los enunciados, de la lejana en "
-                "%5.1f %%\n",
-                a.pares_cercana ? 100.0 * a.gana_cercana / a.pares_cercana : 0.0,
-                a.pares_lejana ? 100.0 * a.gana_lejana / a.pares_lejana : 0.0);
+    imprime_grupo(a.total);
+    for (int c = 0; c < kNumCanales; ++c) {
+      std::printf(" canal %s:\n", kCanales[c].nombre);
+      imprime_grupo(a.canal[c]);
+    }
   }
   if (detalle) {
     std::printf("\nPor enunciado (frase reconocida; puntuacion correcta, cercana, lejana):\n");
@@ -411,7 +448,11 @@ int main(int argc, char **argv) {
   free_flags(&ri);
   free_leng(&ri, -1);
   free_hmm(&ri);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  if (conservar) {
+    std::printf("\nCarpeta de trabajo: %s\n", dir.c_str());
+  } else {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
   return 0;
 }
