@@ -42,10 +42,12 @@ clean:
 models: deps
 	@bash scripts/corpus/modelos.sh build-modelos
 
-# Held-out figures of the shipped models, read with the recogniser's own readers.
+# Held-out figures of the shipped models, read with the recogniser's own readers, then the real
+# recogniser's accuracy and speed on isolated words, game answers and digit strings.
 eval-models: deps
 	@cmake -S . -B build-modelos -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-modelos -j$(JOBS) --target sendrel-entrenar >/dev/null
+	@cmake --build build-modelos -j$(JOBS) --target sendrel-entrenar sendrel-reco sendrel-g2p >/dev/null
 	@[ -f trabajo/corpus/corpus.tsv ] || bash scripts/corpus/construir.sh trabajo/corpus
 	@build-modelos/bin/sendrel-entrenar evaluar datos/cosas trabajo/corpus/corpus.tsv
+	@bash scripts/corpus/evaluar_reconocedor.sh build-modelos/bin datos/cosas trabajo/corpus/corpus.tsv trabajo/evaluacion_reconocedor
 .PHONY: models eval-models
