@@ -145,7 +145,7 @@ def silencio(ruta, azar, segundos):
         w.setsampwidth(2)
         w.setframerate(16000)
         w.writeframes(b"\0\0" * int(segundos * 16000))
-    ruido_wav(ruta, ruta + ".tmp", azar, azar.uniform(30, 120))
+    ruido_wav(ruta, ruta + ".tmp", azar, azar.uniform(30, 600))
     os.replace(ruta + ".tmp", ruta)
 
 
@@ -204,12 +204,16 @@ def lista(ws):
     return " | ".join("%s {%s}" % (w, w) for w in ws)
 
 
-def gramatica_escena(ruta, nombre, escena, fonemas):
+def gramatica_escena(ruta, nombre, escena, fonemas, enunciado_solo=False):
+    """The scene grammar the game writes: filler loop, then optionally a lead-in, a determiner
+    and the answer (singular or plural), then filler. With enunciado_solo the lead-in may also
+    stand alone, so saying it does not force the decoder to pick an answer after it."""
     sing, plur, g = escena
     ds, dp = DET[(g, "S")], DET[(g, "P")]
     with open(ruta, "w", encoding="cp1252", newline="") as f:
         f.write("#JSGF V1.0;\r\ngrammar %s;\r\n" % nombre)
-        f.write("public <s> = <fonemas>*[<Esingular>|<Eplural>] <fonemas>*;\r\n")
+        f.write("public <s> = <fonemas>*[<Esingular>|<Eplural>%s] <fonemas>*;\r\n"
+                % ("|<enunciado>" if enunciado_solo else ""))
         f.write("<fonemas> = %s;\r\n" % lista(fonemas))
         f.write("<Esingular> = [<enunciado>]<singular>;\r\n")
         f.write("<Eplural> = [<enunciado>]<plural>;\r\n")
@@ -233,7 +237,7 @@ def formas(escena, azar):
             " ".join(ENUNCIADO) + " " + azar.choice(DET[(g, "S")]) + " " + sing]
 
 
-def tarea_juego(bin_dir, modelos, trabajo):
+def tarea_juego(bin_dir, modelos, trabajo, enunciado_solo=False):
     fonemas = relleno(modelos)
     todas = set(ENUNCIADO)
     for s, p, g in ESCENAS:
@@ -249,26 +253,27 @@ def tarea_juego(bin_dir, modelos, trabajo):
     for k, escena in enumerate(ESCENAS):
         azar = random.Random(1000 + k)
         gram = os.path.join(trabajo, "escena%d.jsgf" % k)
-        gramatica_escena(gram, "escena%d" % k, escena, fonemas)
+        gramatica_escena(gram, "escena%d" % k, escena, fonemas, enunciado_solo)
         flags = os.path.join(trabajo, "escena%d.flg" % k)
         with open(flags, "w", encoding="cp1252") as f:
             f.write(flags_lineas(modelos, voc, gram))
         casos = []  # (file, kind)
-        for i, texto in enumerate(formas(escena, azar) * 2):
+        for i, texto in enumerate(formas(escena, azar) * 4):
             ruta = os.path.join(audio_dir, "e%d_c%d.wav" % (k, i))
             if not os.path.exists(ruta):
                 sintetizar(texto, VOCES[(k + i) % len(VOCES)], ruta, azar)
             casos.append((ruta, "correct " + FORMAS[i % len(FORMAS)]))
-        # Another scene's answer, each accepted form in turn.
+        # Every other scene's answer in every accepted form.
         for j, otra in enumerate(ESCENAS):
             if j == k:
                 continue
-            forma = (k + j) % len(FORMAS)
-            ruta = os.path.join(audio_dir, "e%d_f%d.wav" % (k, j))
-            if not os.path.exists(ruta):
-                sintetizar(formas(otra, azar)[forma], VOCES[(k + j) % len(VOCES)], ruta, azar)
-            casos.append((ruta, "wrong " + FORMAS[forma]))
-        for j in range(2):
+            for forma, texto in enumerate(formas(otra, azar)):
+                ruta = os.path.join(audio_dir, "e%d_f%d_%d.wav" % (k, j, forma))
+                if not os.path.exists(ruta):
+                    sintetizar(texto, VOCES[(k + j + forma) % len(VOCES)], ruta, azar)
+                casos.append((ruta, "wrong " + FORMAS[forma]))
+        # Room noise only, from a quiet room to a fan close to the microphone.
+        for j in range(4):
             ruta = os.path.join(audio_dir, "e%d_s%d.wav" % (k, j))
             if not os.path.exists(ruta):
                 silencio(ruta, azar, azar.uniform(1.0, 3.0))
@@ -287,7 +292,9 @@ def tarea_juego(bin_dir, modelos, trabajo):
         return n, 100.0 * a / max(1, n)
     nc, acierto = suma("correct")
     nf, fa = suma("wrong")
-    return {"correctas": nc, "acierto": acierto, "falsas": nf, "fa": fa,
+    sin = [v for t, v in cuenta.items() if t.startswith("wrong") and t != "wrong lead-in"]
+    fa_sin = 100.0 * sum(v[1] for v in sin) / max(1, sum(v[0] for v in sin))
+    return {"correctas": nc, "acierto": acierto, "falsas": nf, "fa": fa, "fa_sin": fa_sin,
             "tipos": {t: (v[0], 100.0 * v[1] / max(1, v[0])) for t, v in sorted(cuenta.items())},
             "rtf": cpu / max(audio, 1e-9), "audio": audio, "escenas": len(ESCENAS)}
 
@@ -296,7 +303,7 @@ def tarea_juego(bin_dir, modelos, trabajo):
 DIGITOS = ["cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"]
 
 
-def tarea_digitos(bin_dir, modelos, trabajo, n=40):
+def tarea_digitos(bin_dir, modelos, trabajo, n=60):
     unidades = g2p(bin_dir, DIGITOS)
     voc = os.path.join(trabajo, "digitos.voc")
     escribir_voc(voc, DIGITOS, unidades)
@@ -340,22 +347,25 @@ def main():
     print("Recognising with %s/sendrel-reco and the models in %s" % (bin_dir, modelos))
     a = tarea_aisladas(bin_dir, modelos, corpus, trabajo)
     j = tarea_juego(bin_dir, modelos, trabajo)
+    j2 = tarea_juego(bin_dir, modelos, trabajo, enunciado_solo=True)
     d = tarea_digitos(bin_dir, modelos, trabajo)
     print("| task | utterances | audio (s) | result | target | RTF |")
     print("|---|---|---|---|---|---|")
     print("| isolated words (aisladas, %d-word vocabulary) | %d | %.0f | word accuracy %.1f %% "
           "| >= 95 %% | %.3f |" % (a["vocab"], a["n"], a["audio"], a["acierto"], a["rtf"]))
-    print("| game, correct answers (%d scenes) | %d | %.0f | answer in frase %.1f %% | >= 95 %% "
-          "| %.3f |" % (j["escenas"], j["correctas"], j["audio"], j["acierto"], j["rtf"]))
-    print("| game, wrong answers + silence | %d | | false acceptance %.1f %% | <= 5 %% | |"
-          % (j["falsas"], j["fa"]))
+    for nombre, r in (("game", j), ("game, lead-in may stand alone", j2)):
+        print("| %s: correct answers (%d scenes) | %d | %.0f (all) | answer in frase %.1f %% "
+              "| >= 95 %% | %.3f |" % (nombre, r["escenas"], r["correctas"], r["audio"],
+                                       r["acierto"], r["rtf"]))
+        print("| %s: wrong answers + silence | %d | | false acceptance %.1f %% (%.1f %% without "
+              "the lead-in) | <= 5 %% | |" % (nombre, r["falsas"], r["fa"], r["fa_sin"]))
     print("| digit strings (digit loop) | %d (%d digits) | %.0f | word accuracy %.1f %%, "
           "strings %.1f %% | | %.3f |" % (d["n"], d["palabras"], d["audio"], d["acierto"],
                                           d["cadenas"], d["rtf"]))
     print()
-    print("Game task by form (answer word in frase):")
+    print("Game task by form (answer word in frase; game grammar / lead-in may stand alone):")
     for tipo, (n, pct) in j["tipos"].items():
-        print("  %-24s %3d  %5.1f %%" % (tipo, n, pct))
+        print("  %-24s %3d  %5.1f %%  %5.1f %%" % (tipo, n, pct, j2["tipos"][tipo][1]))
     return 0
 
 
