@@ -13,6 +13,7 @@ Real-time factor = CPU time of sendrel-reco (model loading included) / seconds o
 
 usage: evaluar_reconocedor.py BIN_DIR MODELS_DIR CORPUS_TSV WORK_DIR
 """
+import math
 import os
 import random
 import re
@@ -116,7 +117,7 @@ def sintetizar(texto, voz, ruta, azar):
                     "gain", "-n", str(-azar.uniform(3, 12)),
                     "pad", "%.2f" % azar.uniform(0.2, 0.6), "%.2f" % azar.uniform(0.2, 0.6)],
                    check=True, stderr=subprocess.DEVNULL)
-    ruido_wav(medio, ruta, azar, azar.uniform(30, 120))
+    ruido_wav(medio, ruta, azar, azar.uniform(30, 300))
     os.remove(crudo)
     os.remove(medio)
 
@@ -303,7 +304,26 @@ def tarea_juego(bin_dir, modelos, trabajo, enunciado_solo=False):
 DIGITOS = ["cero", "uno", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"]
 
 
+def bigrama_digitos(ruta):
+    """A digit bigram (#SLM): any digit first, any digit after a digit (0.8 shared evenly),
+    the end after a digit with 0.2; log10 probabilities, no trigrams."""
+    n = len(DIGITOS)
+    sigue = " ".join("%s %d %.4f 0" % (w, i + 2, math.log10(0.8 / n))
+                     for i, w in enumerate(DIGITOS))
+    lineas = ["#SLM", "GRAMMAR digitos_bigrama", "#BEGIN", "UNIDADES %d" % (n + 2),
+              "0 UNIGRAMA #_<ini> -99 0 BIGRAMAS: %d %s TRIGRAMAS: 0"
+              % (n, " ".join("%s %d %.4f 0" % (w, i + 2, math.log10(1.0 / n))
+                             for i, w in enumerate(DIGITOS))),
+              "1 UNIGRAMA #_<fin> -1 0 BIGRAMAS: 0 TRIGRAMAS: 0"]
+    for i, w in enumerate(DIGITOS):
+        lineas.append("%d UNIGRAMA %s %.4f 0 BIGRAMAS: %d %s #_<fin> 1 %.4f 0 TRIGRAMAS: 0"
+                      % (i + 2, w, math.log10(1.0 / n), n + 1, sigue, math.log10(0.2)))
+    with open(ruta, "w", encoding="cp1252") as f:
+        f.write("\n".join(lineas) + "\n")
+
+
 def tarea_digitos(bin_dir, modelos, trabajo, n=60):
+    """Digit strings with a JSGF digit loop and with a digit bigram, on the same audio."""
     unidades = g2p(bin_dir, DIGITOS)
     voc = os.path.join(trabajo, "digitos.voc")
     escribir_voc(voc, DIGITOS, unidades)
@@ -312,9 +332,14 @@ def tarea_digitos(bin_dir, modelos, trabajo, n=60):
         f.write("#JSGF V1.0;\r\ngrammar digitos;\r\n")
         f.write("public <s> = <digito>+;\r\n")
         f.write("<digito> = %s;\r\n" % lista(DIGITOS))
-    flags = os.path.join(trabajo, "digitos.flg")
-    with open(flags, "w", encoding="cp1252") as f:
-        f.write(flags_lineas(modelos, voc, gram))
+    slm = os.path.join(trabajo, "digitos.slm")
+    bigrama_digitos(slm)
+    resultados = {}
+    for nombre, g in (("jsgf", gram), ("bigrama", slm)):
+        flags = os.path.join(trabajo, "digitos_%s.flg" % nombre)
+        with open(flags, "w", encoding="cp1252") as f:
+            f.write(flags_lineas(modelos, voc, g))
+        resultados[nombre] = flags
     audio_dir = os.path.join(trabajo, "digitos")
     os.makedirs(audio_dir, exist_ok=True)
     azar = random.Random(42)
@@ -328,14 +353,17 @@ def tarea_digitos(bin_dir, modelos, trabajo, n=60):
         if not os.path.exists(ruta):
             sintetizar(texto, voz, ruta, a)
         casos.append((ruta, ref))
-    frases, cpu = reconocer(bin_dir, flags, [r for r, _ in casos], trabajo)
     total = sum(len(r) for _, r in casos)
-    errores = sum(distancia(r, fr.split()) for (_, r), fr in zip(casos, frases))
-    cadenas = sum(1 for (_, r), fr in zip(casos, frases) if fr.split() == r)
     audio = sum(duracion(r) for r, _ in casos)
-    return {"n": n, "palabras": total, "acierto": 100.0 * (total - errores) / max(1, total),
-            "cadenas": 100.0 * cadenas / max(1, n), "rtf": cpu / max(audio, 1e-9),
-            "audio": audio}
+    for nombre, flags in list(resultados.items()):
+        frases, cpu = reconocer(bin_dir, flags, [r for r, _ in casos], trabajo)
+        errores = sum(distancia(r, fr.split()) for (_, r), fr in zip(casos, frases))
+        cadenas = sum(1 for (_, r), fr in zip(casos, frases) if fr.split() == r)
+        resultados[nombre] = {"n": n, "palabras": total, "audio": audio,
+                              "acierto": 100.0 * (total - errores) / max(1, total),
+                              "cadenas": 100.0 * cadenas / max(1, n),
+                              "rtf": cpu / max(audio, 1e-9)}
+    return resultados
 
 
 def main():
@@ -359,9 +387,10 @@ def main():
                                        r["acierto"], r["rtf"]))
         print("| %s: wrong answers + silence | %d | | false acceptance %.1f %% (%.1f %% without "
               "the lead-in) | <= 5 %% | |" % (nombre, r["falsas"], r["fa"], r["fa_sin"]))
-    print("| digit strings (digit loop) | %d (%d digits) | %.0f | word accuracy %.1f %%, "
-          "strings %.1f %% | | %.3f |" % (d["n"], d["palabras"], d["audio"], d["acierto"],
-                                          d["cadenas"], d["rtf"]))
+    for nombre, r in (("JSGF digit loop", d["jsgf"]), ("digit bigram", d["bigrama"])):
+        print("| digit strings, %s | %d (%d digits) | %.0f | word accuracy %.1f %%, "
+              "strings %.1f %% | | %.3f |" % (nombre, r["n"], r["palabras"], r["audio"],
+                                              r["acierto"], r["cadenas"], r["rtf"]))
     print()
     print("Game task by form (answer word in frase; game grammar / lead-in may stand alone):")
     for tipo, (n, pct) in j["tipos"].items():

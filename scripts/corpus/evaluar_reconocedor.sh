@@ -26,5 +26,8 @@ done
 # Only ever remove our own scratch folders inside the work directory.
 mkdir -p "$trabajo"
 rm -rf -- "$trabajo/juego" "$trabajo/digitos" "$trabajo/reco"
+# Absolute paths: the flags files we write are read from the work directory.
 bin=$(cd "$bin" && pwd)
+modelos=$(cd "$modelos" && pwd)
+corpus=$(cd "$(dirname "$corpus")" && pwd)/$(basename "$corpus")
 exec python3 "$raiz/scripts/corpus/evaluar_reconocedor.py" "$bin" "$modelos" "$corpus" "$trabajo"
