@@ -86,23 +86,34 @@ def duracion(ruta):
 
 
 def reconocer(bin_dir, flags, ficheros, trabajo):
-    """Runs sendrel-reco once over every file; returns (sentences in order, CPU seconds)."""
+    """Runs sendrel-reco once over every file; returns (sentences in order, CPU seconds).
+    When some file gave no result (unreadable, failed recognition) the batch cannot be lined
+    up with the files, so each file is recognised on its own and the failures count as ''."""
     reco_dir = os.path.join(trabajo, "reco")
     os.makedirs(os.path.join(reco_dir, "gui"), exist_ok=True)
     env = dict(os.environ, RECO=reco_dir)
-    antes = resource.getrusage(resource.RUSAGE_CHILDREN)
-    r = subprocess.run([os.path.join(bin_dir, "sendrel-reco"), "-F", flags] + ficheros,
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-    despues = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = (despues.ru_utime - antes.ru_utime) + (despues.ru_stime - antes.ru_stime)
-    texto = r.stdout.decode("cp1252", "replace")
-    frases = re.findall(r"^<FRASE RECONOCIDA>:[ \t]?(.*)$", texto, re.M)
-    if len(frases) != len(ficheros):
-        sys.stderr.write("sendrel-reco (estado %d) dio %d resultados para %d ficheros\n%s\n"
-                         % (r.returncode, len(frases), len(ficheros),
-                            r.stderr.decode("cp1252", "replace")[-2000:]))
-        # Keep going with what we have; the missing ones count as errors.
-        frases += [""] * (len(ficheros) - len(frases))
+
+    def ejecuta(lista):
+        antes = resource.getrusage(resource.RUSAGE_CHILDREN)
+        r = subprocess.run([os.path.join(bin_dir, "sendrel-reco"), "-F", flags] + lista,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        despues = resource.getrusage(resource.RUSAGE_CHILDREN)
+        cpu = (despues.ru_utime - antes.ru_utime) + (despues.ru_stime - antes.ru_stime)
+        texto = r.stdout.decode("cp1252", "replace")
+        frases = re.findall(r"^<FRASE RECONOCIDA>:[ \t]?(.*)$", texto, re.M)
+        return frases, cpu, r
+
+    frases, cpu, r = ejecuta(ficheros)
+    if len(frases) == len(ficheros):
+        return frases, cpu
+    sys.stderr.write("sendrel-reco (estado %d) dio %d resultados para %d ficheros; se "
+                     "reconocen uno a uno\n%s\n" % (r.returncode, len(frases), len(ficheros),
+                                                    r.stderr.decode("cp1252", "replace")[-1000:]))
+    frases = []
+    for f in ficheros:
+        una, c, _ = ejecuta([f])
+        cpu += c
+        frases.append(una[0] if len(una) == 1 else "")
     return frases, cpu
 
 
