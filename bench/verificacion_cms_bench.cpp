@@ -18,8 +18,9 @@
 // tilts the spectrum, which shifts the static cepstra by a nearly constant amount: exactly what a
 // mean subtraction removes and what a different microphone does to a player's voice.
 //
-//   verificacion_cms_bench [MAX_ENUNCIADOS] [--detalle] [--conservar]
+//   verificacion_cms_bench [MAX_ENUNCIADOS] [--detalle] [--conservar] [--modelos CARPETA]
 //
+// CARPETA holds modelo_Tesu.cdhmm and subfonemas.uni (default: the shipped datos/cosas).
 // --detalle prints every utterance's recognised sentence and scores; --conservar keeps the work
 // folder (grammars, flags, the engine's messages in mensajes.txt) and prints its name.
 // Everything is deterministic: fixed word, voice and speed lists, seeded noise. Needs the
@@ -53,7 +54,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDatos = std::string(ZUVELA_FUENTES) + "/datos";
+const std::string kCosas = std::string(ZUVELA_FUENTES) + "/datos/cosas";
 
 // One word: what eSpeak NG reads (UTF-8), its spelling in the vocabulary (Windows-1252) and its
 // form for the grapheme-to-phoneme converter.
@@ -265,9 +266,11 @@ void imprime_grupo(const Grupo &g) {
 int main(int argc, char **argv) {
   int maximo = 1 << 30;
   bool detalle = false, conservar = false;
+  std::string cosas = kCosas;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detalle") == 0) detalle = true;
     else if (std::strcmp(argv[i], "--conservar") == 0) conservar = true;
+    else if (std::strcmp(argv[i], "--modelos") == 0 && i + 1 < argc) cosas = argv[++i];
     else maximo = std::max(1, std::atoi(argv[i]));
   }
   char plantilla[] = "/tmp/verificacion_cms_XXXXXX";
@@ -300,8 +303,8 @@ int main(int argc, char **argv) {
     relleno += std::string(i ? " | " : "") + kRelleno[i] + " {" + kRelleno[i] + "}";
   relleno += ";\r\n";
   std::string flags = "# flags\r\n-c S\r\n-l 8\r\n-t 30\r\n-b 125\r\n-B 125\r\n-U 5\r\n-s 20\r\n-f 16\r\n\r\n"
-                      "-M " + kDatos + "/cosas/modelo_Tesu.cdhmm\r\n\r\n-u " + kDatos +
-                      "/cosas/subfonemas.uni\r\n\r\n";
+                      "-M " + cosas + "/modelo_Tesu.cdhmm\r\n\r\n-u " + cosas +
+                      "/subfonemas.uni\r\n\r\n";
   for (int i = 0; i < kNumRespuestas; ++i) {
     std::string id = "r" + std::to_string(i);
     escribe(dir / (id + ".jsgf"), "#JSGF V1.0 ISO8859-1 en;\r\n\r\ngrammar fsg." + id + ";\r\n\r\npublic <" +
@@ -315,8 +318,8 @@ int main(int argc, char **argv) {
 
   const fs::path prm = dir / "params.prm", voz = dir / "voz.raw", frase_gui = dir / "frase.gui";
   escribe(dir / "lista_params.gui", prm.string() + "\n");
-  escribe(dir / "frasesUV.flg", "-s " + kDatos + "/cosas/modelo_Tesu.cdhmm\n-h " + kDatos +
-                                    "/cosas/modelo_Tesu.cdhmm\n-u " + kDatos + "/cosas/subfonemas.uni\n-v " +
+  escribe(dir / "frasesUV.flg", "-s " + cosas + "/modelo_Tesu.cdhmm\n-h " + cosas +
+                                    "/modelo_Tesu.cdhmm\n-u " + cosas + "/subfonemas.uni\n-v " +
                                     (dir / "vocabulario.voc").string() + "\n-r " + frase_gui.string() +
                                     "\n-p " + (dir / "lista_params.gui").string() + "\n");
 
@@ -426,8 +429,8 @@ int main(int argc, char **argv) {
 
   restaura();
   std::printf("Verificacion de respuestas: %d enunciados (%zu voces x %zu velocidades x %d palabras), "
-              "modelos %s/cosas\n",
-              enunciados, std::size(kVoces), std::size(kVelocidades), kNumRespuestas, kDatos.c_str());
+              "modelos %s\n",
+              enunciados, std::size(kVoces), std::size(kVelocidades), kNumRespuestas, cosas.c_str());
   std::printf("  respuesta reconocida: %d (%.1f %%), y como ultima palabra: %d; sin sintesis: %d\n",
               reconocidas, enunciados ? 100.0 * reconocidas / enunciados : 0.0, ultima, sin_voz);
   for (const Ajuste &a : ajustes) {
