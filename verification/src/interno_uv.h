@@ -166,8 +166,10 @@ struct TrabajoUV {
   int unidad_s = -1;
   int unidad_almohadilla = -1;
   int dimension = 0;  // observation size of the -h models
-  // Subtract the utterance mean of the static cepstra before the deltas (off: the models are
-  // trained on the recogniser's observations, whose running mean the parameter file lacks).
+  // Subtract the utterance mean of the static cepstra (not the energy term) before the deltas.
+  // Off: measured on synthesised answers (bench/verificacion_cms_bench), it raises the scores of
+  // right answers and rejects far wrong ones a little more, but accepts slightly more answers one
+  // sound away; at the games' threshold of zero neither setting wins.
   bool restar_media_enunciado = false;
 
   // Emission cache of the current utterance: for each slot one value per frame (NaN: not
