@@ -30,22 +30,24 @@ bool leer_cms(const std::string &ruta, float *media, float *var, int bloque) {
     return false;
   }
   std::vector<float> valores(2 * static_cast<size_t>(bloque));
-  bool bien = true;
-  for (float &v : valores) {
-    // Numbers separated by any whitespace; a value that is not a finite number spoils the file.
-    if (std::fscanf(f, "%f", &v) != 1 || !std::isfinite(v)) {
-      bien = false;
-      break;
-    }
+  // Numbers separated by any whitespace. A value that is not a number spoils the file; one that
+  // is not finite spoils its block.
+  bool medias_bien = true, segunda_bien = true;
+  for (size_t i = 0; i < valores.size() && medias_bien && segunda_bien; ++i) {
+    float &v = valores[i];
+    const bool leido = std::fscanf(f, "%f", &v) == 1;
+    if (leido && std::isfinite(v)) continue;
+    if (i < size_t(bloque) || !leido) medias_bien = false;
+    segunda_bien = false;
   }
   std::fclose(f);
-  if (!bien) {
+  if (!medias_bien) {
     std::printf("Fichero de inicializacion incompleto o no valido: %s CMS\n", ruta.c_str());
     return false;
   }
   for (int i = 0; i < bloque; ++i) {
     media[i] = valores[i];
-    var[i] = valores[bloque + i];
+    var[i] = segunda_bien ? valores[bloque + i] : 0.0f;
   }
   return true;
 }

@@ -17,7 +17,9 @@ std::string ruta_cms();
 
 // Reads the 2·`bloque` values of `media` and `var` from `ruta`. Prints the missing-file message
 // and leaves the arrays at zero when it cannot be opened; a file that does not hold 2·`bloque`
-// finite numbers is reported and ignored the same way. True when the statistics were read.
+// finite numbers is reported and ignored the same way, except that a block of means followed by
+// a second statistic that is not finite (as earlier versions wrote it) keeps its means and starts
+// the second statistic at zero. True when the means were read.
 bool leer_cms(const std::string &ruta, float *media, float *var, int bloque);
 
 // Writes the two blocks with "%f\n" to a temporary file beside `ruta` and renames it over the old
@@ -33,8 +35,11 @@ class RestaMedia {
 
   bool activa() const { return m_ < 1.0f; }
 
-  // out_l = x_l - mean_l; then mean_l <- (1-m)·x_l + m·mean_l and
-  // v_l <- (1-m)·(x_l - v_l)² + m·v_l. `entrada` and `salida` may be the same array.
+  // out_l = x_l - mean_l; then v_l <- (1-m)·(x_l - mean_l)² + m·v_l and
+  // mean_l <- (1-m)·x_l + m·mean_l. The second statistic is the running variance around the
+  // running mean: measured against itself, (x - v)², it has no fixed point for a cepstrum below
+  // -1/4 and grew to inf within seconds, and a cms.ini holding inf was refused on the next start,
+  // so the session's means were lost. `entrada` and `salida` may be the same array.
   void aplicar(const float *entrada, float *salida) {
     if (!activa()) {
       for (int l = 0; l < n_; ++l) salida[l] = entrada[l];
@@ -43,10 +48,10 @@ class RestaMedia {
     const float m = m_, um = 1.0f - m_;
     for (int l = 0; l < n_; ++l) {
       const float x = entrada[l];
-      salida[l] = x - media_[l];
-      media_[l] = um * x + m * media_[l];
-      const float d = x - var_[l];
+      const float d = x - media_[l];
+      salida[l] = d;
       var_[l] = um * d * d + m * var_[l];
+      media_[l] = um * x + m * media_[l];
     }
   }
 

@@ -495,7 +495,7 @@ TEST_F(ConContexto, CmsIniIsReadUpdatedAndWrittenBack) {
   }
 
   // One frame through liftering (off), CMS and deltas: output = x - mean (the mean before this
-  // frame), then mean <- 0.01·x + 0.99·mean, v <- 0.01·(x - v)² + 0.99·v.
+  // frame), then v <- 0.01·(x - mean)² + 0.99·v, mean <- 0.01·x + 0.99·mean.
   Frontal *f = sendrel::frontal_de(&ri_);
   std::vector<float> x(13), obs(37);
   for (int l = 0; l < 13; ++l) x[l] = 10.0f * (l + 1);
@@ -509,7 +509,7 @@ TEST_F(ConContexto, CmsIniIsReadUpdatedAndWrittenBack) {
     media[l] = 1.0 + l;
     var[l] = 100.0 + l;
     for (int t = 0; t < 3; ++t) {
-      var[l] = 0.01 * (x[l] - var[l]) * (x[l] - var[l]) + 0.99 * var[l];
+      var[l] = 0.01 * (x[l] - media[l]) * (x[l] - media[l]) + 0.99 * var[l];
       media[l] = 0.01 * x[l] + 0.99 * media[l];
     }
     EXPECT_NEAR(a->media_cms[l], media[l], 1e-3 * media[l]);
@@ -538,6 +538,49 @@ TEST_F(ConContexto, CmsIniIsReadUpdatedAndWrittenBack) {
   EXPECT_FALSE(std::getline(escrito, linea));
   // Written through a temporary file that is renamed over the old one: nothing else is left.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "gui"), fs::directory_iterator{}), 1);
+}
+
+// A session of ordinary cepstra (c1 well below zero, as real speech gives) leaves a cms.ini that
+// the next session reads back whole: the second statistic stays finite.
+TEST_F(ConContexto, LongSessionCmsIniIsReadBackNextSession) {
+  ASSERT_EQ(iniciar(nullptr), 1);
+  Frontal *f = sendrel::frontal_de(&ri_);
+  std::vector<float> x(13), obs(37);
+  f->reiniciar();
+  for (int t = 0; t < 30000; ++t) {  // five minutes of frames
+    for (int l = 0; l < 13; ++l) x[l] = (l == 0 ? -6.25f : -1.0f) + 3.0f * float((t * (l + 3)) % 7 - 3);
+    f->completar_con(x.data(), obs.data());
+  }
+  for (int l = 0; l < 12; ++l) {
+    EXPECT_TRUE(std::isfinite(ri_.analisis->var_cms[l])) << l;
+    EXPECT_LT(ri_.analisis->var_cms[l], 100.0f) << l;  // the spread of x around its mean is 3·3
+  }
+  const float media0 = ri_.analisis->media_cms[0];
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(free_speech(&ri_), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  // The next session: a new context.
+  free_flags(&ri_);
+  std::memset(&ri_, 0, sizeof ri_);
+  ASSERT_EQ(reco_ini_info(&ri_), 0);
+  std::string salida;
+  ASSERT_EQ(iniciar(&salida), 1);
+  EXPECT_EQ(salida, "");
+  EXPECT_NEAR(ri_.analisis->media_cms[0], media0, 1e-5);
+}
+
+// A cms.ini whose second block holds inf (as the earlier formula wrote it) keeps its means.
+TEST_F(ConContexto, CmsIniWithInfiniteSecondBlockKeepsTheMeans) {
+  std::string segundo;
+  for (int i = 0; i < 24; ++i) segundo += i < 5 ? "inf\n" : "1.5\n";
+  std::ofstream(cms_ini()) << bloque_cms(-2.0f, 24) << segundo;
+  std::string salida;
+  ASSERT_EQ(iniciar(&salida), 1);
+  EXPECT_EQ(salida, "");
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(ri_.analisis->media_cms[i], -2.0f + i);
+    EXPECT_EQ(ri_.analisis->var_cms[i], 0.0f);
+  }
 }
 
 TEST_F(ConContexto, MissingOrBrokenCmsIniStartsFromZero) {
