@@ -7,6 +7,7 @@ namespace sendrel {
 namespace {
 constexpr double kMinimo = 2.45e-308;
 constexpr double kDbFondoEscala = 90.3;  // power of a full-scale 16-bit signal
+constexpr int kHuecoMaximo = 10;         // unvoiced frames a run of voice may hold before speech
 }  // namespace
 
 double energia_db(const float *s, int n) {
@@ -59,13 +60,18 @@ int vad_frecuencia(EstadoVad &e, float &umbral_vad, float umbral_energia, int tr
   if (db + 2.0 * umbral_energia < umbral_vad) umbral_vad *= 0.96875f;
   e.trama_sonora = db >= umbral_vad;
   if (e.trama_sonora) {
+    e.hueco = 0;
     if (++e.contador_voz > 20) {
       e.voz_iniciada = 1;
       e.esperando = 0;
     }
     e.tramas_sin_voz = 3;
   } else {
-    e.contador_voz = 0;
+    // Speech starts after 21 voiced frames. A word said briskly has no such run: the closure of
+    // a stop cuts "gato" into 16 and 10 voiced frames. So while waiting, a gap of a few unvoiced
+    // frames does not break the run (its frames do not count); a longer one does, and a click
+    // still never starts the utterance.
+    if (!e.esperando || ++e.hueco > kHuecoMaximo) e.contador_voz = 0;
     if (e.esperando) return 0;
     ++e.tramas_sin_voz;
   }

@@ -19,7 +19,8 @@ struct EstadoVad {
   int voz_iniciada = 0;     // the detector has seen the start of speech
   int tramas_sin_voz = 0;   // learning frames, then unvoiced frames since the last voiced one
   int trama_sonora = 0;     // the current frame is above the threshold
-  int contador_voz = 0;     // VAD_frecuencia: run of consecutive voiced frames
+  int contador_voz = 0;     // VAD_frecuencia: voiced frames of the run that may start speech
+  int hueco = 0;            // VAD_frecuencia: unvoiced frames in a row inside that run
   int tramas_desde_voz = 0; // frames since the detector last answered "speech"
   double acumulador = 0;    // VAD_frecuencia: noise energy of the learning frames
 };

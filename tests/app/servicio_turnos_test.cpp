@@ -250,12 +250,37 @@ TEST_F(Turnos, DiezTurnosSeguidosNoCrecen) {
     auto fin = dialogo.EsperarFin(20s);
     ASSERT_TRUE(fin.has_value()) << "turno " << i;
     EXPECT_TRUE(fin->valido);
-    servicio->Juzgar(fin->frase);
+    // Every turn hears the answer: nothing a turn or its verification leaves behind spoils
+    // the next one.
+    EXPECT_NE(fin->frase.find("perro"), std::string::npos) << "turno " << i << ": " << fin->frase;
+    EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::Aceptada) << "turno " << i;
     if (i == 1) despuesDelSegundo = RssKiB();
   }
   const long al_final = RssKiB();
   std::printf("RSS tras el segundo turno %ld KiB, tras el decimo %ld KiB\n", despuesDelSegundo, al_final);
   EXPECT_LT(al_final - despuesDelSegundo, 2048);
+}
+
+// Questions take turns with their own grammars, as a round does, and the answers are short:
+// "gato" said briskly has no 21 voiced frames in a row (the t cuts it), and is still heard.
+TEST_F(Turnos, CadaPreguntaConSuGramaticaYRespuestaBreve) {
+  Arrancar();
+  const std::vector<short> voz = SintetizarVoz("gato");
+  ASSERT_FALSE(voz.empty());
+  std::vector<short> s = pruebas::Silencio(0.5 + double(voz.size()) / 16000 + 0.6);
+  for (std::size_t i = 0; i < voz.size(); ++i) s[8000 + i] = static_cast<short>(s[8000 + i] / 2 + voz[i] / 2);
+  pruebas::EscribirWav(raiz / "gato.wav", s);
+  for (int k = 0; k < 4; ++k) {
+    const int g = k % 2;
+    const std::string palabra = g == 0 ? "perro" : "gato";
+    servicio->ActivarGramatica(g, true);
+    Microfono((palabra + ".wav").c_str());
+    ASSERT_GT(servicio->IniciarTurno(Texto(g)), 0);
+    auto fin = dialogo.EsperarFin(20s);
+    ASSERT_TRUE(fin.has_value()) << k;
+    EXPECT_NE(fin->frase.find(palabra), std::string::npos) << k << ": " << fin->frase;
+    EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::Aceptada) << k;
+  }
 }
 
 }  // namespace

@@ -60,12 +60,38 @@ TEST(VadFrecuencia, AClickShorterThan21FramesDoesNotStartSpeech) {
   EXPECT_NEAR(umbral, 10 + 10 * std::log10(22 * std::exp(1.0) / 24), 1e-4);
   for (int i = 0; i < 15; ++i) EXPECT_EQ(frecuencia(e, umbral, 8.0f), 0);
   EXPECT_FALSE(e.voz_iniciada);
-  for (int i = 0; i < 5; ++i) frecuencia(e, umbral, 1.0f);
+  // More than a tenth of a second of quiet ends the click.
+  for (int i = 0; i < 11; ++i) frecuencia(e, umbral, 1.0f);
   // 21 voiced frames in a row do.
   for (int i = 0; i < 20; ++i) EXPECT_EQ(frecuencia(e, umbral, 8.0f), 0);
   EXPECT_EQ(frecuencia(e, umbral, 8.0f), 1);
   EXPECT_TRUE(e.voz_iniciada);
   EXPECT_FALSE(e.esperando);
+}
+
+// "gato" said briskly: 16 voiced frames, the closure of the t, 10 voiced frames. The short gap
+// does not break the run, so the word starts speech (at its 21st voiced frame); with a gap of
+// 11 frames the two halves are two clicks.
+TEST(VadFrecuencia, AStopClosureInsideAWordDoesNotBreakTheRun) {
+  struct Caso {
+    int hueco;
+    bool habla;
+  } casos[] = {{1, true}, {3, true}, {10, true}, {11, false}};
+  for (const Caso &c : casos) {
+    EstadoVad e;
+    float umbral = 0;
+    for (int i = 0; i < 3; ++i) frecuencia(e, umbral, 1.0f);
+    int primera = -1;
+    auto voz = [&](int n) {
+      for (int i = 0; i < n; ++i)
+        if (frecuencia(e, umbral, 8.0f) && primera < 0) primera = i;
+    };
+    voz(16);
+    for (int i = 0; i < c.hueco; ++i) EXPECT_EQ(frecuencia(e, umbral, 1.0f), 0);
+    voz(10);
+    EXPECT_EQ(bool(e.voz_iniciada), c.habla) << c.hueco;
+    if (c.habla) EXPECT_EQ(primera, 4) << c.hueco;
+  }
 }
 
 TEST(VadFrecuencia, ThresholdRelaxesDuringQuietFrames) {
