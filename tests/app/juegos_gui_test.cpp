@@ -3,9 +3,6 @@
 // playing Spanish synthesised for each turn. Before every listening turn the game calls the
 // test, which puts the recording of that turn where the microphone reads it.
 // With QUORVEL_CAPTURAS set, a picture of each game is saved there.
-// Disabled for now: under the game windows every spoken answer after a game's first turn comes
-// back as "<NO_FIN_GRAMATICA>" (the same recordings are recognised by the service's own turn
-// test), so no round can be completed; run with --gtest_also_run_disabled_tests to see it.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -142,7 +139,7 @@ struct Vista {
   std::string color;
 };
 
-TEST_F(Juegos, DISABLED_RondaDeTruvali) {
+TEST_F(Juegos, RondaDeTruvali) {
   auto *d = new CTruvaliDlg(nullptr, "animales", 3);
   std::vector<Vista> vistas;
   CJuegoTruvali &j = d->Juego();
@@ -183,7 +180,7 @@ TEST_F(Juegos, DISABLED_RondaDeTruvali) {
   Esperar([] { return false; }, 0.2);
 }
 
-TEST_F(Juegos, DISABLED_PreguntaDePemoxaAtributoPorAtributo) {
+TEST_F(Juegos, PreguntaDePemoxaAtributoPorAtributo) {
   auto *d = new CPemoxaDlg(nullptr, "frutas", 1);
   CJuegoPemoxa &j = d->Juego();
   std::vector<int> progresos;
@@ -213,7 +210,7 @@ TEST_F(Juegos, DISABLED_PreguntaDePemoxaAtributoPorAtributo) {
   Esperar([] { return false; }, 0.2);
 }
 
-TEST_F(Juegos, DISABLED_TemaDeDorvikDeInicialAFinal) {
+TEST_F(Juegos, TemaDeDorvikDeInicialAFinal) {
   auto *d = new CDorvikDlg(nullptr, "casa");
   CJuegoDorvik &j = d->Juego();
   const std::map<std::string, std::string> ordenes = {
