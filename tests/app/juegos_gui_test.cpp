@@ -64,7 +64,8 @@ class EntornoWx : public ::testing::Environment {
 };
 const auto *const entorno = ::testing::AddGlobalTestEnvironment(new EntornoWx);
 
-// Runs the window loop until cond holds or the time is up.
+// Runs the window loop until cond holds or the time is up; the first time `momento` holds, the
+// window is captured (outside any event handler).
 bool Esperar(const std::function<bool()> &cond, double segundos) {
   const auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
   while (!cond()) {
@@ -75,10 +76,29 @@ bool Esperar(const std::function<bool()> &cond, double segundos) {
   return true;
 }
 
+void Capturar(wxWindow *w, const char *nombre);
+
+bool EsperarCapturando(const std::function<bool()> &cond, double segundos, wxWindow *w,
+                       const char *nombre, const std::function<bool()> &momento) {
+  bool capturado = false;
+  return Esperar(
+      [&] {
+        if (!capturado && momento()) {
+          capturado = true;
+          Capturar(w, nombre);
+        }
+        return cond();
+      },
+      segundos);
+}
+
 void Capturar(wxWindow *w, const char *nombre) {
   const char *carpeta = std::getenv("QUORVEL_CAPTURAS");
   if (!carpeta) return;
-  Esperar([] { return false; }, 0.5);  // let it paint
+  w->Raise();
+  w->Refresh();
+  w->Update();
+  Esperar([] { return false; }, 1.0);  // let it paint
   const wxRect r = w->GetScreenRect();
   wxBitmap b(r.GetWidth(), r.GetHeight());
   wxMemoryDC m(b);
@@ -157,8 +177,12 @@ TEST_F(Juegos, RondaDeTruvali) {
   d->Show();
   d->Arrancar();
   EXPECT_TRUE(d->ImagenCargada());
-  Capturar(d, "truvali.png");
-  ASSERT_TRUE(Esperar([&] { return j.EnCierre(); }, 120)) << "turns: " << turnos;
+  // The picture: the first right answer shown in green with its score.
+  ASSERT_TRUE(EsperarCapturando([&] { return j.EnCierre(); }, 120, d, "truvali.png", [&] {
+    return j.Puntuacion() == 10 && j.Pantalla().colorRespuesta == kVerde &&
+           !j.Pantalla().textoRespuesta.empty();
+  }))
+      << "turns: " << turnos;
   for (const auto &v : vistas)
     std::printf("turno: %s %d %s %s\n", v.escena.c_str(), v.puntuacion, v.respuesta.c_str(), v.color.c_str());
 
@@ -197,8 +221,10 @@ TEST_F(Juegos, PreguntaDePemoxaAtributoPorAtributo) {
   d->Arrancar();
   const std::string fruta = j.EscenaActual().Id();
   ASSERT_EQ(j.EscenaActual().NumAcciones(), 3) << fruta;
-  Capturar(d, "pemoxa.png");
-  ASSERT_TRUE(Esperar([&] { return j.EnCierre() || turnos > 12; }, 150)) << "turns: " << turnos;
+  // The picture: one attribute told.
+  ASSERT_TRUE(EsperarCapturando([&] { return j.EnCierre() || turnos > 12; }, 150, d, "pemoxa.png",
+                                [&] { return progresos.size() == 2; }))
+      << "turns: " << turnos;
   for (int p : progresos) std::printf("progreso %d\n", p);
   EXPECT_TRUE(j.EnCierre()) << fruta;
   // The bar went through a third and two thirds of the attributes.
@@ -225,8 +251,10 @@ TEST_F(Juegos, TemaDeDorvikDeInicialAFinal) {
   });
   d->Show();
   d->Arrancar();
-  Capturar(d, "dorvik.png");
-  ASSERT_TRUE(Esperar([&] { return j.Terminado() || turnos > 14; }, 200)) << "turns: " << turnos;
+  // The picture: the second scene, reached by a spoken command.
+  ASSERT_TRUE(EsperarCapturando([&] { return j.Terminado() || turnos > 14; }, 200, d, "dorvik.png",
+                                [&] { return recorrido.size() == 2; }))
+      << "turns: " << turnos;
   EXPECT_TRUE(j.Terminado());
   EXPECT_EQ(recorrido, (std::vector<std::string>{"inicial", "salon", "cocina", "jardin"}));
   EXPECT_EQ(j.EscenaActual().Id(), "final");
