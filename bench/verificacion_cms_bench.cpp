@@ -25,10 +25,7 @@
 // folder (grammars, flags, the engine's messages in mensajes.txt) and prints its name.
 // Everything is deterministic: fixed word, voice and speed lists, seeded noise. Needs the
 // espeak-ng and sox commands.
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,13 +43,17 @@
 
 #include "interno_uv.h"
 #include "sendrel.h"
+#include "sintesis_bench.h"
 #include "vesquil.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using banco::Canal;
+using banco::escribe;
+using banco::lee;
+using banco::sintetiza;
 
 const std::string kCosas = std::string(ZUVELA_FUENTES) + "/datos/cosas";
 
@@ -106,10 +107,6 @@ const char *kVoces[] = {"es+Mario", "es-419+david", "es+m8",  "es-419+pablo", "e
 const int kVelocidades[] = {140, 180};
 
 // Microphone channels (sox effects), taken in turn; every utterance is then brought to -6 dBFS.
-struct Canal {
-  const char *nombre;
-  std::vector<std::string> efectos;
-};
 const Canal kCanales[] = {
     {"directo", {}},
     {"graves realzados", {"bass", "10", "250"}},
@@ -120,33 +117,6 @@ constexpr int kNumCanales = sizeof kCanales / sizeof kCanales[0];
 const char *kRelleno[] = {"B", "D", "G", "J", "L", "T", "a", "e", "f", "i", "j", "k", "l",
                           "m", "n", "o", "p", "r", "rr", "s", "t", "tS", "u", "w", "x"};
 
-void escribe(const fs::path &ruta, const std::string &texto) {
-  std::ofstream(ruta, std::ios::binary) << texto;
-}
-
-std::string lee(const fs::path &ruta) {
-  std::ifstream f(ruta, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(f)), {});
-}
-
-// Runs a program with its arguments (no shell), output discarded; true when it exits with 0.
-bool ejecuta(std::vector<std::string> args) {
-  std::vector<char *> argv;
-  for (std::string &a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t acciones;
-  posix_spawn_file_actions_init(&acciones);
-  posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int r = posix_spawnp(&pid, argv[0], &acciones, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&acciones);
-  if (r != 0) return false;
-  int estado = 0;
-  if (waitpid(pid, &estado, 0) != pid) return false;
-  return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-}
-
 std::string subfonemas(const char *convertidor) {
   char *f = paltofon(convertidor);
   char *g = f ? fontofon(f) : nullptr;
@@ -154,35 +124,6 @@ std::string subfonemas(const char *convertidor) {
   std::string r = s ? s : "";
   std::free(f), std::free(g), std::free(s);
   return r;
-}
-
-// Speaks `texto` into a raw 16 kHz 16-bit file with 0.4 s before and 0.5 s after, and a noise
-// floor of standard deviation 30 everywhere (about 40 dB below the voice; no digital zeros).
-bool sintetiza(const fs::path &dir, const char *voz, int velocidad, const char *texto,
-               const Canal &canal, unsigned semilla, const fs::path &salida) {
-  fs::path wav = dir / "tts.wav", raw = dir / "tts.raw";
-  if (!ejecuta({"espeak-ng", "-v", voz, "-s", std::to_string(velocidad), "-w", wav.string(), texto}))
-    return false;
-  std::vector<std::string> sox = {"sox", wav.string(), "-t", "raw", "-r", "16000", "-e", "signed",
-                                  "-b", "16", "-c", "1", raw.string()};
-  sox.insert(sox.end(), canal.efectos.begin(), canal.efectos.end());
-  for (const char *e : {"gain", "-n", "-6"}) sox.push_back(e);
-  if (!ejecuta(sox)) return false;
-  std::string bytes = lee(raw);
-  std::vector<short> voz16(bytes.size() / 2);
-  std::memcpy(voz16.data(), bytes.data(), voz16.size() * 2);
-  std::vector<short> todo;
-  std::mt19937 g(semilla);
-  std::normal_distribution<double> ruido(0.0, 30.0);
-  auto anade = [&](double v) {
-    v = std::round(v + ruido(g));
-    todo.push_back(static_cast<short>(std::fmax(-32768.0, std::fmin(32767.0, v))));
-  };
-  for (int i = 0; i < 6400; ++i) anade(0);
-  for (short s : voz16) anade(s);
-  for (int i = 0; i < 8000; ++i) anade(0);
-  escribe(salida, std::string(reinterpret_cast<const char *>(todo.data()), todo.size() * 2));
-  return !voz16.empty();
 }
 
 std::vector<std::string> palabras_de(const std::string &frase) {
