@@ -86,6 +86,13 @@ ResultadoReco CReconocedor::Reconocer(int n) {
   return r;
 }
 
+bool CReconocedor::LeerDeFichero(const std::string &ruta) {
+  if (!inicializado || ruta.size() >= SENDREL_LONG_RUTA) return false;
+  reco.analisis->dispositivo = ruta.empty() ? 0 : 1;
+  std::snprintf(reco.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", ruta.c_str());
+  return true;
+}
+
 void CReconocedor::Cortar() { std::atomic_ref<int>(reco.reconociendo).store(0); }
 
 void CReconocedor::Liberar() {

@@ -62,6 +62,11 @@ class CReconocedor {
   // the flags' maximum duration, or until Cortar is called from another thread.
   ResultadoReco Reconocer(int n);
 
+  // Makes the next utterances come from a file of raw 16-bit samples instead of the capture
+  // device, read as fast as the recogniser goes (benchmarks); "" goes back to the device.
+  // False when not initialised or the path does not fit the engine's field.
+  bool LeerDeFichero(const std::string &ruta);
+
   // From any thread: ends a running Reconocer at the next frame. Harmless when none runs.
   void Cortar();
 
