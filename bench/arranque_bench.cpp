@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "carpeta_juego_bench.h"
 #include "servicio_juego.h"
 #include "voz.h"
 
@@ -103,17 +104,8 @@ double Ms(Reloj::duration d) { return std::chrono::duration<double, std::milli>(
 
 int main(int argc, char **argv) {
   const int repeticiones = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  std::string plantilla = (fs::temp_directory_path() / "arranque-bench-XXXXXX").string();
-  if (!::mkdtemp(plantilla.data())) return 1;
-  const fs::path raiz = plantilla;
-  const fs::path cosas = fs::path(ZUVELA_FUENTES) / "datos" / "cosas";
-  fs::current_path(raiz);
-  fs::create_directories("cosas/tmp");
-  fs::create_directories("gui");
-  fs::copy_file(cosas / "modelo_Tesu.cdhmm", "cosas/modelo_Tesu.cdhmm");
-  fs::copy_file(cosas / "subfonemas.uni", "cosas/subfonemas.uni");
-  fs::copy_file(cosas / "tmp" / "lista_params.gui", "cosas/tmp/lista_params.gui");
-  setenv("RECO", raiz.c_str(), 1);
+  const fs::path raiz = banco::CarpetaDeJuego("arranque-bench");
+  if (raiz.empty()) return 1;
   setenv("SENDREL_SALIDA", "nulo", 1);
   TemasDePrueba();
   // The engine and the verifier report on standard output: keep the figures readable.

@@ -22,6 +22,7 @@
 #include <map>
 #include <sstream>
 
+#include "carpeta_juego_bench.h"
 #include "servicio_juego.h"
 #include "sintesis_bench.h"
 
@@ -99,18 +100,9 @@ bool Contiene(const std::string &frase, const Respuesta &r) {
 
 int main(int argc, char **argv) {
   const bool detalle = argc > 1 && std::strcmp(argv[1], "--detalle") == 0;
-  std::string plantilla = (fs::temp_directory_path() / "juicio-juego-XXXXXX").string();
-  if (!::mkdtemp(plantilla.data())) return 1;
-  const fs::path raiz = plantilla;
-  const fs::path cosas = fs::path(ZUVELA_FUENTES) / "datos" / "cosas";
-  fs::current_path(raiz);
-  fs::create_directories("cosas/tmp");
-  fs::create_directories("gui");
+  const fs::path raiz = banco::CarpetaDeJuego("juicio-juego");
+  if (raiz.empty()) return 1;
   fs::create_directories("voz");
-  fs::copy_file(cosas / "modelo_Tesu.cdhmm", "cosas/modelo_Tesu.cdhmm");
-  fs::copy_file(cosas / "subfonemas.uni", "cosas/subfonemas.uni");
-  fs::copy_file(cosas / "tmp" / "lista_params.gui", "cosas/tmp/lista_params.gui");
-  setenv("RECO", raiz.c_str(), 1);
 
   // The theme, as the scene editor writes it.
   fs::create_directories("Temas/Truvali/banco");
@@ -133,7 +125,7 @@ int main(int argc, char **argv) {
   SinDialogo dialogo;
   CServicioJuego servicio(TipoJuego::Truvali, "banco", dialogo, nullptr, nullptr);
   if (!servicio.Arrancar(nullptr) || !servicio.Verificador().Inicializado()) {
-    std::fprintf(figuras, "el juego no arranca con los modelos de %s\n", cosas.c_str());
+    std::fprintf(figuras, "el juego no arranca con los modelos de datos/cosas\n");
     return 2;
   }
   if (servicio.Reconocedor().NumGramaticas() != kEscenas) return 2;

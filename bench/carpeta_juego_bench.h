@@ -1,0 +1,33 @@
+// The working folder of the benchmarks that run a game's recognition service: a new temporary
+// folder made current, with the shipped recogniser files under cosas/ as an installation lays
+// them out, gui/ for the running means (RECO points here), nothing else.
+#ifndef ZUVELA_BENCH_CARPETA_JUEGO_H
+#define ZUVELA_BENCH_CARPETA_JUEGO_H
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+namespace banco {
+
+// The folder, or an empty path when it cannot be made.
+inline std::filesystem::path CarpetaDeJuego(const char *prefijo) {
+  namespace fs = std::filesystem;
+  std::string plantilla = (fs::temp_directory_path() / (std::string(prefijo) + "-XXXXXX")).string();
+  if (!::mkdtemp(plantilla.data())) return {};
+  const fs::path raiz = plantilla;
+  const fs::path cosas = fs::path(ZUVELA_FUENTES) / "datos" / "cosas";
+  fs::current_path(raiz);
+  fs::create_directories("cosas/tmp");
+  fs::create_directories("gui");
+  fs::copy_file(cosas / "modelo_Tesu.cdhmm", "cosas/modelo_Tesu.cdhmm");
+  fs::copy_file(cosas / "subfonemas.uni", "cosas/subfonemas.uni");
+  fs::copy_file(cosas / "tmp" / "lista_params.gui", "cosas/tmp/lista_params.gui");
+  setenv("RECO", raiz.c_str(), 1);
+  return raiz;
+}
+
+}  // namespace banco
+
+#endif
