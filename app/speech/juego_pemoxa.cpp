@@ -78,34 +78,27 @@ void CJuegoPemoxa::Refrescar() {
 void CJuegoPemoxa::MostrarSiguiente() {
   if (!eleccion) return;
   vista.Temporizador(false);
-  while (true) {
-    int k = -1;
-    switch (eleccion->Siguiente(k)) {
-      case CEleccionPreguntas::Resultado::SinEscenas:
-        Mensaje(kNoHayPreguntas, "Error");
-        return;
-      case CEleccionPreguntas::Resultado::Agotadas:
-        if (pantalla.cierre) return;
-        escenaActual.PonerId(kIdCierre);
-        Mensaje(kNoHayMasPreguntas, "FIN");
-        MostrarCierre();
-        return;
-      case CEleccionPreguntas::Resultado::Escena:
-        break;
-    }
-    const std::string &id = eleccion->Escenas()[k];
-    CEscena escena;
-    escena.Cargar("Temas\\Pemoxa\\" + tema + "\\" + id + ".scn", "Images\\");
-    // The question is never shown: an empty planteamiento is allowed, attributes are not.
-    if (escena.NumAcciones() == 0) {
-      Mensaje(MensajeEscenaIncompleta(escena.Id().empty() ? id : escena.Id()),
-              kTituloEscenaIncompleta);
-      numPreguntas -= 1;
-      continue;
-    }
-    gramaticaActual = k;
-    MostrarPregunta(escena);
-    return;
+  CEscena escena;
+  int k = -1;
+  // The question is never shown: an empty planteamiento is allowed, attributes are not.
+  const auto r = eleccion->SiguienteCompleta(
+      "Temas\\Pemoxa\\" + tema, [](const CEscena &e) { return e.NumAcciones() > 0; },
+      [this](const std::string &texto, const std::string &titulo) { Mensaje(texto, titulo); },
+      numPreguntas, escena, k);
+  switch (r) {
+    case CEleccionPreguntas::Resultado::SinEscenas:
+      Mensaje(kNoHayPreguntas, "Error");
+      return;
+    case CEleccionPreguntas::Resultado::Agotadas:
+      if (pantalla.cierre) return;
+      escenaActual.PonerId(kIdCierre);
+      Mensaje(kNoHayMasPreguntas, "FIN");
+      MostrarCierre();
+      return;
+    case CEleccionPreguntas::Resultado::Escena:
+      gramaticaActual = k;
+      MostrarPregunta(escena);
+      return;
   }
 }
 

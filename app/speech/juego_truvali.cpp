@@ -53,35 +53,27 @@ void CJuegoTruvali::MostrarSiguiente() {
   if (!eleccion) return;
   // Reading a scene may report a missing file in a box: no tick runs meanwhile.
   vista.Temporizador(false);
-  // One pass per scene at most: every scene drawn is marked as asked, so an incomplete one is
-  // never drawn again and the loop ends on a question, the closing scene or nothing.
-  while (true) {
-    int k = -1;
-    switch (eleccion->Siguiente(k)) {
-      case CEleccionPreguntas::Resultado::SinEscenas:
-        Mensaje(kNoHayPreguntas, "Error");
-        return;
-      case CEleccionPreguntas::Resultado::Agotadas:
-        if (pantalla.cierre) return;
-        escenaActual.PonerId(kIdCierre);
-        Mensaje(kNoHayMasPreguntas, "FIN");
-        MostrarCierre();
-        return;
-      case CEleccionPreguntas::Resultado::Escena:
-        break;
-    }
-    const std::string &id = eleccion->Escenas()[k];
-    CEscena escena;
-    escena.Cargar("Temas\\Truvali\\" + tema + "\\" + id + ".scn", "Images\\");
-    if (escena.NumAcciones() == 0 || escena.Planteamiento().empty()) {
-      Mensaje(MensajeEscenaIncompleta(escena.Id().empty() ? id : escena.Id()),
-              kTituloEscenaIncompleta);
-      numPreguntas -= 1;
-      continue;
-    }
-    gramaticaActual = k;
-    MostrarPregunta(escena);
-    return;
+  CEscena escena;
+  int k = -1;
+  const auto r = eleccion->SiguienteCompleta(
+      "Temas\\Truvali\\" + tema,
+      [](const CEscena &e) { return e.NumAcciones() > 0 && !e.Planteamiento().empty(); },
+      [this](const std::string &texto, const std::string &titulo) { Mensaje(texto, titulo); },
+      numPreguntas, escena, k);
+  switch (r) {
+    case CEleccionPreguntas::Resultado::SinEscenas:
+      Mensaje(kNoHayPreguntas, "Error");
+      return;
+    case CEleccionPreguntas::Resultado::Agotadas:
+      if (pantalla.cierre) return;
+      escenaActual.PonerId(kIdCierre);
+      Mensaje(kNoHayMasPreguntas, "FIN");
+      MostrarCierre();
+      return;
+    case CEleccionPreguntas::Resultado::Escena:
+      gramaticaActual = k;
+      MostrarPregunta(escena);
+      return;
   }
 }
 
