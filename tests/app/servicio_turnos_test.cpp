@@ -283,5 +283,21 @@ TEST_F(Turnos, CadaPreguntaConSuGramaticaYRespuestaBreve) {
   }
 }
 
+// A benchmark reads recordings from files through the game's own context, as fast as the
+// engine goes; "" goes back to the capture device.
+TEST_F(Turnos, ReconocerDeUnFichero) {
+  Arrancar();
+  const std::string wav = LeerBytes(raiz / "perro.wav");
+  ASSERT_GT(wav.size(), 44u);
+  pruebas::EscribirBytes(raiz / "perro.raw", wav.substr(44));
+  servicio->ActivarGramatica(0, true);
+  ASSERT_TRUE(servicio->Reconocedor().LeerDeFichero((raiz / "perro.raw").string()));
+  const ResultadoReco r = servicio->Reconocedor().Reconocer(0);
+  EXPECT_TRUE(r.valido);
+  EXPECT_NE(r.frase.find("perro"), std::string::npos) << r.frase;
+  EXPECT_TRUE(servicio->Reconocedor().LeerDeFichero(""));
+  EXPECT_FALSE(servicio->Reconocedor().LeerDeFichero(std::string(5000, 'x')));
+}
+
 }  // namespace
 }  // namespace quorvel
