@@ -11,13 +11,15 @@
 
 namespace banco {
 
-// The folder, or an empty path when it cannot be made.
-inline std::filesystem::path CarpetaDeJuego(const char *prefijo) {
+// The folder, or an empty path when it cannot be made. `modelos` holds modelo_Tesu.cdhmm,
+// subfonemas.uni and tmp/lista_params.gui (default: the shipped datos/cosas).
+inline std::filesystem::path CarpetaDeJuego(const char *prefijo, std::filesystem::path modelos = {}) {
   namespace fs = std::filesystem;
   std::string plantilla = (fs::temp_directory_path() / (std::string(prefijo) + "-XXXXXX")).string();
   if (!::mkdtemp(plantilla.data())) return {};
   const fs::path raiz = plantilla;
-  const fs::path cosas = fs::path(ZUVELA_FUENTES) / "datos" / "cosas";
+  const fs::path cosas =
+      modelos.empty() ? fs::path(ZUVELA_FUENTES) / "datos" / "cosas" : fs::absolute(modelos);
   fs::current_path(raiz);
   fs::create_directories("cosas/tmp");
   fs::create_directories("gui");

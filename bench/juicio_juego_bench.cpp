@@ -10,8 +10,10 @@
 // of that utterance). It prints, per kind of utterance, how often the recogniser's sentence holds
 // the scene's answer and how often the game scores it, and the real-time factor of each step.
 //
-//   juicio_juego_bench [--detalle]
+//   juicio_juego_bench [--detalle] [--modelos CARPETA]
 //
+// CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default: the shipped
+// datos/cosas).
 // Voices are eSpeak NG variants the models were not trained with, at several speeds, through
 // three microphone channels, under a noise floor; everything is seeded. Needs espeak-ng and sox.
 #include <sys/resource.h>
@@ -99,8 +101,19 @@ bool Contiene(const std::string &frase, const Respuesta &r) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  const bool detalle = argc > 1 && std::strcmp(argv[1], "--detalle") == 0;
-  const fs::path raiz = banco::CarpetaDeJuego("juicio-juego");
+  bool detalle = false;
+  fs::path modelos;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--detalle") == 0) {
+      detalle = true;
+    } else if (std::strcmp(argv[i], "--modelos") == 0 && i + 1 < argc) {
+      modelos = argv[++i];
+    } else {
+      std::fprintf(stderr, "uso: juicio_juego_bench [--detalle] [--modelos CARPETA]\n");
+      return 1;
+    }
+  }
+  const fs::path raiz = banco::CarpetaDeJuego("juicio-juego", modelos);
   if (raiz.empty()) return 1;
   fs::create_directories("voz");
 
@@ -125,7 +138,7 @@ int main(int argc, char **argv) {
   SinDialogo dialogo;
   CServicioJuego servicio(TipoJuego::Truvali, "banco", dialogo, nullptr, nullptr);
   if (!servicio.Arrancar(nullptr) || !servicio.Verificador().Inicializado()) {
-    std::fprintf(figuras, "el juego no arranca con los modelos de datos/cosas\n");
+    std::fprintf(figuras, "el juego no arranca con esos modelos\n");
     return 2;
   }
   if (servicio.Reconocedor().NumGramaticas() != kEscenas) return 2;
