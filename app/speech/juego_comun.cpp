@@ -79,20 +79,4 @@ CEleccionPreguntas::Resultado CEleccionPreguntas::Siguiente(int &indice) {
   return Resultado::Escena;
 }
 
-CEleccionPreguntas::Resultado CEleccionPreguntas::SiguienteCompleta(
-    const std::string &carpetaTema, const std::function<bool(const CEscena &)> &completa,
-    const std::function<void(const std::string &, const std::string &)> &aviso, int &numPreguntas,
-    CEscena &escena, int &indice) {
-  while (true) {
-    const Resultado r = Siguiente(indice);
-    if (r != Resultado::Escena) return r;
-    const std::string &id = escenas[static_cast<std::size_t>(indice)];
-    escena = CEscena();
-    escena.Cargar(carpetaTema + "\\" + id + ".scn", "Images\\");
-    if (completa(escena)) return r;
-    aviso(MensajeEscenaIncompleta(escena.Id().empty() ? id : escena.Id()), kTituloEscenaIncompleta);
-    numPreguntas -= 1;
-  }
-}
-
 }  // namespace quorvel

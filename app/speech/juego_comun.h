@@ -97,15 +97,6 @@ class CEleccionPreguntas {
   // Escena with its index in `indice`, marked as asked.
   Resultado Siguiente(int &indice);
 
-  // The next scene that can be asked, read from <carpetaTema>\<id>.scn. A scene for which
-  // `completa` is false is reported through `aviso` (the incomplete-scene box) and skipped, and
-  // counts off `numPreguntas`. Every scene drawn is marked as asked, so this always ends.
-  // Escena with the scene in `escena` and its index in `indice`; otherwise as Siguiente.
-  Resultado SiguienteCompleta(const std::string &carpetaTema,
-                              const std::function<bool(const CEscena &)> &completa,
-                              const std::function<void(const std::string &, const std::string &)> &aviso,
-                              int &numPreguntas, CEscena &escena, int &indice);
-
   const std::vector<std::string> &Escenas() const { return escenas; }
   bool Usada(int k) const { return k >= 0 && k < static_cast<int>(usadas.size()) && usadas[k]; }
 

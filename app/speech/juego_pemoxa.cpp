@@ -3,7 +3,6 @@
 #include "analizador_respuestas.h"
 #include "reconocedor.h"
 #include "texto1252.h"
-#include "voz.h"
 
 namespace quorvel {
 
@@ -35,18 +34,7 @@ int AtributoDicho(const CEscena &escena, std::string_view frase) {
 }
 
 CJuegoPemoxa::CJuegoPemoxa(std::string t, int n, CMotorJuego &m, CVistaPemoxa &v, FuenteAzar a)
-    : tema(std::move(t)),
-      motor(m),
-      vista(v),
-      azar(std::move(a)),
-      planteamientoVisible([](const std::string &modo) { return PlanteamientoVisible(modo); }),
-      numPreguntas(n) {
-  if (!azar) azar = AzarDelReloj();
-}
-
-void CJuegoPemoxa::PonerPlanteamientoVisible(std::function<bool(const std::string &)> regla) {
-  planteamientoVisible = std::move(regla);
-}
+    : CRondaPreguntas("Pemoxa", std::move(t), n, m, v, std::move(a), 1000) {}
 
 bool CJuegoPemoxa::Contado(int i) const {
   return i >= 0 && i < static_cast<int>(contados.size()) && contados[i];
@@ -56,51 +44,8 @@ bool CJuegoPemoxa::HayPregunta() const {
   return eleccion && !pantalla.cierre && !contados.empty();
 }
 
-void CJuegoPemoxa::Empezar(std::vector<std::string> escenas) {
-  preguntasHechas = 0;
-  eleccion.emplace(std::move(escenas), azar);
-  MostrarSiguiente();
-  preguntasHechas += 1;
-}
-
-void CJuegoPemoxa::Mensaje(const std::string &texto, const std::string &titulo) {
-  vista.Temporizador(false);
-  vista.Mensaje(texto, titulo);
-}
-
-void CJuegoPemoxa::Refrescar() {
-  pantalla.textoPregunta = Mayusculas1252(textoPregunta);
-  pantalla.textoRespuesta = Mayusculas1252(textoRespuesta);
-  pantalla.colorRespuesta = colorRespuesta;
-  vista.Refrescar(pantalla);
-}
-
-void CJuegoPemoxa::MostrarSiguiente() {
-  if (!eleccion) return;
-  vista.Temporizador(false);
-  CEscena escena;
-  int k = -1;
-  // The question is never shown: an empty planteamiento is allowed, attributes are not.
-  const auto r = eleccion->SiguienteCompleta(
-      "Temas\\Pemoxa\\" + tema, [](const CEscena &e) { return e.NumAcciones() > 0; },
-      [this](const std::string &texto, const std::string &titulo) { Mensaje(texto, titulo); },
-      numPreguntas, escena, k);
-  switch (r) {
-    case CEleccionPreguntas::Resultado::SinEscenas:
-      Mensaje(kNoHayPreguntas, "Error");
-      return;
-    case CEleccionPreguntas::Resultado::Agotadas:
-      if (pantalla.cierre) return;
-      escenaActual.PonerId(kIdCierre);
-      Mensaje(kNoHayMasPreguntas, "FIN");
-      MostrarCierre();
-      return;
-    case CEleccionPreguntas::Resultado::Escena:
-      gramaticaActual = k;
-      MostrarPregunta(escena);
-      return;
-  }
-}
+// The question is never shown: an empty planteamiento is allowed, attributes are not.
+bool CJuegoPemoxa::EscenaCompleta(const CEscena &escena) const { return escena.NumAcciones() > 0; }
 
 void CJuegoPemoxa::MostrarPregunta(const CEscena &escena) {
   escenaActual = escena;
@@ -121,16 +66,6 @@ void CJuegoPemoxa::MostrarPregunta(const CEscena &escena) {
   Escuchar();
 }
 
-void CJuegoPemoxa::Escuchar() {
-  if (observadorTurno) observadorTurno();
-  PeticionTurno p;
-  p.gramatica = gramaticaActual;
-  p.texto = textoPregunta;
-  p.modoPlant = modoPlant;
-  p.esperaTrasHablarMs = 1000;
-  motor.IniciarTurno(std::move(p));
-}
-
 void CJuegoPemoxa::MostrarCierre() {
   motor.DetenerHilo();
   vista.Temporizador(false);
@@ -148,17 +83,6 @@ void CJuegoPemoxa::MostrarCierre() {
   textoPregunta.clear();
   textoRespuesta.clear();
   Refrescar();
-}
-
-void CJuegoPemoxa::Avanzar() {
-  if (preguntasHechas < numPreguntas) {
-    MostrarSiguiente();
-    preguntasHechas += 1;
-  } else if (!pantalla.cierre) {
-    vista.Temporizador(false);
-    MostrarCierre();
-    Mensaje(kFinalizadaRonda, "FIN");
-  }
 }
 
 void CJuegoPemoxa::Tick() {

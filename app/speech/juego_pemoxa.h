@@ -6,14 +6,13 @@
 #ifndef QUORVEL_JUEGO_PEMOXA_H
 #define QUORVEL_JUEGO_PEMOXA_H
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "escena.h"
 #include "juego_comun.h"
+#include "ronda_preguntas.h"
 
 namespace quorvel {
 
@@ -47,12 +46,11 @@ class CVistaPemoxa : public CVistaBase {
   virtual void Refrescar(const PantallaPemoxa &pantalla) = 0;
 };
 
-class CJuegoPemoxa {
+class CJuegoPemoxa : public CRondaPreguntas<PantallaPemoxa, CVistaPemoxa> {
  public:
   CJuegoPemoxa(std::string tema, int numPreguntas, CMotorJuego &motor, CVistaPemoxa &vista,
                FuenteAzar azar = {});
 
-  void Empezar(std::vector<std::string> escenas);
   void Tick();
   void CambioDeLuz(int turno, Luz luz);
   void FinDeTurno(const FinTurno &fin);
@@ -62,51 +60,19 @@ class CJuegoPemoxa {
   // "Siguiente".
   void PasarSiguiente();
 
-  void PonerPlanteamientoVisible(std::function<bool(const std::string &)> regla);
-  void PonerObservadorTurno(std::function<void()> f) { observadorTurno = std::move(f); }
-
-  const PantallaPemoxa &Pantalla() const { return pantalla; }
   int NumContados() const { return numContados; }
   bool Contado(int i) const;
-  int PreguntasHechas() const { return preguntasHechas; }
-  int NumPreguntas() const { return numPreguntas; }
   bool Siguiendo() const { return siguiendo != 0; }
-  int GramaticaActual() const { return gramaticaActual; }
-  const CEscena &EscenaActual() const { return escenaActual; }
-  bool EnCierre() const { return pantalla.cierre; }
 
  private:
-  void MostrarSiguiente();
-  void MostrarPregunta(const CEscena &escena);
-  void MostrarCierre();
-  void Avanzar();
-  void Escuchar();
-  void Refrescar();
-  void Mensaje(const std::string &texto, const std::string &titulo);
+  bool EscenaCompleta(const CEscena &escena) const override;
+  void MostrarPregunta(const CEscena &escena) override;
+  void MostrarCierre() override;
   bool HayPregunta() const;
 
-  std::string tema;
-  CMotorJuego &motor;
-  CVistaPemoxa &vista;
-  FuenteAzar azar;
-  std::optional<CEleccionPreguntas> eleccion;
-  std::function<bool(const std::string &)> planteamientoVisible;
-  std::function<void()> observadorTurno;
-
-  PantallaPemoxa pantalla;
-  CEscena escenaActual;
-  std::string colorRespuesta = kVerde;
-  std::string modoPlant;
-  int gramaticaActual = -1;
-  std::string textoRespuesta;
-  std::string textoPregunta;
   int siguiendo = 0;
   std::vector<int> contados;
   int numContados = 0;
-  int numPreguntas;
-  int preguntasHechas = 0;
-  int ticksMensaje = 0;
-  bool escuchaFallida = false;
 };
 
 }  // namespace quorvel

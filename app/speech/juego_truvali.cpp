@@ -1,7 +1,6 @@
 #include "juego_truvali.h"
 
 #include "texto1252.h"
-#include "voz.h"
 
 namespace quorvel {
 
@@ -13,68 +12,16 @@ constexpr int kPuntosAcierto = 10;
 }  // namespace
 
 CJuegoTruvali::CJuegoTruvali(std::string t, int n, CMotorJuego &m, CVistaTruvali &v, FuenteAzar a)
-    : tema(std::move(t)),
-      motor(m),
-      vista(v),
-      azar(std::move(a)),
-      planteamientoVisible([](const std::string &modo) { return PlanteamientoVisible(modo); }),
-      numPreguntas(n) {
-  if (!azar) azar = AzarDelReloj();
-}
-
-void CJuegoTruvali::PonerPlanteamientoVisible(std::function<bool(const std::string &)> regla) {
-  planteamientoVisible = std::move(regla);
-}
+    : CRondaPreguntas("Truvali", std::move(t), n, m, v, std::move(a), 0) {}
 
 void CJuegoTruvali::Empezar(std::vector<std::string> escenas) {
-  preguntasHechas = 0;
   puntuacion = 0;
   acertada = 0;
-  eleccion.emplace(std::move(escenas), azar);
-  MostrarSiguiente();
-  preguntasHechas += 1;
+  CRondaPreguntas::Empezar(std::move(escenas));
 }
 
-void CJuegoTruvali::Mensaje(const std::string &texto, const std::string &titulo) {
-  // No tick may run the timeout while a box is open: the timer stops first and only a new
-  // question starts it again.
-  vista.Temporizador(false);
-  vista.Mensaje(texto, titulo);
-}
-
-void CJuegoTruvali::Refrescar() {
-  pantalla.textoPregunta = Mayusculas1252(textoPregunta);
-  pantalla.textoRespuesta = Mayusculas1252(textoRespuesta);
-  pantalla.colorRespuesta = colorRespuesta;
-  vista.Refrescar(pantalla);
-}
-
-void CJuegoTruvali::MostrarSiguiente() {
-  if (!eleccion) return;
-  // Reading a scene may report a missing file in a box: no tick runs meanwhile.
-  vista.Temporizador(false);
-  CEscena escena;
-  int k = -1;
-  const auto r = eleccion->SiguienteCompleta(
-      "Temas\\Truvali\\" + tema,
-      [](const CEscena &e) { return e.NumAcciones() > 0 && !e.Planteamiento().empty(); },
-      [this](const std::string &texto, const std::string &titulo) { Mensaje(texto, titulo); },
-      numPreguntas, escena, k);
-  switch (r) {
-    case CEleccionPreguntas::Resultado::SinEscenas:
-      Mensaje(kNoHayPreguntas, "Error");
-      return;
-    case CEleccionPreguntas::Resultado::Agotadas:
-      if (pantalla.cierre) return;
-      escenaActual.PonerId(kIdCierre);
-      Mensaje(kNoHayMasPreguntas, "FIN");
-      MostrarCierre();
-      return;
-    case CEleccionPreguntas::Resultado::Escena:
-      gramaticaActual = k;
-      MostrarPregunta(escena);
-      return;
-  }
+bool CJuegoTruvali::EscenaCompleta(const CEscena &escena) const {
+  return escena.NumAcciones() > 0 && !escena.Planteamiento().empty();
 }
 
 void CJuegoTruvali::MostrarPregunta(const CEscena &escena) {
@@ -99,15 +46,6 @@ void CJuegoTruvali::MostrarPregunta(const CEscena &escena) {
   Escuchar();
 }
 
-void CJuegoTruvali::Escuchar() {
-  if (observadorTurno) observadorTurno();
-  PeticionTurno p;
-  p.gramatica = gramaticaActual;
-  p.texto = textoPregunta;
-  p.modoPlant = modoPlant;
-  motor.IniciarTurno(std::move(p));
-}
-
 void CJuegoTruvali::MostrarCierre() {
   motor.DetenerHilo();
   vista.Temporizador(false);
@@ -126,17 +64,6 @@ void CJuegoTruvali::MostrarCierre() {
   Refrescar();
   // Without its closing scene the round still ends: the score goes in a box.
   if (!completo) Mensaje(textoPregunta, "FIN");
-}
-
-void CJuegoTruvali::Avanzar() {
-  if (preguntasHechas < numPreguntas) {
-    MostrarSiguiente();
-    preguntasHechas += 1;
-  } else if (!pantalla.cierre) {
-    vista.Temporizador(false);
-    MostrarCierre();
-    Mensaje(kFinalizadaRonda, "FIN");
-  }
 }
 
 void CJuegoTruvali::Tick() {

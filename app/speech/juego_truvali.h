@@ -9,13 +9,12 @@
 #ifndef QUORVEL_JUEGO_TRUVALI_H
 #define QUORVEL_JUEGO_TRUVALI_H
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "escena.h"
 #include "juego_comun.h"
+#include "ronda_preguntas.h"
 
 namespace quorvel {
 
@@ -38,14 +37,14 @@ class CVistaTruvali : public CVistaBase {
   virtual void Refrescar(const PantallaTruvali &pantalla) = 0;
 };
 
-class CJuegoTruvali {
+class CJuegoTruvali : public CRondaPreguntas<PantallaTruvali, CVistaTruvali> {
  public:
   // tema: a safe theme name (the service has checked it); numPreguntas: 1..10.
   CJuegoTruvali(std::string tema, int numPreguntas, CMotorJuego &motor, CVistaTruvali &vista,
                 FuenteAzar azar = {});
 
-  // Starts the round once the recogniser is ready; escenas are the theme's scene ids as the
-  // recogniser loaded them (grammar n belongs to escenas[n]).
+  // Starts the round (score 0) once the recogniser is ready; escenas are the theme's scene ids
+  // as the recogniser loaded them (grammar n belongs to escenas[n]).
   void Empezar(std::vector<std::string> escenas);
 
   // The 100 ms timer.
@@ -60,57 +59,22 @@ class CJuegoTruvali {
   void Acierto();
   void Fallo();
 
-  // Whether a question may be shown as text only when its mode is not "audio" (default: the
-  // voice's own rule, which shows audio-only questions when there is no voice).
-  void PonerPlanteamientoVisible(std::function<bool(const std::string &)> regla);
-  // Called right before every listening turn starts (for demos and end-to-end tests).
-  void PonerObservadorTurno(std::function<void()> f) { observadorTurno = std::move(f); }
-
-  const PantallaTruvali &Pantalla() const { return pantalla; }
   int Puntuacion() const { return puntuacion; }
-  int PreguntasHechas() const { return preguntasHechas; }
-  int NumPreguntas() const { return numPreguntas; }
   int TicksEscucha() const { return ticksEscucha; }
   bool Hablando() const { return hablando != 0; }
   bool Acertada() const { return acertada != 0; }
-  int GramaticaActual() const { return gramaticaActual; }
-  const CEscena &EscenaActual() const { return escenaActual; }
-  bool EnCierre() const { return pantalla.cierre; }
 
  private:
-  void MostrarSiguiente();
-  void MostrarPregunta(const CEscena &escena);
-  void MostrarCierre();
-  void Avanzar();
-  void Escuchar();
-  void Refrescar();
-  void Mensaje(const std::string &texto, const std::string &titulo);
+  bool EscenaCompleta(const CEscena &escena) const override;
+  void MostrarPregunta(const CEscena &escena) override;
+  void MostrarCierre() override;
   // A question is on screen (not the closing scene, not an empty theme).
   bool HayPregunta() const { return gramaticaActual >= 0 && !pantalla.cierre; }
 
-  std::string tema;
-  CMotorJuego &motor;
-  CVistaTruvali &vista;
-  FuenteAzar azar;
-  std::optional<CEleccionPreguntas> eleccion;
-  std::function<bool(const std::string &)> planteamientoVisible;
-  std::function<void()> observadorTurno;
-
-  PantallaTruvali pantalla;
   int hablando = 0;
-  std::string colorRespuesta = kVerde;
-  CEscena escenaActual;
-  std::string modoPlant;
-  int gramaticaActual = -1;
-  std::string textoPregunta;
-  std::string textoRespuesta;
   int acertada = 0;
   int ticksEscucha = 0;
-  int numPreguntas;
-  int preguntasHechas = 0;
   int puntuacion = 0;
-  int ticksMensaje = 0;
-  bool escuchaFallida = false;
 };
 
 }  // namespace quorvel
