@@ -8,12 +8,14 @@
 #include <wx/image.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include <string>
 #include <string_view>
 
 #include "cargador_imagen.h"
 #include "hilo_reconocimiento.h"
+#include "juego_comun.h"
 #include "texto_wx.h"
 #include "voz.h"
 
@@ -66,6 +68,28 @@ class LugarImagen {
 inline void PonerTexto(wxStaticText *t, std::string_view texto) {
   const wxString nuevo = De1252(texto);
   if (t->GetLabel() != nuevo) t->SetLabel(nuevo);
+}
+
+// A line of question or answer text of Truvali and Pemoxa: centred, 30 pixels high, its width
+// set by the layout.
+inline wxStaticText *LineaJuego(wxWindow *padre, int id) {
+  auto *t = new wxStaticText(padre, id, "", wxDefaultPosition, wxDefaultSize,
+                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+  t->SetFont(FuenteJuego(30));
+  return t;
+}
+
+// The colour an answer is shown in, by the name the rules give ("verde", "rojo").
+inline wxColour ColorRespuesta(const std::string &nombre) {
+  return nombre == kVerde ? wxColour(0, 205, 0) : wxColour(255, 0, 0);
+}
+
+// The rules' 100 ms timer, started (unless it runs) or stopped.
+inline void PonerTemporizador(wxTimer &t, bool activo) {
+  if (activo && !t.IsRunning())
+    t.Start(100);
+  else if (!activo)
+    t.Stop();
 }
 
 // The voice as the workers use it.

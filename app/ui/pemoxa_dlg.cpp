@@ -6,11 +6,6 @@
 
 namespace quorvel {
 
-namespace {
-const wxColour kColorVerde(0, 205, 0);
-const wxColour kColorRojo(255, 0, 0);
-}  // namespace
-
 CPemoxaDlg::CPemoxaDlg(wxWindow *padre, const std::string &tema, int numPreguntas)
     : wxDialog(padre, 146, De1252("\xA1Pemoxa!"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
@@ -21,13 +16,8 @@ CPemoxaDlg::CPemoxaDlg(wxWindow *padre, const std::string &tema, int numPregunta
       temporizador(this, 1),
       imagen(this, 1026, 425, 375),
       luz(this, 1058, 60, 60) {
-  const wxFont fuente = FuenteJuego(30);
-  pregunta = new wxStaticText(this, 1025, "", wxDefaultPosition, wxDefaultSize,
-                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-  respuesta = new wxStaticText(this, 1027, "", wxDefaultPosition, wxDefaultSize,
-                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-  pregunta->SetFont(fuente);
-  respuesta->SetFont(fuente);
+  pregunta = LineaJuego(this, 1025);
+  respuesta = LineaJuego(this, 1027);
   progreso = new wxGauge(this, 1019, 100, wxDefaultPosition, wxSize(24, 300), wxGA_VERTICAL);
   pista = new wxButton(this, kIdPista, De1252("\xBFPISTA?"));
   pista->SetBitmap(cargador.CargarImagen("Images\\icono_int.png", 41, 41));
@@ -110,7 +100,7 @@ int CPemoxaDlg::ShowModal() {
 void CPemoxaDlg::Refrescar(const PantallaPemoxa &p) {
   PonerTexto(pregunta, p.textoPregunta);
   PonerTexto(respuesta, p.textoRespuesta);
-  respuesta->SetForegroundColour(p.colorRespuesta == kVerde ? kColorVerde : kColorRojo);
+  respuesta->SetForegroundColour(ColorRespuesta(p.colorRespuesta));
   pregunta->Show(p.preguntaVisible);
   imagen.Mostrar(cargador, p.imagen);
   luz.Mostrar(cargador, p.luz == Luz::Roja ? "Images\\semaforoROJO.jpg" : "Images\\semaforoVERDE.jpg");
@@ -128,11 +118,6 @@ void CPemoxaDlg::Mensaje(const std::string &texto, const std::string &titulo) {
   MostrarMensaje(this, texto, titulo);
 }
 
-void CPemoxaDlg::Temporizador(bool activo) {
-  if (activo && !temporizador.IsRunning())
-    temporizador.Start(100);
-  else if (!activo)
-    temporizador.Stop();
-}
+void CPemoxaDlg::Temporizador(bool activo) { PonerTemporizador(temporizador, activo); }
 
 }  // namespace quorvel

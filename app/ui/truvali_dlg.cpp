@@ -6,11 +6,6 @@
 
 namespace quorvel {
 
-namespace {
-const wxColour kColorVerde(0, 205, 0);
-const wxColour kColorRojo(255, 0, 0);
-}  // namespace
-
 CTruvaliDlg::CTruvaliDlg(wxWindow *padre, const std::string &tema, int numPreguntas)
     : wxDialog(padre, 134, De1252("\xA1Truvali!"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
@@ -21,13 +16,8 @@ CTruvaliDlg::CTruvaliDlg(wxWindow *padre, const std::string &tema, int numPregun
       temporizador(this, 1),
       imagen(this, 1026, 425, 375),
       luz(this, 1058, 60, 60) {
-  const wxFont fuente = FuenteJuego(30);
-  pregunta = new wxStaticText(this, 1025, "", wxDefaultPosition, wxDefaultSize,
-                              wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-  respuesta = new wxStaticText(this, 1027, "", wxDefaultPosition, wxDefaultSize,
-                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-  pregunta->SetFont(fuente);
-  respuesta->SetFont(fuente);
+  pregunta = LineaJuego(this, 1025);
+  respuesta = LineaJuego(this, 1027);
   progreso = new wxGauge(this, 1019, 100, wxDefaultPosition, wxSize(24, 300), wxGA_VERTICAL);
   acierto = new wxButton(this, 1008, "ACIERTO");
   fallo = new wxButton(this, 1009, "FALLO");
@@ -96,7 +86,7 @@ int CTruvaliDlg::ShowModal() {
 void CTruvaliDlg::Refrescar(const PantallaTruvali &p) {
   PonerTexto(pregunta, p.textoPregunta);
   PonerTexto(respuesta, p.textoRespuesta);
-  respuesta->SetForegroundColour(p.colorRespuesta == kVerde ? kColorVerde : kColorRojo);
+  respuesta->SetForegroundColour(ColorRespuesta(p.colorRespuesta));
   pregunta->Show(p.preguntaVisible);
   imagen.Mostrar(cargador, p.imagen);
   luz.Mostrar(cargador, p.luz == Luz::Roja ? "Images\\semaforoROJO.jpg" : "Images\\semaforoVERDE.jpg");
@@ -110,11 +100,6 @@ void CTruvaliDlg::Mensaje(const std::string &texto, const std::string &titulo) {
   MostrarMensaje(this, texto, titulo);
 }
 
-void CTruvaliDlg::Temporizador(bool activo) {
-  if (activo && !temporizador.IsRunning())
-    temporizador.Start(100);
-  else if (!activo)
-    temporizador.Stop();
-}
+void CTruvaliDlg::Temporizador(bool activo) { PonerTemporizador(temporizador, activo); }
 
 }  // namespace quorvel
