@@ -2,59 +2,19 @@
 // answer analysis and the three grammar writers must neither crash nor read past a buffer.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "analizador_respuestas.h"
-#include "avisos.h"
+#include "contenido_comun_fuzz.h"
 #include "escena.h"
 #include "generador_gramaticas.h"
 #include "pares.h"
 #include "rutas.h"
 
-namespace {
-
-// A folder of its own, removed when the fuzzer ends.
-struct Temporal {
-  explicit Temporal(const char *nombre) {
-    for (const char *raiz : {"/dev/shm", "/tmp"}) {
-      std::string plantilla = std::string(raiz) + "/" + nombre + "-XXXXXX";
-      if (::mkdtemp(plantilla.data())) {
-        ruta = plantilla;
-        return;
-      }
-    }
-    std::abort();
-  }
-  ~Temporal() {
-    std::error_code ec;
-    std::filesystem::remove_all(ruta, ec);
-  }
-  std::string ruta;
-};
-
-class Silencio : public quorvel::CAvisos {
- public:
-  void Mostrar(const std::string &, const std::string &) override {}
-};
-
-std::string Carpeta() {
-  // Files go to memory when possible: every write is flushed to disk otherwise, and the
-  // fuzzer would spend its time waiting for the disk.
-  static const Temporal temporal("contenido-pares");
-  static const std::string carpeta = temporal.ruta;
-  return carpeta;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tam) {
-  static Silencio silencio;
-  quorvel::PonerAvisos(&silencio);
+  contenido_fuzz::CallarAvisos();
   const std::string texto(reinterpret_cast<const char *>(datos), tam);
 
   const auto pares = quorvel::AnalizarPares(texto);
@@ -64,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tam) {
       std::abort();
   (void)quorvel::AnalizarLista(texto);
 
-  const std::string carpeta = Carpeta();
+  const std::string &carpeta = contenido_fuzz::Carpeta("contenido-pares");
   quorvel::EscribirArchivoAtomico(carpeta + "/e.scn", texto);
   if (quorvel::LeerPares(carpeta + "\\e.scn").size() != pares.size()) std::abort();
   std::vector<std::string> lista;

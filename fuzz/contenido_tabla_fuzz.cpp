@@ -3,58 +3,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "avisos.h"
+#include "contenido_comun_fuzz.h"
 #include "rutas.h"
 #include "tabla_accion_objeto.h"
 
-namespace {
-
-// A folder of its own, removed when the fuzzer ends.
-struct Temporal {
-  explicit Temporal(const char *nombre) {
-    for (const char *raiz : {"/dev/shm", "/tmp"}) {
-      std::string plantilla = std::string(raiz) + "/" + nombre + "-XXXXXX";
-      if (::mkdtemp(plantilla.data())) {
-        ruta = plantilla;
-        return;
-      }
-    }
-    std::abort();
-  }
-  ~Temporal() {
-    std::error_code ec;
-    std::filesystem::remove_all(ruta, ec);
-  }
-  std::string ruta;
-};
-
-class Silencio : public quorvel::CAvisos {
- public:
-  void Mostrar(const std::string &, const std::string &) override {}
-};
-
-std::string Base() {
-  // Files go to memory when possible: every write is flushed to disk otherwise, and the
-  // fuzzer would spend its time waiting for the disk.
-  static const Temporal temporal("contenido-tabla");
-  static const std::string base = temporal.ruta + "/salon";
-  return base;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tam) {
-  static Silencio silencio;
-  quorvel::PonerAvisos(&silencio);
+  contenido_fuzz::CallarAvisos();
   if (tam < 1) return 0;
   // The first byte chooses the cell count (up to 400, actions x objects of 20 x 20).
   const int celdas = static_cast<int>(datos[0]) * 400 / 255;
   const std::string texto(reinterpret_cast<const char *>(datos + 1), tam - 1);
-  const std::string base = Base();
+  const std::string base = contenido_fuzz::Carpeta("contenido-tabla") + "/salon";
   quorvel::EscribirArchivoAtomico(base + ".pao", texto);
 
   const auto tabla = quorvel::LeerTablaAccionObjeto(base, celdas);
