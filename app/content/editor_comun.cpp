@@ -97,9 +97,9 @@ bool ExisteEscena(const std::string &carpetaTema, const std::string &id) {
   return hallada;
 }
 
-bool ComprobarNombreEscenaNueva(const std::string &carpetaTema, const std::string &nombre,
-                                const std::string &tituloNombreVacio) {
-  if (nombre.empty()) {
+bool ComprobarNombreEscena(const std::string &carpetaTema, const std::string &nombre,
+                           bool esNueva, const std::string &tituloNombreVacio) {
+  if (esNueva && nombre.empty()) {
     Avisar("Introduce un nombre para la escena", tituloNombreVacio);
     return false;
   }
@@ -107,7 +107,7 @@ bool ComprobarNombreEscenaNueva(const std::string &carpetaTema, const std::strin
     Avisar(MensajeNombreNoValido(nombre), kTituloError);
     return false;
   }
-  if (ExisteEscena(carpetaTema, nombre)) {
+  if (esNueva && ExisteEscena(carpetaTema, nombre)) {
     Avisar("Ya existe una escena llamada '" + nombre +
                "' en este escenario: elija otro nombre para la escena nueva.",
            kTituloError);

@@ -78,11 +78,11 @@ int IndiceDeModoPlant(const std::string &modoPlant);
 // file (letter case ignored in both, as the lists and the theme names ignore it).
 bool ExisteEscena(const std::string &carpetaTema, const std::string &id);
 
-// Checks the name of a scene saved for the first time, telling the user what is wrong: empty
-// ("Introduce un nombre para la escena", with the given caption), not a safe name, or already
-// used in the theme (saving it would overwrite that scene).
-bool ComprobarNombreEscenaNueva(const std::string &carpetaTema, const std::string &nombre,
-                                const std::string &tituloNombreVacio);
+// Checks the name of a scene about to be saved, telling the user what is wrong: not a safe name,
+// and for a scene saved for the first time also empty ("Introduce un nombre para la escena",
+// with the given caption) or already used in the theme (saving would overwrite that scene).
+bool ComprobarNombreEscena(const std::string &carpetaTema, const std::string &nombre,
+                           bool esNueva, const std::string &tituloNombreVacio);
 
 // Makes sure the theme's escenas.lsc exists (an empty one is written when missing), so that a
 // scene saved for the first time is always listed. Throws ErrorArchivo.

@@ -89,11 +89,7 @@ bool CEditorEscenas::ElegirImagen(CInteraccionEditor &ui) {
 }
 
 bool CEditorEscenas::Guardar() {
-  if (esNueva && !ComprobarNombreEscenaNueva(carpetaTema, nombre, kTituloError)) return false;
-  if (!esNueva && !NombreSeguro(nombre)) {
-    Avisar(MensajeNombreNoValido(nombre), kTituloError);
-    return false;
-  }
+  if (!ComprobarNombreEscena(carpetaTema, nombre, esNueva, kTituloError)) return false;
   // The prompt is spoken, and its words lead the accepted answers in the grammar.
   if (!ComprobarTexto(planteamiento, true)) return false;
   try {

@@ -206,11 +206,7 @@ bool CEditorEscenasDorvik::ElegirImagen(CInteraccionEditor &ui) {
 }
 
 bool CEditorEscenasDorvik::Guardar() {
-  if (esNueva && !ComprobarNombreEscenaNueva(carpetaTema, nombre, kTituloAplicacion)) return false;
-  if (!esNueva && !NombreSeguro(nombre)) {
-    Avisar(MensajeNombreNoValido(nombre), kTituloError);
-    return false;
-  }
+  if (!ComprobarNombreEscena(carpetaTema, nombre, esNueva, kTituloAplicacion)) return false;
   if (!ComprobarTexto(planteamiento, true)) return false;
   try {
     if (esNueva) {
