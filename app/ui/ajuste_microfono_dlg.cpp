@@ -5,7 +5,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "editor_escenas_dlg.h"
+#include "cerrar_dialogo.h"
 #include "mezclador_alsa.h"
 #include "texto_wx.h"
 

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include "editor_escenas_dlg.h"
+#include "cerrar_dialogo.h"
 #include "texto_wx.h"
 
 namespace quorvel {

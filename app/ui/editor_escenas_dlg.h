@@ -5,11 +5,8 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
-#include <wx/generic/statbmpg.h>
 #include <wx/listbox.h>
-#include <wx/radiobut.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 #include <memory>
 #include <string>
@@ -17,12 +14,9 @@
 #include "cargador_imagen.h"
 #include "editor_comun.h"
 #include "editor_escenas.h"
+#include "formulario_escena.h"
 
 namespace quorvel {
-
-// Closes a dialog with a result: EndModal while it runs modally, otherwise (a window driven by
-// a test) the result is kept and the window hidden.
-void CerrarDialogo(wxDialog *d, int codigo);
 
 class CEditorEscenasDlg : public wxDialog {
  public:
@@ -43,12 +37,8 @@ class CEditorEscenasDlg : public wxDialog {
   CEditorEscenas editor;
   std::unique_ptr<CInteraccionEditor> propia;
   CInteraccionEditor *ui;
+  CFormularioEscena formulario;
   wxListBox *lista;                  // 1000
-  wxRadioButton *modos[3];           // 1015 "Audio", 1019 "Texto+Audio", 1020 "Texto"
-  wxRadioButton *sinModo;            // hidden: the group's "nothing chosen"
-  wxGenericStaticBitmap *imagen;     // 1003
-  wxTextCtrl *nombre;                // 1014
-  wxTextCtrl *planteamiento;         // 1007
   wxStaticText *tituloLista;         // 1036
   wxButton *posibilidades;           // 1033
 };

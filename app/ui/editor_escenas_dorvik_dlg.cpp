@@ -6,7 +6,7 @@
 #include <wx/stattext.h>
 
 #include "editor_comun_dlg.h"
-#include "editor_escenas_dlg.h"
+#include "formulario_escena.h"
 #include "texto_wx.h"
 
 namespace quorvel {
@@ -14,24 +14,11 @@ namespace quorvel {
 CEditorEscenasDorvikDlg::CEditorEscenasDorvikDlg(wxWindow *padre, const std::string &tema,
                                                  const std::string &nombreEscena, bool esNueva,
                                                  CInteraccionEditor *u)
-    : wxDialog(padre, 148, "Editor de Escenas") {
+    : wxDialog(padre, 148, "Editor de Escenas"), formulario(this) {
   if (!u) propia = std::make_unique<CInteraccionWx>(this);
   ui = u ? u : propia.get();
   editor.Iniciar(tema, nombreEscena, esNueva);
 
-  nombre = new wxTextCtrl(this, 1014, wxEmptyString);
-  imagen = new wxGenericStaticBitmap(this, 1003, wxNullBitmap, wxDefaultPosition, wxSize(190, 190),
-                                     wxBORDER_SIMPLE);
-  auto *elegir = new wxButton(this, 1002, "Elegir Imagen");
-  auto *grupo = new wxStaticBoxSizer(wxVERTICAL, this, "Planteamiento de la escena:");
-  planteamiento = new wxTextCtrl(grupo->GetStaticBox(), 1007, wxEmptyString, wxDefaultPosition,
-                                 ConvertDialogToPixels(wxSize(150, 40)), wxTE_MULTILINE);
-  modos[0] = new wxRadioButton(grupo->GetStaticBox(), 1015, "Audio", wxDefaultPosition,
-                               wxDefaultSize, wxRB_GROUP);
-  modos[1] = new wxRadioButton(grupo->GetStaticBox(), 1019, "Texto+Audio");
-  modos[2] = new wxRadioButton(grupo->GetStaticBox(), 1020, "Texto");
-  sinModo = new wxRadioButton(grupo->GetStaticBox(), wxID_ANY, wxEmptyString);
-  sinModo->Hide();
   acciones = new wxListBox(this, 1000, wxDefaultPosition, ConvertDialogToPixels(wxSize(100, 90)));
   objetos = new wxListBox(this, 1001, wxDefaultPosition, ConvertDialogToPixels(wxSize(100, 90)));
 
@@ -46,18 +33,6 @@ CEditorEscenasDorvikDlg::CEditorEscenasDorvikDlg(wxWindow *padre, const std::str
     c->Add(b, 0, wxTOP, 4);
     return c;
   };
-  auto *fila = new wxBoxSizer(wxHORIZONTAL);
-  fila->Add(new wxStaticText(this, wxID_ANY, "Nombre:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-  fila->Add(nombre, 1);
-  auto *izquierda = new wxBoxSizer(wxVERTICAL);
-  izquierda->Add(fila, 0, wxEXPAND | wxBOTTOM, 8);
-  izquierda->Add(imagen, 0, wxALIGN_CENTER);
-  izquierda->Add(elegir, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 6);
-  grupo->Add(planteamiento, 1, wxEXPAND | wxALL, 4);
-  auto *radios = new wxBoxSizer(wxHORIZONTAL);
-  for (auto *r : modos) radios->Add(r, 0, wxRIGHT, 8);
-  grupo->Add(radios, 0, wxALL, 4);
-  izquierda->Add(grupo, 1, wxEXPAND);
   auto *listas = new wxBoxSizer(wxHORIZONTAL);
   listas->Add(columna("Lista de Acciones:", acciones, 1042, 1043, 1044), 1, wxEXPAND | wxRIGHT, 8);
   listas->Add(columna("Lista de Objetos:", objetos, 1041, 1016, 1017), 1, wxEXPAND);
@@ -65,25 +40,14 @@ CEditorEscenasDorvikDlg::CEditorEscenasDorvikDlg(wxWindow *padre, const std::str
   derecha->Add(listas, 1, wxEXPAND);
   derecha->Add(new wxButton(this, 1004, De1252("Editar Acci\xF3n - Objeto")), 0,
                wxALIGN_CENTER | wxTOP, 8);
-  auto *cuerpo = new wxBoxSizer(wxHORIZONTAL);
-  cuerpo->Add(izquierda, 0, wxEXPAND | wxRIGHT, 12);
-  cuerpo->Add(derecha, 1, wxEXPAND);
-  auto *pie = new wxBoxSizer(wxHORIZONTAL);
-  pie->Add(new wxButton(this, 1031, "Guardar"), 0, wxRIGHT, 8);
-  pie->Add(new wxButton(this, 1032, "Cancelar"));
-  auto *caja = new wxBoxSizer(wxVERTICAL);
-  caja->Add(cuerpo, 1, wxEXPAND | wxALL, 12);
-  caja->Add(pie, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-  SetSizerAndFit(caja);
-  CentreOnParent();
+  formulario.Maquetar(this, derecha, [this] {
+    LeerControles();
+    return editor.Guardar();
+  });
 
   editor.Inicializar();
-  sinModo->SetValue(true);
   if (!editor.EsNueva()) {
-    nombre->ChangeValue(De1252(editor.Nombre()));
-    nombre->Disable();
-    planteamiento->ChangeValue(De1252(editor.Planteamiento()));
-    if (editor.Modo() >= 0 && editor.Modo() < 3) modos[editor.Modo()]->SetValue(true);
+    formulario.Mostrar(editor.Nombre(), editor.Planteamiento(), editor.Modo(), false);
     RellenarListas();
     MostrarImagen();
   }
@@ -106,20 +70,12 @@ CEditorEscenasDorvikDlg::CEditorEscenasDorvikDlg(wxWindow *padre, const std::str
   Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
     if (editor.ElegirImagen(*ui)) MostrarImagen();
   }, 1002);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
-    LeerControles();
-    if (editor.Guardar()) CerrarDialogo(this, wxID_OK);
-  }, 1031);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { CerrarDialogo(this, wxID_CANCEL); }, 1032);
 }
 
 void CEditorEscenasDorvikDlg::LeerControles() {
-  editor.PonerNombre(A1252(nombre->GetValue()));
-  editor.PonerPlanteamiento(A1252(planteamiento->GetValue()));
-  int modo = -1;
-  for (int i = 0; i < 3; ++i)
-    if (modos[i]->GetValue()) modo = i;
-  editor.PonerModo(modo);
+  editor.PonerNombre(formulario.Nombre());
+  editor.PonerPlanteamiento(formulario.Planteamiento());
+  editor.PonerModo(formulario.Modo());
 }
 
 void CEditorEscenasDorvikDlg::RellenarListas() {
@@ -130,9 +86,7 @@ void CEditorEscenasDorvikDlg::RellenarListas() {
 }
 
 void CEditorEscenasDorvikDlg::MostrarImagen() {
-  const std::string ruta = editor.RutaImagenMostrada();
-  wxBitmap b = ruta.empty() ? wxNullBitmap : cargador.CargarImagen(ruta, 190, 190);
-  imagen->SetBitmap(b.IsOk() ? b : wxNullBitmap);
+  formulario.MostrarImagen(cargador, editor.RutaImagenMostrada());
 }
 
 }  // namespace quorvel

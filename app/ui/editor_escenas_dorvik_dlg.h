@@ -4,10 +4,7 @@
 #define QUORVEL_EDITOR_ESCENAS_DORVIK_DLG_H
 
 #include <wx/dialog.h>
-#include <wx/generic/statbmpg.h>
 #include <wx/listbox.h>
-#include <wx/radiobut.h>
-#include <wx/textctrl.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +12,7 @@
 #include "cargador_imagen.h"
 #include "editor_comun.h"
 #include "editor_escenas_dorvik.h"
+#include "formulario_escena.h"
 
 namespace quorvel {
 
@@ -35,13 +33,9 @@ class CEditorEscenasDorvikDlg : public wxDialog {
   CEditorEscenasDorvik editor;
   std::unique_ptr<CInteraccionEditor> propia;
   CInteraccionEditor *ui;
-  wxGenericStaticBitmap *imagen;  // 1003
+  CFormularioEscena formulario;
   wxListBox *objetos;             // 1001
   wxListBox *acciones;            // 1000
-  wxRadioButton *modos[3];        // 1015 "Audio", 1019 "Texto+Audio", 1020 "Texto"
-  wxRadioButton *sinModo;         // hidden: the group's "nothing chosen"
-  wxTextCtrl *planteamiento;      // 1007
-  wxTextCtrl *nombre;             // 1014
 };
 
 }  // namespace quorvel
