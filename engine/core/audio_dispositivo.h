@@ -6,6 +6,7 @@
 #ifndef SENDREL_AUDIO_DISPOSITIVO_H
 #define SENDREL_AUDIO_DISPOSITIVO_H
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,29 @@ template <class Anillo> class Registro {
   std::mutex m_;
   std::unordered_map<void *, std::shared_ptr<Anillo>> anillos_;
 };
+
+// A buffer header's state flags (SENDREL_AUDIO_*), shared between the worker thread and the
+// client: read with acquire, written with release, so the samples travel with them.
+inline unsigned indicadores(CabeceraAudio &c) {
+  return std::atomic_ref<unsigned>(c.indicadores).load(std::memory_order_acquire);
+}
+inline void pon_indicadores(CabeceraAudio &c, unsigned v) {
+  std::atomic_ref<unsigned>(c.indicadores).store(v, std::memory_order_release);
+}
+
+// A failed opening leaves the record empty: no buffers, no handle, nothing in progress.
+template <class Dispositivo> void vaciar_anillo(Dispositivo *d, int buffers) {
+  for (int i = 0; i < buffers; ++i) {
+    d->datos[i] = nullptr;
+    d->cabeceras[i] = nullptr;
+  }
+  d->manejador = nullptr;
+  d->buffer_actual = 0;
+  d->posicion = 0;
+}
+
+// The error code of an opening that ran out of memory ("No ha memoria disponible").
+constexpr int kCodigoSinMemoria = 7;
 
 // Buffers the reader has taken from an open capture ring since it was opened; -1 when the
 // record is not open. (For tests and tools that follow a capture from outside.)

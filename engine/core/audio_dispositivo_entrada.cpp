@@ -25,14 +25,6 @@ constexpr int kBuffers = SENDREL_BUFFERS_ENTRADA;
 constexpr unsigned kHecho = SENDREL_AUDIO_HECHO;
 constexpr unsigned kPreparado = SENDREL_AUDIO_PREPARADO;
 constexpr unsigned kEnCola = SENDREL_AUDIO_EN_COLA;
-constexpr int kCodigoSinMemoria = 7;
-
-unsigned indicadores(CabeceraAudio &c) {
-  return std::atomic_ref<unsigned>(c.indicadores).load(std::memory_order_acquire);
-}
-void pon_indicadores(CabeceraAudio &c, unsigned v) {
-  std::atomic_ref<unsigned>(c.indicadores).store(v, std::memory_order_release);
-}
 
 struct Captura {
   int S = 0;
@@ -97,13 +89,7 @@ Registro<Captura> &registro() {
 }
 
 void vaciar(DispositivoEntrada *d) {
-  for (int i = 0; i < kBuffers; ++i) {
-    d->datos[i] = nullptr;
-    d->cabeceras[i] = nullptr;
-  }
-  d->manejador = nullptr;
-  d->buffer_actual = 0;
-  d->posicion = 0;
+  vaciar_anillo(d, kBuffers);
   d->iniciado = 0;
 }
 

@@ -24,14 +24,6 @@ constexpr int kBuffers = SENDREL_BUFFERS_SALIDA;
 constexpr unsigned kHecho = SENDREL_AUDIO_HECHO;
 constexpr unsigned kPreparado = SENDREL_AUDIO_PREPARADO;
 constexpr unsigned kEnCola = SENDREL_AUDIO_EN_COLA;
-constexpr int kCodigoSinMemoria = 7;
-
-unsigned indicadores(CabeceraAudio &c) {
-  return std::atomic_ref<unsigned>(c.indicadores).load(std::memory_order_acquire);
-}
-void pon_indicadores(CabeceraAudio &c, unsigned v) {
-  std::atomic_ref<unsigned>(c.indicadores).store(v, std::memory_order_release);
-}
 bool pendiente(CabeceraAudio &c) {
   unsigned ind = indicadores(c);
   return (ind & kEnCola) && !(ind & kHecho);
@@ -95,15 +87,7 @@ Registro<Reproduccion> &registro() {
   return *r;
 }
 
-void vaciar(DispositivoSalida *d) {
-  for (int i = 0; i < kBuffers; ++i) {
-    d->datos[i] = nullptr;
-    d->cabeceras[i] = nullptr;
-  }
-  d->manejador = nullptr;
-  d->buffer_actual = 0;
-  d->posicion = 0;
-}
+void vaciar(DispositivoSalida *d) { vaciar_anillo(d, kBuffers); }
 
 int falla(DispositivoSalida *d, int codigo) {
   std::printf("Error al abrir el dispositivo de audio D/A %d\n", codigo);
