@@ -19,32 +19,6 @@ namespace {
 // Pictures larger than this are not taken (nor read into memory).
 constexpr off_t kMaxBytesImagen = off_t(64) << 20;
 
-// Writes the bytes to a fresh temporary file in the folder and links it under the final name:
-// the picture appears whole or not at all, and a file that appeared meanwhile is never
-// replaced. 0, EEXIST when the name was taken meanwhile, or the errno of the failure.
-int EscribirSinSobrescribir(const std::string &carpeta, const std::string &nombre,
-                            const std::string &datos) {
-  std::string temporal = carpeta + "/." + nombre + ".XXXXXX";
-  int fd = ::mkstemp(temporal.data());
-  if (fd < 0) return errno;
-  int fallo = 0;
-  std::string_view resto = datos;
-  while (!resto.empty() && !fallo) {
-    ssize_t n = ::write(fd, resto.data(), resto.size());
-    if (n < 0) {
-      if (errno != EINTR) fallo = errno;
-    } else {
-      resto.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  if (!fallo && ::fchmod(fd, 0644) != 0) fallo = errno;
-  if (!fallo && ::fsync(fd) != 0) fallo = errno;
-  if (::close(fd) != 0 && !fallo) fallo = errno;
-  if (!fallo && ::link(temporal.c_str(), (carpeta + "/" + nombre).c_str()) != 0) fallo = errno;
-  ::unlink(temporal.c_str());
-  return fallo;
-}
-
 }  // namespace
 
 std::string ProblemaTexto(std::string_view texto, bool gramatica) {
@@ -201,7 +175,7 @@ std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpet
       if (LeerArchivo(destino, existente) && existente == Datos()) return candidato;
       continue;
     }
-    const int fallo = EscribirSinSobrescribir(carpeta, candidato, Datos());
+    const int fallo = EscribirArchivoNuevo(destino, Datos());
     if (fallo == 0) return candidato;
     if (fallo == EEXIST) continue;  // taken meanwhile: try the next name
     throw ErrorArchivo(destino, MotivoSistema(fallo));

@@ -66,34 +66,65 @@ bool EscribirTodo(int fd, std::string_view datos) {
   return true;
 }
 
-}  // namespace
-
-void EscribirArchivoAtomico(std::string_view ruta, std::string_view contenido) {
-  const std::string nativa = RutaNativa(ruta);
-  if (nativa.empty()) throw ErrorArchivo(std::string(ruta), MotivoSistema(ENOENT));
+// The folder part (with its final '/', or "") and the name of a native path.
+void Partir(const std::string &nativa, std::string &carpeta, std::string &nombre) {
   const std::size_t barra = nativa.rfind('/');
-  const std::string carpeta = barra == std::string::npos ? "" : nativa.substr(0, barra + 1);
-  const std::string nombre = barra == std::string::npos ? nativa : nativa.substr(barra + 1);
-  if (nombre.empty()) throw ErrorArchivo(std::string(ruta), MotivoSistema(EISDIR));
+  carpeta = barra == std::string::npos ? "" : nativa.substr(0, barra + 1);
+  nombre = barra == std::string::npos ? nativa : nativa.substr(barra + 1);
+}
 
-  std::string temporal = carpeta + "." + nombre + ".XXXXXX";
+// Writes the bytes to a fresh temporary file beside `nativa`, with mode `modo`, flushed to disk;
+// its name in `temporal`. 0 or the errno of the failure (the temporary file is then gone).
+int EscribirTemporal(const std::string &nativa, std::string_view contenido, mode_t modo,
+                     std::string &temporal) {
+  std::string carpeta, nombre;
+  Partir(nativa, carpeta, nombre);
+  temporal = carpeta + "." + nombre + ".XXXXXX";
   int fd = ::mkstemp(temporal.data());
-  if (fd < 0) throw ErrorArchivo(std::string(ruta), MotivoSistema(errno));
-
-  mode_t modo = 0644;
-  struct stat st {};
-  if (::stat(nativa.c_str(), &st) == 0) modo = st.st_mode & 07777;
-
+  if (fd < 0) return errno;
   int fallo = 0;
   if (!EscribirTodo(fd, contenido)) fallo = errno;
   if (!fallo && ::fchmod(fd, modo) != 0) fallo = errno;
   if (!fallo && ::fsync(fd) != 0) fallo = errno;
   if (::close(fd) != 0 && !fallo) fallo = errno;
-  if (!fallo && ::rename(temporal.c_str(), nativa.c_str()) != 0) fallo = errno;
-  if (fallo) {
+  if (fallo) ::unlink(temporal.c_str());
+  return fallo;
+}
+
+// The native path of a file to write, or the errno that refuses it (no name).
+int RutaDeEscritura(std::string_view ruta, std::string &nativa) {
+  nativa = RutaNativa(ruta);
+  if (nativa.empty()) return ENOENT;
+  std::string carpeta, nombre;
+  Partir(nativa, carpeta, nombre);
+  return nombre.empty() ? EISDIR : 0;
+}
+
+}  // namespace
+
+void EscribirArchivoAtomico(std::string_view ruta, std::string_view contenido) {
+  std::string nativa, temporal;
+  int fallo = RutaDeEscritura(ruta, nativa);
+  if (fallo) throw ErrorArchivo(std::string(ruta), MotivoSistema(fallo));
+  mode_t modo = 0644;
+  struct stat st {};
+  if (::stat(nativa.c_str(), &st) == 0) modo = st.st_mode & 07777;
+  fallo = EscribirTemporal(nativa, contenido, modo, temporal);
+  if (!fallo && ::rename(temporal.c_str(), nativa.c_str()) != 0) {
+    fallo = errno;
     ::unlink(temporal.c_str());
-    throw ErrorArchivo(std::string(ruta), MotivoSistema(fallo));
   }
+  if (fallo) throw ErrorArchivo(std::string(ruta), MotivoSistema(fallo));
+}
+
+int EscribirArchivoNuevo(std::string_view ruta, std::string_view contenido) {
+  std::string nativa, temporal;
+  int fallo = RutaDeEscritura(ruta, nativa);
+  if (!fallo) fallo = EscribirTemporal(nativa, contenido, 0644, temporal);
+  if (fallo) return fallo;
+  if (::link(temporal.c_str(), nativa.c_str()) != 0) fallo = errno;
+  ::unlink(temporal.c_str());
+  return fallo;
 }
 
 void AnadirAlFinalAtomico(std::string_view ruta, std::string_view texto) {

@@ -22,6 +22,12 @@ bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error = nul
 // Throws ErrorArchivo on failure; the temporary file is then removed.
 void EscribirArchivoAtomico(std::string_view ruta, std::string_view contenido);
 
+// Writes a new file with exactly these bytes and never replaces one: they go to a temporary file
+// in the same folder, flushed to disk and linked under the name, so the file appears whole or
+// not at all, and a file that appeared meanwhile is kept. 0, EEXIST when the name is taken, or
+// the errno of the failure.
+int EscribirArchivoNuevo(std::string_view ruta, std::string_view contenido);
+
 // Appends texto at the end of an existing file the same safe way. Throws ErrorArchivo when the
 // file does not exist or cannot be read or replaced.
 void AnadirAlFinalAtomico(std::string_view ruta, std::string_view texto);

@@ -253,27 +253,9 @@ std::string CopiarImagen(std::string_view origen, std::string_view carpetaImagen
   int error = 0;
   if (!LeerArchivo(fuente, datos, &error)) throw ErrorArchivo(fuente, MotivoSistema(error));
 
-  // Write a temporary file and link it under the final name: the picture appears whole or
-  // not at all, and a file that appeared meanwhile is not replaced.
-  std::string temporal = RutaNativa(Unir(carpetaImagenes, "." + nombre + ".XXXXXX"));
-  int fd = ::mkstemp(temporal.data());
-  if (fd < 0) throw ErrorArchivo(destino, MotivoSistema(errno));
-  int fallo = 0;
-  std::string_view resto = datos;
-  while (!resto.empty() && !fallo) {
-    ssize_t n = ::write(fd, resto.data(), resto.size());
-    if (n < 0) {
-      if (errno != EINTR) fallo = errno;
-    } else {
-      resto.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  if (!fallo && ::fchmod(fd, 0644) != 0) fallo = errno;
-  if (!fallo && ::fsync(fd) != 0) fallo = errno;
-  if (::close(fd) != 0 && !fallo) fallo = errno;
-  if (!fallo && ::link(temporal.c_str(), destino.c_str()) != 0 && errno != EEXIST) fallo = errno;
-  ::unlink(temporal.c_str());
-  if (fallo) throw ErrorArchivo(destino, MotivoSistema(fallo));
+  // The picture appears whole or not at all, and a file that appeared meanwhile is kept.
+  const int fallo = EscribirArchivoNuevo(destino, datos);
+  if (fallo && fallo != EEXIST) throw ErrorArchivo(destino, MotivoSistema(fallo));
   return nombre;
 }
 
