@@ -90,6 +90,16 @@ bool ComprobarNombreEscena(const std::string &carpetaTema, const std::string &no
   return true;
 }
 
+CEscena LeerEscenaEditada(const std::string &carpetaTema, const std::string &nombreEscena) {
+  CEscena escena;
+  if (!NombreSeguro(nombreEscena)) {
+    Avisar(MensajeNombreNoValido(nombreEscena), kTituloError);
+    return escena;
+  }
+  escena.Cargar(carpetaTema + "\\" + nombreEscena + ".scn", "Images\\");
+  return escena;
+}
+
 void AsegurarListaEscenas(const std::string &carpetaTema) {
   const std::string lista = carpetaTema + "\\escenas.lsc";
   struct stat st {};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "avisos.h"
+#include "escena.h"
 
 namespace quorvel {
 
@@ -83,6 +84,10 @@ bool ExisteEscena(const std::string &carpetaTema, const std::string &id);
 // with the given caption) or already used in the theme (saving would overwrite that scene).
 bool ComprobarNombreEscena(const std::string &carpetaTema, const std::string &nombre,
                            bool esNueva, const std::string &tituloNombreVacio);
+
+// The scene `nombreEscena` of the theme as an editor opens it. Ids come from the theme's list:
+// one that could reach outside the theme is not opened (message shown, empty scene).
+CEscena LeerEscenaEditada(const std::string &carpetaTema, const std::string &nombreEscena);
 
 // Makes sure the theme's escenas.lsc exists (an empty one is written when missing), so that a
 // scene saved for the first time is always listed. Throws ErrorArchivo.

@@ -13,14 +13,7 @@ void CEditorEscenas::Iniciar(const std::string &juegoElegido, const std::string 
   escena = CEscena();
   if (nueva) return;
   nombre = nombreEscena;
-  // Ids come from the theme's list: one that could reach outside the theme is not opened.
-  if (!NombreSeguro(nombreEscena)) {
-    Avisar(MensajeNombreNoValido(nombreEscena), kTituloError);
-    return;
-  }
-  CEscena leida;
-  leida.Cargar(carpetaTema + "\\" + nombreEscena + ".scn", "Images\\");
-  escena = std::move(leida);
+  escena = LeerEscenaEditada(carpetaTema, nombreEscena);
   imagenRel = escena.ImagenRel();
 }
 

@@ -34,13 +34,7 @@ void CEditorEscenasDorvik::Iniciar(const std::string &tema, const std::string &n
   numCeldas = 0;
   if (nueva) return;
   nombre = nombreEscena;
-  if (!NombreSeguro(nombreEscena)) {
-    Avisar(MensajeNombreNoValido(nombreEscena), kTituloError);
-    return;
-  }
-  CEscena leida;
-  leida.Cargar(carpetaTema + "\\" + nombreEscena + ".scn", "Images\\");
-  escena = std::move(leida);
+  escena = LeerEscenaEditada(carpetaTema, nombreEscena);
   imagenRel = escena.ImagenRel();
 }
 
