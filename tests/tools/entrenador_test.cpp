@@ -19,29 +19,17 @@
 #include <vector>
 
 #include "modelos.h"
+#include "orden_prueba.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using prueba_orden::Salida;
+
 const std::string kEntrenar = std::string(ZUVELA_BIN) + "/sendrel-entrenar";
 
-struct Salida {
-  int estado = -1;
-  std::string texto;
-};
-
-Salida ejecutar(const std::string &orden) {
-  Salida s;
-  FILE *p = popen((orden + " 2>&1").c_str(), "r");
-  if (!p) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.texto.append(buf, n);
-  const int st = pclose(p);
-  s.estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return s;
-}
+Salida ejecutar(const std::string &orden) { return prueba_orden::EjecutarOrden(orden + " 2>&1"); }
 
 std::vector<int16_t> leer_pcm16(const std::string &ruta, int &frecuencia) {
   std::ifstream f(ruta, std::ios::binary);

@@ -10,16 +10,15 @@
 #include <fstream>
 #include <string>
 
+#include "orden_prueba.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kG2p = std::string(ZUVELA_BIN) + "/sendrel-g2p";
+using prueba_orden::Salida;
 
-struct Salida {
-  int estado = -1;
-  std::string texto;
-};
+const std::string kG2p = std::string(ZUVELA_BIN) + "/sendrel-g2p";
 
 // Runs the tool through the shell in a folder of its own, with `entrada` on standard input.
 Salida ejecutar(const std::string &argumentos, const std::string &entrada = "") {
@@ -30,14 +29,7 @@ Salida ejecutar(const std::string &argumentos, const std::string &entrada = "") 
   std::ofstream(dir / "excepciones.txt", std::ios::binary) << "km kil'ometros\n";
   const std::string orden = "cd '" + dir.string() + "' && '" + kG2p + "' " + argumentos +
                             " < entrada.txt 2>/dev/null";
-  Salida s;
-  if (FILE *p = popen(orden.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.texto.append(buf, n);
-    const int st = pclose(p);
-    s.estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
+  const Salida s = prueba_orden::EjecutarOrden(orden);
   fs::remove_all(dir);
   return s;
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "orden_prueba.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,14 +40,10 @@ class SendrelParam : public ::testing::Test {
   Resultado ejecutar(const std::string &argumentos) {
     const std::string err = (dir_ / "errores.txt").string();
     const std::string orden = "'" + programa_ + "' " + argumentos + " 2>'" + err + "'";
+    const prueba_orden::Salida s = prueba_orden::EjecutarOrden(orden);
     Resultado r;
-    std::FILE *p = popen(orden.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.salida.append(buf, n);
-    const int st = pclose(p);
-    r.estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    r.estado = s.estado;
+    r.salida = s.texto;
     r.errores = leer(err);
     return r;
   }

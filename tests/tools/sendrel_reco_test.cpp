@@ -16,30 +16,18 @@
 #include <vector>
 
 #include "../engine/modelo_diminuto.h"
+#include "orden_prueba.h"
 #include "sendrel.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using prueba_orden::Salida;
+
 const std::string kReco = std::string(ZUVELA_BIN) + "/sendrel-reco";
 
-struct Salida {
-  int estado = -1;
-  std::string texto;
-};
-
-Salida ejecuta(const std::string &orden) {
-  Salida s;
-  FILE *p = popen((orden + " 2>&1").c_str(), "r");
-  if (!p) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) s.texto.append(buf, n);
-  int st = pclose(p);
-  s.estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return s;
-}
+Salida ejecuta(const std::string &orden) { return prueba_orden::EjecutarOrden(orden + " 2>&1"); }
 
 // The tiny model of the audio tests: two vowel-like sounds and silence, modelled from the
 // engine's own front-end.
