@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "entorno_wx.h"
 #include "ajuste_microfono_dlg.h"
 #include "anadir_respuesta_dlg.h"
 #include "ayudas_contenido.h"
@@ -48,20 +49,7 @@ using pruebas::EscribirBytes;
 using pruebas::LeerBytes;
 using Entrada = CGuion::Entrada;
 
-class EntornoWx : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char nombre[] = "editores_gui_test";
-    static char *argv[] = {nombre, nullptr};
-    wxApp::SetInstance(new wxApp());
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "sin pantalla";
-    ASSERT_TRUE(wxTheApp->CallOnInit());
-    wxInitAllImageHandlers();
-  }
-  void TearDown() override { wxEntryCleanup(); }
-};
-const auto *const entorno = ::testing::AddGlobalTestEnvironment(new EntornoWx);
+const auto *const entorno = ::testing::AddGlobalTestEnvironment(new pruebas::EntornoWx);
 
 void Pintar(int vueltas = 10) {
   for (int i = 0; i < vueltas; ++i) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 
+#include "entorno_wx.h"
 #include "ayudas_servicio.h"
 #include "dorvik_dlg.h"
 #include "pemoxa_dlg.h"
@@ -43,23 +44,18 @@ class GanchoMensajes : public wxModalDialogHook {
 };
 GanchoMensajes *gancho = nullptr;
 
-class EntornoWx : public ::testing::Environment {
+// Message boxes are answered by the hook for the whole program.
+class EntornoWx : public pruebas::EntornoWx {
  public:
   void SetUp() override {
-    static int argc = 1;
-    static char nombre[] = "juegos_gui_test";
-    static char *argv[] = {nombre, nullptr};
-    wxApp::SetInstance(new wxApp());
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "sin pantalla";
-    ASSERT_TRUE(wxTheApp->CallOnInit());
-    wxInitAllImageHandlers();
+    pruebas::EntornoWx::SetUp();
     gancho = new GanchoMensajes;
     gancho->Register();
   }
   void TearDown() override {
     gancho->Unregister();
     delete gancho;
-    wxEntryCleanup();
+    pruebas::EntornoWx::TearDown();
   }
 };
 const auto *const entorno = ::testing::AddGlobalTestEnvironment(new EntornoWx);

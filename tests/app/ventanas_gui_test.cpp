@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "entorno_wx.h"
 #include "ayudas_contenido.h"
 #include "progreso_dlg.h"
 #include "quorvel_dlg.h"
@@ -17,20 +18,7 @@
 namespace quorvel {
 namespace {
 
-class EntornoWx : public ::testing::Environment {
- public:
-  void SetUp() override {
-    static int argc = 1;
-    static char nombre[] = "ventanas_gui_test";
-    static char *argv[] = {nombre, nullptr};
-    wxApp::SetInstance(new wxApp());
-    ASSERT_TRUE(wxEntryStart(argc, argv)) << "sin pantalla";
-    ASSERT_TRUE(wxTheApp->CallOnInit());
-    wxInitAllImageHandlers();
-  }
-  void TearDown() override { wxEntryCleanup(); }
-};
-const auto *const entorno = ::testing::AddGlobalTestEnvironment(new EntornoWx);
+const auto *const entorno = ::testing::AddGlobalTestEnvironment(new pruebas::EntornoWx);
 
 // Lets the windows draw themselves; with QUORVEL_CAPTURAS set, saves the screen there.
 void Pintar(const char *captura = nullptr) {
