@@ -5,7 +5,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "cerrar_dialogo.h"
+#include "dialogo_basico.h"
 #include "mezclador_alsa.h"
 #include "texto_wx.h"
 

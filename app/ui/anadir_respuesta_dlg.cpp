@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 
+#include "dialogo_basico.h"
 #include "editor_comun.h"
 #include "texto_wx.h"
 
@@ -26,16 +27,7 @@ CAnadirRespuestaDlg::CAnadirRespuestaDlg(wxWindow *padre, std::string t, const s
   rejilla->Add(texto, 1, wxEXPAND);
   rejilla->Add(etiquetaValor, 0, wxALIGN_CENTER_VERTICAL);
   rejilla->Add(valor, 1, wxEXPAND);
-  auto *botones = new wxBoxSizer(wxHORIZONTAL);
-  auto *ok = new wxButton(this, wxID_OK, "OK");
-  ok->SetDefault();
-  botones->Add(ok, 0, wxRIGHT, 8);
-  botones->Add(new wxButton(this, wxID_CANCEL, "Cancelar"));
-  auto *caja = new wxBoxSizer(wxVERTICAL);
-  caja->Add(rejilla, 1, wxALL | wxEXPAND, 12);
-  caja->Add(botones, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-  SetSizerAndFit(caja);
-  CentreOnParent();
+  MaquetarConAceptar(this, rejilla);
   texto->SetFocus();
 }
 

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 
-#include "cerrar_dialogo.h"
+#include "dialogo_basico.h"
 #include "texto_wx.h"
 
 namespace quorvel {

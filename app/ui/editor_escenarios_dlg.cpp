@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 
 #include "editor_comun_dlg.h"
-#include "cerrar_dialogo.h"
+#include "dialogo_basico.h"
 #include "elegir_juego_dlg.h"
 #include "texto_wx.h"
 

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "cerrar_dialogo.h"
+#include "dialogo_basico.h"
 #include "texto_wx.h"
 
 namespace quorvel {
@@ -20,16 +20,7 @@ CElegirJuegoDlg::CElegirJuegoDlg(wxWindow *padre) : wxDialog(padre, 139, "Dialog
   rejilla->Add(comboJuego, 1, wxEXPAND);
   rejilla->Add(new wxStaticText(this, wxID_ANY, "Escenario:"), 0, wxALIGN_CENTER_VERTICAL);
   rejilla->Add(comboEscenario, 1, wxEXPAND);
-  auto *botones = new wxBoxSizer(wxHORIZONTAL);
-  auto *ok = new wxButton(this, wxID_OK, "OK");
-  ok->SetDefault();
-  botones->Add(ok, 0, wxRIGHT, 8);
-  botones->Add(new wxButton(this, wxID_CANCEL, "Cancelar"));
-  auto *caja = new wxBoxSizer(wxVERTICAL);
-  caja->Add(rejilla, 1, wxALL | wxEXPAND, 12);
-  caja->Add(botones, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-  SetSizerAndFit(caja);
-  CentreOnParent();
+  MaquetarConAceptar(this, rejilla);
 
   ElegirJuego(0);
   comboJuego->Bind(wxEVT_CHOICE, [this](wxCommandEvent &) { RellenarEscenarios(); });

@@ -3,7 +3,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
-#include "cerrar_dialogo.h"
+#include "dialogo_basico.h"
 #include "texto_wx.h"
 
 namespace quorvel {

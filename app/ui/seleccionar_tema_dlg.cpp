@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 #include <wx/valnum.h>
 
+#include "dialogo_basico.h"
 #include "seleccion_tema.h"
 #include "texto_wx.h"
 
@@ -28,16 +29,7 @@ CSeleccionarTemaDlg::CSeleccionarTemaDlg(wxWindow *padre, std::string j)
   rejilla->Add(new wxStaticText(this, wxID_ANY, De1252("N\xBA preguntas (1-10):")), 0,
                wxALIGN_CENTER_VERTICAL);
   rejilla->Add(numero);
-  auto *botones = new wxBoxSizer(wxHORIZONTAL);
-  auto *aceptar = new wxButton(this, wxID_OK, "Aceptar");
-  aceptar->SetDefault();
-  botones->Add(aceptar, 0, wxRIGHT, 8);
-  botones->Add(new wxButton(this, wxID_CANCEL, "Cancelar"));
-  auto *caja = new wxBoxSizer(wxVERTICAL);
-  caja->Add(rejilla, 1, wxALL | wxEXPAND, 12);
-  caja->Add(botones, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
-  SetSizerAndFit(caja);
-  CentreOnParent();
+  MaquetarConAceptar(this, rejilla, "Aceptar");
   Bind(wxEVT_BUTTON, &CSeleccionarTemaDlg::AlAceptar, this, wxID_OK);
 }
 

@@ -1,0 +1,40 @@
+// Small pieces the program's dialogs share: closing with a result, whether the dialog runs
+// modally or is driven by a test, and the layout of a small form above its OK/Cancel row.
+#ifndef QUORVEL_DIALOGO_BASICO_H
+#define QUORVEL_DIALOGO_BASICO_H
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+
+namespace quorvel {
+
+// EndModal while the dialog runs modally; otherwise (a window driven by a test) the result is
+// kept and the window hidden.
+inline void CerrarDialogo(wxDialog *d, int codigo) {
+  if (d->IsModal()) {
+    d->EndModal(codigo);
+  } else {
+    d->SetReturnCode(codigo);
+    d->Hide();
+  }
+}
+
+// Lays `d` out with `cuerpo` above a row of `aceptar` (wxID_OK, the default button) and
+// "Cancelar" (wxID_CANCEL), and centres it on its parent.
+inline void MaquetarConAceptar(wxDialog *d, wxSizer *cuerpo, const char *aceptar = "OK") {
+  auto *botones = new wxBoxSizer(wxHORIZONTAL);
+  auto *ok = new wxButton(d, wxID_OK, aceptar);
+  ok->SetDefault();
+  botones->Add(ok, 0, wxRIGHT, 8);
+  botones->Add(new wxButton(d, wxID_CANCEL, "Cancelar"));
+  auto *caja = new wxBoxSizer(wxVERTICAL);
+  caja->Add(cuerpo, 1, wxALL | wxEXPAND, 12);
+  caja->Add(botones, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
+  d->SetSizerAndFit(caja);
+  d->CentreOnParent();
+}
+
+}  // namespace quorvel
+
+#endif
