@@ -9,18 +9,8 @@
 #include <vector>
 
 #include "normalizacion.h"
+#include "callar_errores_fuzz.h"
 #include "sendrel.h"
-
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
-  static char cerrar[] = "-close_fd_mask=2";
-  static char **args = nullptr;
-  args = static_cast<char **>(std::calloc(static_cast<std::size_t>(*argc) + 2, sizeof(char *)));
-  for (int i = 0; i < *argc; ++i) args[i] = (*argv)[i];
-  args[*argc] = cerrar;
-  ++*argc;
-  *argv = args;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t n) {
   const std::string todo(reinterpret_cast<const char *>(datos), n);
