@@ -42,12 +42,15 @@ clean:
 models: deps
 	@bash scripts/corpus/modelos.sh build-modelos
 
-# Held-out figures of the shipped models, read with the recogniser's own readers, then the real
-# recogniser's accuracy and speed on isolated words, game answers and digit strings.
+# Speaker-held-out figures: per fold, models trained without some human speakers, measured on
+# them alone (closed sets, the game's judgement, 16 kHz and telephone band); then the synthetic
+# figures of the shipped models. EVAL_RAPIDO=1 trains smaller fold models for quick comparisons.
 eval-models: deps
 	@cmake -S . -B build-modelos -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-modelos -j$(JOBS) --target sendrel-entrenar sendrel-reco sendrel-g2p >/dev/null
+	@cmake --build build-modelos -j$(JOBS) --target sendrel-entrenar sendrel-reco sendrel-g2p juicio_turnos >/dev/null
 	@[ -f trabajo/corpus/corpus.tsv ] || bash scripts/corpus/construir.sh trabajo/corpus
-	@build-modelos/bin/sendrel-entrenar evaluar datos/cosas trabajo/corpus/corpus.tsv
-	@bash scripts/corpus/evaluar_reconocedor.sh build-modelos/bin datos/cosas trabajo/corpus/corpus.tsv trabajo/evaluacion_reconocedor
+	@bash scripts/corpus/evaluar_locutores.sh $(if $(EVAL_RAPIDO),--rapido) build-modelos
+	@python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv sintetica trabajo/corpus/sintetica.tsv
+	@build-modelos/bin/sendrel-entrenar evaluar datos/cosas trabajo/corpus/sintetica.tsv
+	@bash scripts/corpus/evaluar_reconocedor.sh build-modelos/bin datos/cosas trabajo/corpus/sintetica.tsv trabajo/evaluacion_reconocedor
 .PHONY: models eval-models

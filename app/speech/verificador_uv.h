@@ -56,6 +56,14 @@ class CVerificadorUV {
 // The score of one word from its m phone scores as described above (m > 0).
 double PuntuacionPalabra(const float *puntuaciones, int m);
 
+// The score below which an answer is rejected (see Decision).
+inline constexpr double kUmbralAceptacion = 0.0;
+
+// The score of the last word with phones in the first sentence of a verification result (its
+// number of phones in *fonemas when given), or NaN when the sentence has no such word.
+double PuntuacionDecisiva(const ResultadoUV &resultado, const VocabularioUV &vocabulario,
+                          int *fonemas = nullptr);
+
 // The decision on the first sentence of a verification result with the vocabulary it indexes.
 Juicio JuzgarResultado(const ResultadoUV &resultado, const VocabularioUV &vocabulario);
 
