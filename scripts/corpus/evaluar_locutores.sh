@@ -7,7 +7,8 @@
 #
 # --rapido trains smaller models (fewer passes, at most 4 Gaussians) for quick comparisons;
 # without it each fold is trained as `make models` trains the shipped models.
-# Extra trainer options can be given in ENTRENAR_OPCIONES.
+# Extra trainer options can be given in ENTRENAR_OPCIONES; PESO_HUMANO=N trains on every human
+# recording N times (default 2).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 rapido=0
@@ -33,7 +34,7 @@ opciones+=(${ENTRENAR_OPCIONES:-})
 pliegues=${PLIEGUES:-$($py pliegues)}
 for p in $pliegues; do
   echo "== pliegue $p: entrenamiento sin sus locutores" >&2
-  $py manifiesto "$corpus" "$p" "$trabajo/$p.tsv"
+  $py manifiesto "$corpus" "$p" "$trabajo/$p.tsv" --peso-humano "${PESO_HUMANO:-2}"
   mkdir -p "$trabajo/modelos_$p"
   "$bin/sendrel-entrenar" entrenar "$trabajo/$p.tsv" "$trabajo/modelos_$p" "${opciones[@]}" \
     > "$trabajo/modelos_$p/informe.txt"

@@ -22,7 +22,7 @@ the trainer compares while it trains (the number of Gaussians) is measured on th
 speakers too.
 
 usage:
-  locutores.py manifiesto CORPUS_TSV PLIEGUE SALIDA_TSV
+  locutores.py manifiesto CORPUS_TSV PLIEGUE SALIDA_TSV [--peso-humano N]
   locutores.py evaluar BIN_DIR MODELOS CORPUS_TSV PLIEGUE TRABAJO
   locutores.py tabla TRABAJO [PLIEGUE...]
   locutores.py umbrales TRABAJO [PLIEGUE...]
@@ -60,7 +60,7 @@ CONDICIONES = ["microfono", "telefono"]
 RATE = 16000
 
 
-def pliegue_manifiesto(corpus, pliegue, salida):
+def pliegue_manifiesto(corpus, pliegue, salida, peso_humano=1):
     """The fold's manifest: held-out groups are the only 'evaluacion' rows, every other human
     recording trains, synthetic held-out speech is set aside ('apartado'). Two more folds:
     "final" holds no one out (the shipped models learn from every human recording), and
@@ -84,7 +84,9 @@ def pliegue_manifiesto(corpus, pliegue, salida):
                 conjunto = "apartado"
         else:
             conjunto = "entrenamiento"
-        filas.append((ruta, conjunto, locutor, texto))
+        # Human speech weighs more by being trained on more than once.
+        veces = peso_humano if conjunto == "entrenamiento" and not sintetico else 1
+        filas.extend([(ruta, conjunto, locutor, texto)] * veces)
     comun.escribir_manifiesto(salida, filas)
     return sum(1 for f in filas if f[1] == "evaluacion")
 
@@ -218,8 +220,11 @@ def plan_juego(grupo, graba, audio_dir, sala, condicion):
                 turnos.append((otra, "otra escena", w))
     otras = [(w, t) for w, t in graba if t not in indice]
     azar.shuffle(otras)
-    for w, _ in otras[:MAX_OTRAS]:
-        turnos.append((azar.randrange(len(escenas)), "otra frase", w))
+    for w, t in otras[:MAX_OTRAS]:
+        # A phrase that holds a scene's answer answers that scene: it is heard on another one.
+        libres = [i for i, e in enumerate(escenas) if not en_frase(e, t)]
+        if libres:
+            turnos.append((azar.choice(libres), "otra frase", w))
     for i in range(RUIDOS):
         turnos.append((azar.randrange(len(escenas)), "ruido", None))
     plan = []
@@ -380,8 +385,12 @@ def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0
 
 def main():
     a = sys.argv[1:]
+    peso = 1
+    if len(a) >= 2 and a[-2] == "--peso-humano":
+        peso = int(a[-1])
+        a = a[:-2]
     if a[:1] == ["manifiesto"] and len(a) == 4:
-        n = pliegue_manifiesto(a[1], a[2], a[3])
+        n = pliegue_manifiesto(a[1], a[2], a[3], peso)
         sys.stderr.write("pliegue %s: %d grabaciones de locutores apartados\n" % (a[2], n))
     elif a[:1] == ["evaluar"] and len(a) == 6:
         bin_dir, modelos, corpus, pliegue, trabajo = a[1:]

@@ -14,7 +14,8 @@ mkdir -p trabajo/modelos
 # Every human recording trains the shipped models (the speaker-held-out folds of
 # `make eval-models` are what measures them); the number of Gaussians is the one those folds
 # chose.
-python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv final trabajo/corpus/final.tsv
+python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv final trabajo/corpus/final.tsv \
+  --peso-humano 2
 nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/final.tsv trabajo/modelos \
   --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" | tee trabajo/modelos/informe.txt
 mkdir -p datos/cosas/tmp
