@@ -58,9 +58,10 @@ double PuntuacionPalabra(const float *puntuaciones, int m);
 
 // The score below which an answer is rejected (see Decision). Chosen on human speakers the
 // models never heard (make eval-models, scripts/corpus/LEEME.md): at zero the verifier turned
-// away two right answers in three; at -2 three in four pass while no more than one wrong
-// answer, other phrase or noise in 25 does. Lower lets through more wrong answers than right.
-inline constexpr double kUmbralAceptacion = -2.0;
+// away a third of the right answers the recogniser had found; at -1.5 nearly all pass while
+// fewer than one wrong answer, other phrase or noise in 20 does. Lower lets through more wrong
+// answers than right ones.
+inline constexpr double kUmbralAceptacion = -1.5;
 
 // The score of the last word with phones in the first sentence of a verification result (its
 // number of phones in *fonemas when given), or NaN when the sentence has no such word.

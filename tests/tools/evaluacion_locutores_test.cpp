@@ -112,9 +112,10 @@ TEST_F(EvaluacionLocutores, FoldsHoldWholeSpeakersOut) {
     // The trainer saw exactly the other speakers' recordings.
     std::ifstream inf(dir_ / "trabajo" / ("modelos_" + pliegue) / "informe.txt");
     std::string informe((std::istreambuf_iterator<char>(inf)), {});
-    // The other speakers' recordings, and the copy of tux:1 wherever tux:1 is not held out.
-    const int entrenados =
-        static_cast<int>((kVoces.size() - 1) * kPalabras.size()) + (pliegue == "tux" ? 0 : 1);
+    // The other speakers' recordings, and the copy of tux:1 wherever tux:1 is not held out;
+    // human recordings count twice.
+    const int humanos = 2 * static_cast<int>(kPalabras.size()) + (pliegue == "tux" ? 0 : 1);
+    const int entrenados = 4 * static_cast<int>(kPalabras.size()) + 2 * humanos;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         informe, m, std::regex("entrenamiento: ([0-9]+) enunciados .*, ([0-9]+) rechazados")))
