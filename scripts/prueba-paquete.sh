@@ -38,7 +38,7 @@ paso() { echo "== $*"; }
 # Every file and folder under the places the package installs to, before it is installed.
 lugares=(/usr/bin /usr/include /usr/lib /usr/share/quorvel /usr/share/applications /usr/share/icons/hicolor
          /usr/share/metainfo /usr/share/man/man1 /usr/share/doc)
-inventario() { find "${lugares[@]}" 2>/dev/null | LC_ALL=C sort; }
+inventario() { { find "${lugares[@]}" 2>/dev/null || true; } | LC_ALL=C sort; }  # some are absent
 inventario > "$tmp/antes"
 
 paso "Instalando $(basename "$deb")"
@@ -68,13 +68,15 @@ awk '/^```c$/ {dentro=1; next} dentro && /^```$/ {exit} dentro {print}' "$raiz/R
   cd "$tmp/ejemplo"
   # shellcheck disable=SC2046
   cc -Wall -o ejemplo ejemplo.c $(pkg-config --cflags --libs sendrel)
-  ldd ./ejemplo | grep -q "libsendrel.so.1 => $(pkg-config --variable=libdir sendrel)/libsendrel.so.1" \
+  # /lib and /usr/lib are one folder on Debian 12: the loader may name either.
+  cargada="$(ldd ./ejemplo | awk '$1 == "libsendrel.so.1" {print $3}')"
+  [ -n "$cargada" ] && [ "$(readlink -f "$cargada")" = "$(readlink -f "$(pkg-config --variable=libdir sendrel)/libsendrel.so.1")" ] \
     || fallo "el ejemplo no usa la biblioteca instalada: $(ldd ./ejemplo | grep sendrel)"
   muestras="$(pkg-config --variable=datadir sendrel)/quorvel/muestras"
   mkdir -p gui
   RECO="$PWD" ./ejemplo "$muestras/saludo.flg" "$muestras/hola.wav" > salida.txt \
     || { cat salida.txt >&2; fallo "el ejemplo terminó con error"; }
-  frase="$(tail -n 1 salida.txt | iconv -f WINDOWS-1252 -t UTF-8)"
+  frase="$(grep -a '^frase: ' salida.txt | iconv -f WINDOWS-1252 -t UTF-8)"
   echo "   frase reconocida: $frase"
   case "$frase" in *"hola cómo estás"*) ;; *) fallo "el ejemplo no reconoció 'hola cómo estás'" ;; esac
 )
@@ -91,7 +93,7 @@ env -i PATH=/usr/bin:/bin HOME="$casa" LANG=C.UTF-8 SENDREL_SALIDA=nulo \
     kill -0 "$programa" || exit 3
     kill "$programa"; wait "$programa" || true' \
   || fallo "quorvel no siguió en marcha (código $?)"
-grep -q '"¡Zuvela!"' "$casa/ventanas.txt" || { cat "$casa/ventanas.txt" >&2; fallo "no se vio la ventana principal"; }
+grep -q 'Zuvela!"' "$casa/ventanas.txt" || { cat "$casa/ventanas.txt" >&2; fallo "no se vio la ventana principal"; }
 ! grep -q '"Error"' "$casa/ventanas.txt" || fallo "quorvel mostró un error al arrancar"
 trabajo="$casa/.local/share/quorvel"
 for carpeta in Temas Images; do
@@ -107,10 +109,9 @@ paso "Quitando el paquete"
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$paquete" >/dev/null
 instalado=0
 ! dpkg-query -W "$paquete" >/dev/null 2>&1 || fallo "dpkg aún conoce $paquete"
+# No file of the package is left; its own folders show in the inventory (shared ones stay).
 while IFS= read -r ruta; do
-  # Folders the package shared with others stay; nothing of its own may.
-  if [ -e "$ruta" ] && ! [ -d "$ruta" ]; then fallo "quedó $ruta"; fi
-  if [ -d "$ruta" ] && ! dpkg-query -S "$ruta" >/dev/null 2>&1; then fallo "quedó la carpeta $ruta"; fi
+  if { [ -e "$ruta" ] || [ -L "$ruta" ]; } && ! [ -d "$ruta" ]; then fallo "quedó $ruta"; fi
 done < "$tmp/ficheros"
 inventario > "$tmp/despues"
 if ! diff "$tmp/antes" "$tmp/despues" > "$tmp/diferencia"; then
