@@ -4,7 +4,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= 2
 CMAKE_OPTS ?=
 
-.PHONY: all deps build run test unit-tests fuzz bench clean
+.PHONY: all deps build run test unit-tests fuzz bench clean package package-test
 
 all: build
 
@@ -30,6 +30,17 @@ fuzz: deps
 	@ctest --test-dir $(FUZZ_BUILD) --output-on-failure -j$(JOBS)
 
 test: unit-tests fuzz
+
+# The Debian package ($(BUILD)/zuvela_<version>_<arch>.deb), with everything installed under /usr.
+package: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_OPTS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls zuvela_*.deb
+
+# Installs the package into this machine, uses it as a user and a developer would, and removes
+# it again leaving no file behind (needs root or sudo; see scripts/prueba-paquete.sh).
+package-test: package
+	@bash scripts/prueba-paquete.sh $(BUILD)
 
 bench: build
 	@bash scripts/bench.sh $(BUILD)
