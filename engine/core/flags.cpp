@@ -109,6 +109,22 @@ bool leer_linea(std::FILE *fp, char *linea) {
 
 }  // namespace
 
+// "300-3400": the band in Hz the mel filters cover. Both numbers must be whole, finite and in
+// order; anything else is refused rather than read as a band the models were not trained on.
+bool leer_banda(const char *valor, float *inferior, float *superior) {
+  char *fin = nullptr;
+  const double lo = std::strtod(valor, &fin);
+  if (fin == valor || *fin != '-') return false;
+  const char *resto = fin + 1;
+  const double hi = std::strtod(resto, &fin);
+  if (fin == resto || *fin != '\0' || !std::isfinite(lo) || !std::isfinite(hi) || lo < 0.0 ||
+      hi <= lo || hi > 1e6)
+    return false;
+  *inferior = static_cast<float>(lo);
+  *superior = static_cast<float>(hi);
+  return true;
+}
+
 RecoFlags *crear_flags() {
   auto *fi = static_cast<FlagsInternos *>(std::calloc(1, sizeof(FlagsInternos)));
   if (!fi) return nullptr;
@@ -187,6 +203,8 @@ void valores_por_defecto(RecoFlags *f, AnalisisInfo *a) {
     a->ventana_acel = 1;
     a->num_param = 13;
     a->num_filtros = 24;
+    a->banda_inferior = 0.0f;
+    a->banda_superior = 0.0f;
     a->preenfasis = 0.97f;
     a->tramas_silencio = 20;
     a->exponente_raiz = 0.1f;
@@ -262,6 +280,13 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
     case 'p': a->preenfasis = real(valor); break;
     case 'N': a->num_param = entero(valor); break;
     case 'o': a->num_filtros = entero(valor); break;
+    case 'W':
+      if (!leer_banda(valor, &a->banda_inferior, &a->banda_superior)) {
+        std::printf("\nBanda de analisis no valida %s (se espera inferior-superior en Hz)\n\n",
+                    valor);
+        return ResultadoOpcion::error;
+      }
+      break;
     case 'A': f->tipo_param = entero(valor); break;
     case 'e': a->exponente_raiz = real(valor); break;
     case 'i': f->liftering = entero(valor); break;

@@ -31,6 +31,10 @@ void guardar_adapt_en_flags(RecoFlags *f, AdaptInfo *adapt);
 // SENDREL_LONG_VALOR characters are cut to that length. Prints the parser's messages.
 ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion);
 
+// Reads the value of -W ("300-3400": lowest and highest Hz the mel filters cover); false when it
+// is not two numbers in order.
+bool leer_banda(const char *valor, float *inferior, float *superior);
+
 // Prints the engine's help text on standard output.
 void imprimir_ayuda();
 

@@ -30,6 +30,8 @@ Frontal::Config Frontal::desde_opciones(const AnalisisInfo &a, const RecoFlags &
   c.periodo_trama = f.periodo_trama;
   c.num_param = a.num_param;
   c.num_filtros = a.num_filtros;
+  c.banda_inferior = a.banda_inferior;
+  c.banda_superior = a.banda_superior;
   c.preenfasis = a.preenfasis;
   c.exponente_raiz = a.exponente_raiz;
   c.liftering = f.liftering;
@@ -95,7 +97,17 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
       *error = "    ERROR:   Coeficiente de preenfasis no valido\n";
       return nullptr;
     }
-    old = MfccOld::crear(l, c.frec_muestreo * 1000.0, c.num_filtros, n, c.preenfasis, &e);
+    if (!std::isfinite(c.banda_inferior) || !std::isfinite(c.banda_superior) ||
+        c.banda_inferior < 0.0f || c.banda_superior < 0.0f ||
+        (c.banda_superior > 0.0f && c.banda_superior <= c.banda_inferior) ||
+        c.banda_superior > c.frec_muestreo * 500.0f ||
+        c.banda_inferior >= c.frec_muestreo * 500.0f) {
+      *error = texto("    ERROR:   Banda de analisis no valida: %g-%g Hz\n", c.banda_inferior,
+                     c.banda_superior);
+      return nullptr;
+    }
+    old = MfccOld::crear(l, c.frec_muestreo * 1000.0, c.num_filtros, n, c.preenfasis, &e,
+                         c.banda_inferior, c.banda_superior);
     if (!old) {
       *error = e;
       return nullptr;

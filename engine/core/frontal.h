@@ -49,6 +49,8 @@ class Frontal {
     float periodo_trama = 10;  // ms (MFCC_OLD)
     int num_param = 13;
     int num_filtros = 24;
+    float banda_inferior = 0;  // Hz covered by the mel filters of MFCC_OLD; 0 and 0: 0 to fs/2
+    float banda_superior = 0;
     float preenfasis = 0.97f;
     float exponente_raiz = 0.1f;
     int liftering = 0;

@@ -25,10 +25,16 @@ MfccOld::MfccOld(int l, int f, int m, int n, float a)
     : l_(l), f_(f), m_(m), n_(n), preenfasis_(a), fft_(f) {}
 
 std::unique_ptr<MfccOld> MfccOld::crear(int long_ventana, double frec_hz, int num_filtros,
-                                        int num_param, float preenfasis, std::string *error) {
+                                        int num_param, float preenfasis, std::string *error,
+                                        double banda_inferior, double banda_superior) {
   const int l = long_ventana;
   if (l < 2 || num_filtros < 1 || num_param < 2 || !(frec_hz > 0.0)) {
     if (error) *error = "Geometria de analisis no valida";
+    return nullptr;
+  }
+  const double f_sup = banda_superior > 0.0 ? banda_superior : frec_hz / 2.0;
+  if (!(banda_inferior >= 0.0) || !(f_sup > banda_inferior) || f_sup > frec_hz / 2.0) {
+    if (error) *error = "Banda de analisis no valida";
     return nullptr;
   }
   const int f = tamano_fft(l);
@@ -48,16 +54,26 @@ std::unique_ptr<MfccOld> MfccOld::crear(int long_ventana, double frec_hz, int nu
     p->ventana_[i] = static_cast<float>(0.54 - 0.46 * std::cos(angulo));
   }
 
-  // Mel filterbank: centres c_i = mel(fs/2)·i/(M+1), c_0 = 0. Each bin goes to the filter below
-  // it (largest i with c_i < mel(bin)), found by a forward scan since bins rise in frequency.
+  // Mel filterbank: centres c_i = mel(fs/2)·i/(M+1), c_0 = 0 over the whole band; over a
+  // narrower band c_i = mel(lo) + (mel(hi) - mel(lo))·i/(M+1). Each bin goes to the filter below
+  // it (largest i with c_i < mel(bin)), found by a forward scan since bins rise in frequency;
+  // bins outside [c_0, c_M+1] go wholly to the unused accumulator 0.
   std::vector<double> centro(m + 2);
-  const double mel_max = mel(frec_hz / 2.0);
-  for (int i = 0; i <= m + 1; ++i) centro[i] = mel_max * i / (m + 1);
+  const bool banda_entera = banda_inferior == 0.0 && f_sup == frec_hz / 2.0;
+  const double mel_max = mel(f_sup);
+  const double mel_min = banda_entera ? 0.0 : mel(banda_inferior);
+  for (int i = 0; i <= m + 1; ++i)
+    centro[i] = banda_entera ? mel_max * i / (m + 1) : mel_min + (mel_max - mel_min) * i / (m + 1);
   p->filtro_bin_.assign(f / 2, 0);
   p->peso_bin_.assign(f / 2, 0.0f);
   int lb = 0;
   for (int k = 1; k < f / 2; ++k) {
     const double mk = mel(k * frec_hz / f);
+    if (!banda_entera && (mk < centro[0] || mk >= centro[m + 1])) {
+      p->filtro_bin_[k] = 0;
+      p->peso_bin_[k] = 1.0f;
+      continue;
+    }
     while (lb + 1 <= m && centro[lb + 1] < mk) ++lb;
     p->filtro_bin_[k] = lb;
     p->peso_bin_[k] = static_cast<float>((centro[lb + 1] - mk) / (centro[lb + 1] - centro[lb]));

@@ -16,10 +16,13 @@ class MfccOld {
   static constexpr int kTamanoFftMax = 4096;
 
   // L samples per frame at `frec_hz`, `num_filtros` mel filters (M), `num_param` values in the
-  // static vector (N: N-1 cepstra and the energy term). Null with a message in `error` when the
-  // geometry cannot be analysed.
+  // static vector (N: N-1 cepstra and the energy term). The filters cover `banda_inferior` to
+  // `banda_superior` Hz (0 and 0: the whole band, 0 to fs/2); FFT bins outside the band reach no
+  // filter, so speech through a telephone band and the same speech at full band give the same
+  // filter outputs. Null with a message in `error` when the geometry cannot be analysed.
   static std::unique_ptr<MfccOld> crear(int long_ventana, double frec_hz, int num_filtros,
-                                        int num_param, float preenfasis, std::string *error);
+                                        int num_param, float preenfasis, std::string *error,
+                                        double banda_inferior = 0.0, double banda_superior = 0.0);
 
   // Smallest power of two >= L, starting at 2; 0 when it would pass kTamanoFftMax.
   static int tamano_fft(int long_ventana);

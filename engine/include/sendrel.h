@@ -215,6 +215,8 @@ typedef struct AnalisisInfo {
   int ventana_acel;         /* half window of the accelerations (1) */
   int num_param;            /* -N static vector length N (cepstra + energy) */
   int num_filtros;          /* -o mel filters of MFCC_OLD */
+  float banda_inferior;     /* -W band the mel filters of MFCC_OLD cover, Hz (0 0: 0 to fs/2) */
+  float banda_superior;
   float preenfasis;         /* -p */
   int tramas_silencio;      /* -s frames of silence that end an utterance */
   float exponente_raiz;     /* -e exponent of ROOT_MFCC */

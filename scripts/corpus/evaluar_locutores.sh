@@ -28,6 +28,7 @@ py="python3 $raiz/scripts/corpus/locutores.py"
 
 opciones=(--hilos "${JOBS:-2}")
 [ "$rapido" = 1 ] && opciones+=(--max-gauss 4 --iter-fonemas 3 --iter-subfonemas 2 --iter-mezclas 2)
+[ -n "${BANDA:-}" ] && opciones+=(--banda "$BANDA")
 # shellcheck disable=SC2206
 opciones+=(${ENTRENAR_OPCIONES:-})
 

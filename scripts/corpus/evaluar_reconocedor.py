@@ -77,6 +77,10 @@ def flags_lineas(modelos, voc, gram):
     out = ["-u " + os.path.join(modelos, "subfonemas.uni"),
            "-M " + os.path.join(modelos, "modelo_Tesu.cdhmm"), "-v " + voc, "-g " + gram,
            "-c S", "-t 30", "-b 125", "-B 125", "-I", "-f 16", "-A 0", "-m 0.99"]
+    if os.environ.get("BANDA"):
+        out.append("-W" + os.environ["BANDA"])
+    if os.environ.get("FILTROS"):
+        out.append("-o" + os.environ["FILTROS"])
     return "\n".join(out) + "\n"
 
 

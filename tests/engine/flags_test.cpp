@@ -251,6 +251,21 @@ TEST_F(Flags, ParserMessages) {
   EXPECT_EQ(salida_, "Transcripcion no prevista, defecto FON\n-c Q\n");
 }
 
+TEST_F(Flags, AnalysisBand) {
+  EXPECT_EQ(ri_.analisis->banda_inferior, 0.0f);
+  EXPECT_EQ(ri_.analisis->banda_superior, 0.0f);
+  EXPECT_EQ(leer("-W 300-3400\n"), 0);
+  EXPECT_EQ(ri_.analisis->banda_inferior, 300.0f);
+  EXPECT_EQ(ri_.analisis->banda_superior, 3400.0f);
+  // Anything but two numbers in order is refused and the band stays as it was.
+  for (const char *malo : {"-W 3400-300\n", "-W 300\n", "-W abc\n", "-W 300-3400x\n",
+                           "-W -5-300\n", "-W 300-nan\n"}) {
+    EXPECT_EQ(leer(malo), 1) << malo;
+    EXPECT_NE(salida_.find("Banda de analisis no valida"), std::string::npos) << salida_;
+    EXPECT_EQ(ri_.analisis->banda_superior, 3400.0f) << malo;
+  }
+}
+
 TEST_F(Flags, MissingFileWarnsAndKeepsDefaults) {
   std::string ruta = (dir_ / "no_existe.flg").string();
   testing::internal::CaptureStdout();

@@ -232,6 +232,51 @@ TEST(MfccOld, FilterBankForwardScan) {
   EXPECT_EQ(mf->filtro_de_bin(255), 24);
 }
 
+TEST(MfccOld, NarrowBandHearsOnlyItsBand) {
+  // Filters over 300-3400 Hz: a tone outside the band leaves every filter at its floor, a tone
+  // inside reaches them, and the bins outside the band go wholly to the unused accumulator; so
+  // speech through a telephone band and the same speech at full band look alike.
+  std::string error;
+  auto mf = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, 300, 3400);
+  ASSERT_NE(mf, nullptr) << error;
+  auto mel = [](double hz) { return 1127.0 * std::log(1.0 + hz / 700.0); };
+  for (int k = 1; k < 256; ++k) {
+    const double hz = k * 16000.0 / 512;
+    if (mel(hz) < mel(300) || mel(hz) >= mel(3400)) {
+      EXPECT_EQ(mf->filtro_de_bin(k), 0) << k;
+      EXPECT_EQ(mf->peso_de_bin(k), 1.0f) << k;
+    } else {
+      EXPECT_GE(mf->filtro_de_bin(k), 0) << k;
+      EXPECT_LE(mf->filtro_de_bin(k), 24) << k;
+    }
+  }
+  auto maximo = [&](double hz) {
+    std::vector<float> trama = seno(400, 16000, hz, 3000), est(13);
+    mf->calcular(trama.data(), est.data());
+    float m = 0.0f;
+    for (int j = 0; j < 24; ++j) m = std::max(m, mf->salidas_filtros()[j]);
+    return m;
+  };
+  // Outside the band only the window's leakage reaches the edge filters: at least 40 dB below
+  // (ln of magnitudes: 4.6) what the same tone gives inside it.
+  for (double dentro : {1000.0, 3000.0})
+    for (double fuera : {100.0, 6000.0})
+      EXPECT_GT(maximo(dentro) - maximo(fuera), 4.6f) << dentro << " " << fuera;
+  // The whole band given explicitly is the default analysis, bin for bin.
+  auto entera = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, 0, 8000);
+  auto defecto = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error);
+  for (int k = 1; k < 256; ++k) {
+    EXPECT_EQ(entera->filtro_de_bin(k), defecto->filtro_de_bin(k));
+    EXPECT_EQ(entera->peso_de_bin(k), defecto->peso_de_bin(k));
+  }
+  // Bands the sampling rate cannot carry, or upside down, are refused.
+  for (auto banda : {std::pair{0.0, 9000.0}, std::pair{3400.0, 300.0}, std::pair{-5.0, 300.0}})
+    EXPECT_EQ(sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, banda.first,
+                                      banda.second),
+              nullptr)
+        << banda.first << "-" << banda.second;
+}
+
 TEST(MfccEtsi, MatchesStraightforwardComputation) {
   struct Caso { double khz; int l; int fftl; };
   for (const Caso &c : {Caso{8, 200, 256}, Caso{11, 256, 256}, Caso{16, 400, 512}}) {

@@ -263,7 +263,7 @@ bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
     Enunciado &e = corpus[i];
     Audio audio;
     Rasgos r;
-    if (!leer_wav(e.ruta, audio, errores[i]) || !calcular_rasgos(audio, r, errores[i])) {
+    if (!leer_wav(e.ruta, audio, errores[i]) || !calcular_rasgos(audio, r, errores[i], op.banda)) {
       e.activo = false;
     } else {
       e.obs = std::move(r.obs);

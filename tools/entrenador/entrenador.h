@@ -8,6 +8,7 @@
 
 #include "alineador.h"
 #include "modelos_hmm.h"
+#include "rasgos.h"
 
 namespace entrenador {
 
@@ -29,6 +30,7 @@ struct Opciones {
   double min_tramas_contexto = 30;  // below this a context unit shares its phone's state
   double tramas_por_gauss = 50;     // a state is split only with this many frames per Gaussian
   double var_minima_relativa = 0.01;
+  Banda banda;  // band of the mel filters (the recogniser's -W)
   bool silencioso = false;
 };
 

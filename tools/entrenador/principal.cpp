@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "entrenador.h"
+#include "flags.h"
 #include "modelos_motor.h"
 #include "rasgos.h"
 #include "ruta_nativa.h"
@@ -34,8 +35,9 @@ int uso() {
   std::fprintf(stderr,
                "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
                "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
-               "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--silencioso]\n"
-               "     sendrel-entrenar evaluar CARPETA MANIFIESTO\n"
+               "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--banda INF-SUP]\n"
+               "         [--silencioso]\n"
+               "     sendrel-entrenar evaluar CARPETA MANIFIESTO [--banda INF-SUP]\n"
                "     sendrel-entrenar reconocer CARPETA WAV PALABRA...\n");
   return 255;
 }
@@ -46,6 +48,11 @@ bool entero(const char *s, int minimo, int maximo, int &v) {
   if (!*s || *fin || x < minimo || x > maximo) return false;
   v = static_cast<int>(x);
   return true;
+}
+
+// --banda 300-3400: the band the recogniser is told with -W300-3400.
+bool banda(const char *valor, Banda &b) {
+  return sendrel::leer_banda(valor, &b.inferior, &b.superior);
 }
 
 bool escribir_lista(const std::string &carpeta, std::string &error) {
@@ -78,6 +85,8 @@ int entrenar_cmd(int argc, char **argv) {
     else if (a == "--iter-mezclas" && valor(1, 50)) op.iter_mezclas = v;
     else if (a == "--min-contexto" && valor(1, 1000000)) op.min_tramas_contexto = v;
     else if (a == "--tramas-por-gauss" && valor(1, 1000000)) op.tramas_por_gauss = v;
+    else if (a == "--banda" && i + 1 < argc && banda(argv[++i], op.banda)) continue;
+    else if (a == "--filtros" && valor(4, 64)) op.banda.filtros = v;
     else {
       std::fprintf(stderr, "opcion no valida: %s\n", a.c_str());
       return uso();
@@ -133,11 +142,15 @@ void imprimir_cifras(const Cifras &c) {
 }
 
 int evaluar_cmd(int argc, char **argv) {
-  if (argc != 4) return uso();
+  Opciones op;
+  if (argc == 6 && std::strcmp(argv[4], "--banda") == 0) {
+    if (!banda(argv[5], op.banda)) return uso();
+  } else if (argc != 4) {
+    return uso();
+  }
   const std::string carpeta = argv[2];
   ConjuntoModelos m;
   std::string error;
-  Opciones op;
   std::vector<Enunciado> corpus;
   if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error) ||
       !cargar_corpus(argv[3], op, corpus, error)) {

@@ -7,11 +7,14 @@
 namespace entrenador {
 namespace {
 
-sendrel::Frontal::Config configuracion(float memoria) {
+sendrel::Frontal::Config configuracion(float memoria, const Banda &banda) {
   sendrel::Frontal::Config c;  // MFCC_OLD, 16 kHz, 25/10 ms, 13 parameters, 24 filters
   c.tipo_param = sendrel::MFCC_OLD;
   c.num_param = 13;
   c.memoria_cms = memoria;
+  c.banda_inferior = banda.inferior;
+  c.banda_superior = banda.superior;
+  c.num_filtros = banda.filtros;
   return c;
 }
 
@@ -34,15 +37,15 @@ int recorrer(sendrel::Frontal &fe, const std::vector<int16_t> &x, F por_trama) {
 
 }  // namespace
 
-bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error) {
+bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error, const Banda &banda) {
   r = Rasgos{};
   if (audio.frecuencia != 16000) {
     error = "se esperan 16000 muestras por segundo, no " + std::to_string(audio.frecuencia);
     return false;
   }
   std::string err;
-  auto previo = sendrel::Frontal::crear(configuracion(1.0f), &err);
-  auto fe = sendrel::Frontal::crear(configuracion(0.99f), &err);
+  auto previo = sendrel::Frontal::crear(configuracion(1.0f, banda), &err);
+  auto fe = sendrel::Frontal::crear(configuracion(0.99f, banda), &err);
   if (!previo || !fe || fe->dimension() != kDim) {
     error = "no se puede preparar el analisis: " + err;
     return false;

@@ -21,7 +21,13 @@ struct Rasgos {
 // 0.99, the configuration the application writes. The running mean starts from the mean of
 // this utterance's own cepstra, the state a recogniser reaches after a few turns with the same
 // voice and microphone (cms.ini carries it between sessions). 16 kHz only.
-bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error);
+// `banda` is the band the mel filters cover (the recogniser's -W; 0 and 0: the whole band): the
+// models must be trained on the band they are used with.
+struct Banda {
+  float inferior = 0, superior = 0;
+  int filtros = 24;  // the recogniser's -o
+};
+bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error, const Banda &banda = {});
 
 }  // namespace entrenador
 
