@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "captura.h"
 #include "red.h"
 
 extern "C" {
 
 using namespace sendrel;
 
-SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) {
+SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) try {
   if (!ri) return 0;
   if (ri->confianza) {
     std::printf("WARNING: There is a confidence language loaded!\n");
@@ -48,8 +49,9 @@ SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) {
     return 0;
   }
 }
+SENDREL_CAPTURA("reco_lee_conf", 0)
 
-SENDREL_API int free_conf(RecoInfo *ri) {
+SENDREL_API int free_conf(RecoInfo *ri) try {
   // Looks only at the grammar itself: the options may already have been released
   // (liberar_reconocedor releases them first).
   if (!ri || !ri->confianza) return 0;
@@ -59,5 +61,6 @@ SENDREL_API int free_conf(RecoInfo *ri) {
   if (ri->flags) ri->flags->confianza_activa = 0;
   return 0;
 }
+SENDREL_CAPTURA("free_conf", -1)
 
 }  // extern "C"

@@ -158,10 +158,38 @@ TEST_F(Escenas, BorrarEscenaReescribeLaLista) {
   EXPECT_FALSE(fs::exists("Temas/Pemoxa/frutas/perro.scn"));
   EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n'pera'\r\n");
 
-  // A scene file that cannot be deleted: the error goes up and the list stays.
-  EXPECT_THROW(BorrarEscena(tema, "perro", {}), ErrorArchivo);
-  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n'pera'\r\n");
+  // A scene whose file is already gone still leaves the list.
+  EXPECT_TRUE(BorrarEscena(tema, "perro", {"gato"}));
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n");
+  EXPECT_TRUE(avisos.mensajes.empty());
   EXPECT_FALSE(BorrarEscena(tema, "..", {}));
+}
+
+// Issue 19: on a full disk the list cannot be rewritten. The scene must then stay whole, file
+// and list entry, instead of a list that names a missing scene.
+TEST_F(Escenas, BorrarEscenaConElDiscoLlenoNoDejaLaListaRota) {
+  ASSERT_TRUE(GuardarEscenaTruvali(tema, "perro", "", 0, "p", 0, {}, true));
+  const std::string lista = LeerBytes("Temas/Pemoxa/frutas/escenas.lsc");
+  ASSERT_EQ(lista, "'pera'\r\n'perro'\r\n");
+  struct rlimit previo {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previo), 0);
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limite = previo;
+  limite.rlim_cur = 0;  // not one byte more can be written: a full disk
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  bool fallo = false;
+  try {
+    BorrarEscena(tema, "perro", {"pera"});
+  } catch (const ErrorArchivo &) {
+    fallo = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &previo);
+  std::signal(SIGXFSZ, senal);
+  EXPECT_TRUE(fallo);
+  EXPECT_TRUE(fs::exists("Temas/Pemoxa/frutas/perro.scn"));
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), lista);
+  EXPECT_EQ(Nombres("Temas/Pemoxa/frutas"),
+            (std::vector<std::string>{"escenas.lsc", "perro.scn"}));
 }
 
 class Temas : public EnCarpetaTemporal {
@@ -222,6 +250,38 @@ TEST_F(Temas, BorrarTemaBorraTodoYReescribeLaLista) {
   EXPECT_FALSE(BorrarTema("Truvali", "..", {}));
   EXPECT_FALSE(BorrarTema("Truvali", "", {}));
   EXPECT_TRUE(fs::exists("Temas/Truvali/temas.ltm"));
+}
+
+// The same with themes: a list that cannot be rewritten leaves the theme whole; a theme that
+// cannot be listed is not left half made.
+TEST_F(Temas, ConElDiscoLlenoNingunTemaQuedaAMedias) {
+  ASSERT_EQ(CrearTema("Truvali", "animales"), 1);
+  EscribirBytes("Temas/Truvali/animales/perro.scn", "id = 'perro'\r\n");
+  struct rlimit previo {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previo), 0);
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limite = previo;
+  limite.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+  bool fallo_borrar = false, fallo_crear = false;
+  try {
+    BorrarTema("Truvali", "animales", {"colores"});
+  } catch (const ErrorArchivo &) {
+    fallo_borrar = true;
+  }
+  try {
+    CrearTema("Truvali", "plantas");
+  } catch (const ErrorArchivo &) {
+    fallo_crear = true;
+  }
+  setrlimit(RLIMIT_FSIZE, &previo);
+  std::signal(SIGXFSZ, senal);
+  EXPECT_TRUE(fallo_borrar);
+  EXPECT_TRUE(fallo_crear);
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'animales'\r\n");
+  EXPECT_TRUE(fs::exists("Temas/Truvali/animales/perro.scn"));
+  EXPECT_TRUE(fs::exists("Temas/Truvali/animales/escenas.lsc"));
+  EXPECT_FALSE(fs::exists("Temas/Truvali/plantas"));
 }
 
 class BorrarCarpetaPrueba : public EnCarpetaTemporal {};
