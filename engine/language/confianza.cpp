@@ -2,6 +2,7 @@
 // file with the -v vocabulary.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "captura.h"
 #include "red.h"
@@ -19,6 +20,11 @@ SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) try {
   RecoFlags *f = ri->flags;
   if (!f) return 0;
   if (fichero) {
+    if (std::strlen(fichero) >= SENDREL_LONG_RUTA) {  // never cut: a cut path names another file
+      std::printf("ERROR: la ruta pasa de %d caracteres: %.60s...\n", SENDREL_LONG_RUTA - 1,
+                  fichero);
+      return 0;
+    }
     if (!f->fichero_confianza)
       f->fichero_confianza = static_cast<char *>(std::calloc(SENDREL_LONG_RUTA, 1));
     if (!f->fichero_confianza) return 0;

@@ -69,6 +69,13 @@ SENDREL_API int reco_lee_leng(RecoInfo *ri, const char *gramatica, const char *v
                               int forzada) try {
   if (!ri || !ri->flags) return 0;
   RecoFlags *f = ri->flags;
+  // Paths go into buffers of SENDREL_LONG_RUTA bytes: a longer one is refused, never cut (a cut
+  // path names another file). A forced text is not a path: only the slot's mark is stored.
+  for (const char *ruta : {vocabulario, forzada ? nullptr : gramatica})
+    if (ruta && std::strlen(ruta) >= SENDREL_LONG_RUTA) {
+      std::printf("ERROR: la ruta pasa de %d caracteres: %.60s...\n", SENDREL_LONG_RUTA - 1, ruta);
+      return 0;
+    }
   if (vocabulario && f->fichero_vocabulario)
     std::snprintf(f->fichero_vocabulario, SENDREL_LONG_RUTA, "%s", vocabulario);
   try {

@@ -72,6 +72,7 @@ TEST_F(SinExcepciones, NoAllocationFailureEscapesInitialisationOrRecognition) {
     ASSERT_LT(k, 200000) << "too many allocations";
   }
   EXPECT_GT(fallidas, 10);
+  std::printf("  %d allocations of the initialisation failed in turn\n", fallidas);
 
   // Recognition: every allocation of one utterance in turn, on a live context.
   ASSERT_EQ(inicia(kVocabulario, {g}), 1);
@@ -100,6 +101,7 @@ TEST_F(SinExcepciones, NoAllocationFailureEscapesInitialisationOrRecognition) {
     ASSERT_LT(k, 200000) << "too many allocations";
   }
   EXPECT_GT(fallidas, 3);
+  std::printf("  %d allocations of one recognition failed in turn\n", fallidas);
 
   // Loading one more grammar, and the converters.
   const std::string otra = escribe("otra.jsgf", jsgf("otra", "aa [ oo ] aa"));

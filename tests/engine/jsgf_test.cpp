@@ -270,6 +270,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "importacion sin '<paquete.regla>'"}),
     [](const testing::TestParamInfo<CasoMalo> &i) { return std::string(i.param.nombre); });
 
+// A path longer than the path buffers is refused, never cut to another file's name.
+TEST(Jsgf, RutaDemasiadoLargaSeRechaza) {
+  Entorno e;
+  const std::string larga = "/tmp/" + std::string(1100, 'g') + ".jsgf";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_leng(&e.ri, larga.c_str(), nullptr, 0), 0);
+  EXPECT_EQ(reco_lee_leng(&e.ri, nullptr, larga.c_str(), 0), 0);
+  EXPECT_EQ(reco_lee_conf(&e.ri, larga.c_str()), 0);
+  const std::string salida = testing::internal::GetCapturedStdout();
+  EXPECT_NE(salida.find("ERROR: la ruta pasa de 1023 caracteres"), std::string::npos) << salida;
+  EXPECT_EQ(e.ri.num_gramaticas, 0);
+}
+
 TEST(Jsgf, PalabraEntreComillas) {
   Entorno e;
   const Gramatica &g = compila(e, "public <a> = \"buenos   dias\" | hola;\n");
