@@ -38,8 +38,16 @@ struct Carpeta {
   fs::path dir;
   std::string base, flags, entrada;
   Carpeta() {
-    char plantilla[] = "/tmp/fuzz_reco_flags_XXXXXX";
-    dir = mkdtemp(plantilla);
+    // In memory when possible: cms.ini is flushed to disk at the end of every session, and the
+    // fuzzer would spend its time waiting for the disk.
+    for (const char *raiz : {"/dev/shm", "/tmp"}) {
+      std::string plantilla = std::string(raiz) + "/fuzz_reco_flags_XXXXXX";
+      if (mkdtemp(plantilla.data())) {
+        dir = plantilla;
+        break;
+      }
+    }
+    if (dir.empty()) std::abort();
     fs::create_directory(dir / "gui");
     setenv("RECO", dir.c_str(), 1);
     auto escribe = [&](const char *n, const std::string &t) {
@@ -66,6 +74,10 @@ struct Carpeta {
     entrada = (dir / "voz.raw").string();
     // The engine prints every option and result; the fuzzer does not need them.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  }
+  ~Carpeta() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
   }
 };
 

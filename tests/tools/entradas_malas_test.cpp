@@ -70,6 +70,7 @@ class EntradasMalas : public ::testing::Test {
     flags_ = escribe("f.flg", base_ + "-v " + ruta("v.voc") + "\n-g aisladas\n");
     wav_ = wav("a.wav", une({sil_, a_, sil_}));
   }
+  // CONSERVAR=1 in the environment keeps the folder, to look at what a row read and wrote.
   void TearDown() override {
     if (!getenv("CONSERVAR")) fs::remove_all(dir_);
   }
