@@ -4,7 +4,7 @@ FUZZ_BUILD ?= build-fuzz
 JOBS       ?= 2
 CMAKE_OPTS ?=
 
-.PHONY: all deps build run test unit-tests fuzz bench clean
+.PHONY: all deps build run test unit-tests fuzz bench clean package package-test
 
 all: build
 
@@ -31,6 +31,17 @@ fuzz: deps
 
 test: unit-tests fuzz
 
+# The Debian package ($(BUILD)/zuvela_<version>_<arch>.deb), with everything installed under /usr.
+package: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr $(CMAKE_OPTS) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@cd $(BUILD) && cpack -G DEB >/dev/null && ls zuvela_*.deb
+
+# Installs the package into this machine, uses it as a user and a developer would, and removes
+# it again leaving no file behind (needs root or sudo; see scripts/prueba-paquete.sh).
+package-test: package
+	@bash scripts/prueba-paquete.sh $(BUILD)
+
 bench: build
 	@bash scripts/bench.sh $(BUILD)
 
@@ -42,12 +53,15 @@ clean:
 models: deps
 	@bash scripts/corpus/modelos.sh build-modelos
 
-# Held-out figures of the shipped models, read with the recogniser's own readers, then the real
-# recogniser's accuracy and speed on isolated words, game answers and digit strings.
+# Speaker-held-out figures: per fold, models trained without some human speakers, measured on
+# them alone (closed sets, the game's judgement, 16 kHz and telephone band); then the synthetic
+# figures of the shipped models. EVAL_RAPIDO=1 trains smaller fold models for quick comparisons.
 eval-models: deps
 	@cmake -S . -B build-modelos -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-modelos -j$(JOBS) --target sendrel-entrenar sendrel-reco sendrel-g2p >/dev/null
+	@cmake --build build-modelos -j$(JOBS) --target sendrel-entrenar sendrel-reco sendrel-g2p juicio_turnos >/dev/null
 	@[ -f trabajo/corpus/corpus.tsv ] || bash scripts/corpus/construir.sh trabajo/corpus
-	@build-modelos/bin/sendrel-entrenar evaluar datos/cosas trabajo/corpus/corpus.tsv
-	@bash scripts/corpus/evaluar_reconocedor.sh build-modelos/bin datos/cosas trabajo/corpus/corpus.tsv trabajo/evaluacion_reconocedor
+	@bash scripts/corpus/evaluar_locutores.sh $(if $(EVAL_RAPIDO),--rapido) build-modelos
+	@python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv sintetica trabajo/corpus/sintetica.tsv
+	@build-modelos/bin/sendrel-entrenar evaluar datos/cosas trabajo/corpus/sintetica.tsv
+	@bash scripts/corpus/evaluar_reconocedor.sh build-modelos/bin datos/cosas trabajo/corpus/sintetica.tsv trabajo/evaluacion_reconocedor
 .PHONY: models eval-models

@@ -12,6 +12,7 @@ paquetes=(
   libfreeimage-dev
   xvfb xauth
   sox
+  file desktop-file-utils appstream x11-utils   # make package, make package-test
 )
 
 faltan=()

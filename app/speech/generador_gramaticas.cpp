@@ -76,7 +76,21 @@ std::string CabeceraGramatica(std::string_view id) {
          std::string(id) + ";" + kFin + kFin + "public ";
 }
 
-std::string ReglaFonemas() { return Regla("fonemas", Lista(PalabrasRelleno(), true)); }
+// Every filler word a sentence goes through costs a weight of 1/100 (two units of the score, on
+// top of the engine's insertion penalty). Without it a free loop of phones explains an unheard
+// voice better than the answer's own words, and short right answers came out as strings of
+// fillers; with it a quarter fewer right answers are lost, at one wrong answer in a hundred more
+// (held-out human speakers, make eval-models).
+constexpr const char *kPesoRelleno = "/0.01/ ";
+
+std::string ReglaFonemas() {
+  std::string t;
+  for (const auto &item : PalabrasRelleno()) {
+    if (!t.empty()) t += " | ";
+    t += kPesoRelleno + item + " {" + item + "}";
+  }
+  return Regla("fonemas", t);
+}
 
 CGeneradorFicheros::CGeneradorFicheros(std::string c) : carpeta(std::move(c)) {}
 

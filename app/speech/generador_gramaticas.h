@@ -16,7 +16,8 @@ namespace quorvel {
 // "public " (the scene's rule follows on the same line).
 std::string CabeceraGramatica(std::string_view id);
 
-// The filler rule <fonemas>: the 25 single-unit filler words, each tagged with itself.
+// The filler rule <fonemas>: the 25 single-unit filler words, each weighted 0.01 and tagged
+// with itself.
 std::string ReglaFonemas();
 
 // The 25 filler words in the order of the <fonemas> rule.

@@ -127,7 +127,10 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
   } catch (const ErrorArchivo &) {
     return Juicio::Aceptada;
   }
-  if (verificador.Verificar() != 0) return Juicio::Aceptada;
+  // A sentence the verifier could not check (its phones do not fit the frames the recogniser
+  // gave them, the parameter file is missing) is not taken as an answer: scoring it would
+  // reward whatever the recogniser forced into the grammar.
+  if (verificador.Verificar() != 0) return Juicio::SinRespuesta;
   const Juicio j = verificador.Decision();
   // The sentence has a real word; if the verifier's vocabulary gives it no phones (a word
   // whose pronunciation could not be found) it cannot be judged and stands.

@@ -68,8 +68,8 @@ class CServicioJuego {
 
   // Judges a recognised sentence on the dialog thread: no answer for "<NO_FIN_GRAMATICA>" or
   // a sentence of filler phonemes only (never verified); otherwise the sentence is written to
-  // cosas\tmp\frase.gui and verified. Without a verifier, or when verification fails, the
-  // answer is accepted unverified so that the game stays playable.
+  // cosas\tmp\frase.gui and verified. Without a verifier the answer is accepted unverified so
+  // that the game stays playable; a verification that fails on this sentence is no answer.
   Juicio Juzgar(const std::string &frase);
 
   // Stops the worker and releases the engine (saving cms.ini) and the verifier.

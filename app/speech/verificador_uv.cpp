@@ -1,5 +1,7 @@
 #include "verificador_uv.h"
 
+#include <cmath>
+
 #include "rutas.h"
 
 namespace quorvel {
@@ -45,10 +47,10 @@ double PuntuacionPalabra(const float *s, int m) {
   return suma / (m - 1);
 }
 
-Juicio JuzgarResultado(const ResultadoUV &r, const VocabularioUV &voc) {
+double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *fonemas) {
   if (r.num_frases < 1 || !r.num_palabras || !r.palabras || !r.puntuaciones_fonema ||
       !r.palabras[0] || !r.puntuaciones_fonema[0])
-    return Juicio::SinRespuesta;
+    return std::nan("");
   for (int i = r.num_palabras[0] - 1; i >= 0; --i) {
     const int indice = r.palabras[0][i];
     if (indice < 0 || indice >= voc.num_palabras || !voc.palabras) continue;
@@ -56,11 +58,18 @@ Juicio JuzgarResultado(const ResultadoUV &r, const VocabularioUV &voc) {
     if (m <= 0) continue;  // a filler word: no phones, nothing to judge
     const float *s = r.puntuaciones_fonema[0][i];
     if (!s) continue;
-    const double p = PuntuacionPalabra(s, m);
-    const bool mala = m == 1 ? p <= 0.0 : p < 0.0;
-    return mala ? Juicio::Rechazada : Juicio::Aceptada;
+    if (fonemas) *fonemas = m;
+    return PuntuacionPalabra(s, m);
   }
-  return Juicio::SinRespuesta;
+  return std::nan("");
+}
+
+Juicio JuzgarResultado(const ResultadoUV &r, const VocabularioUV &voc) {
+  int m = 0;
+  const double p = PuntuacionDecisiva(r, voc, &m);
+  if (std::isnan(p)) return Juicio::SinRespuesta;
+  const bool mala = m == 1 ? p <= kUmbralAceptacion : p < kUmbralAceptacion;
+  return mala ? Juicio::Rechazada : Juicio::Aceptada;
 }
 
 Juicio CVerificadorUV::Decision() const {

@@ -13,7 +13,7 @@ namespace quorvel {
 // How a recognised sentence is judged.
 enum class Juicio {
   Aceptada,     // the answer stands
-  Rechazada,    // the last word with phones scored below zero: heard, but not well enough
+  Rechazada,    // the last word with phones scored below the threshold: heard, not well enough
   SinRespuesta  // nothing to judge: "<NO_FIN_GRAMATICA>", an empty sentence or only filler
 };
 
@@ -34,8 +34,8 @@ class CVerificadorUV {
 
   // The decision on the result of the last Verificar, judged by the last word that has phones
   // (trailing filler words have none): its score is the mean of its phone scores, first and
-  // last phone weighing one half (one phone: its own score, zero counting as negative); below
-  // zero rejects. Bad words before it do not change the decision. A result without any word
+  // last phone weighing one half (one phone: its own score, the threshold itself counting as
+  // below); below kUmbralAceptacion rejects. Bad words before it do not change the decision. A result without any word
   // that has phones is no answer. Without a result of a successful Verificar: SinRespuesta.
   Juicio Decision() const;
   // 1 when Decision() is Aceptada, else 0.
@@ -55,6 +55,18 @@ class CVerificadorUV {
 
 // The score of one word from its m phone scores as described above (m > 0).
 double PuntuacionPalabra(const float *puntuaciones, int m);
+
+// The score below which an answer is rejected (see Decision). Chosen on human speakers the
+// models never heard (make eval-models, scripts/corpus/LEEME.md): at zero the verifier turned
+// away a third of the right answers the recogniser had found; at -1.5 nearly all pass while
+// fewer than one wrong answer, other phrase or noise in 20 does. Lower lets through more wrong
+// answers than right ones.
+inline constexpr double kUmbralAceptacion = -1.5;
+
+// The score of the last word with phones in the first sentence of a verification result (its
+// number of phones in *fonemas when given), or NaN when the sentence has no such word.
+double PuntuacionDecisiva(const ResultadoUV &resultado, const VocabularioUV &vocabulario,
+                          int *fonemas = nullptr);
 
 // The decision on the first sentence of a verification result with the vocabulary it indexes.
 Juicio JuzgarResultado(const ResultadoUV &resultado, const VocabularioUV &vocabulario);

@@ -3,7 +3,8 @@
 # Spanish speech, synthetic speech from eSpeak NG, one manifest. Deterministic; nothing here
 # goes into git.
 #   scripts/corpus/construir.sh [WORK_DIR]   (default trabajo/corpus)
-# Result: WORK_DIR/corpus.tsv (wav path, set, speaker, text in the converter's alphabet).
+# Result: WORK_DIR/corpus.tsv (wav path, set, speaker, text in the converter's alphabet): the
+# synthetic and human recordings, then their copies at other speeds and through a telephone band.
 set -euo pipefail
 aqui="$(cd "$(dirname "$0")" && pwd)"
 trabajo="$(mkdir -p "${1:-trabajo/corpus}" && cd "${1:-trabajo/corpus}" && pwd)"
@@ -34,6 +35,10 @@ nice -n 19 python3 "$aqui/sintetizar.py" "$trabajo/textos.tsv" "$trabajo/sint" -
 echo "== voz humana"
 nice -n 19 python3 "$aqui/humanos.py" "$trabajo/ext" "$trabajo/hum" --jobs "$jobs"
 
-cat "$trabajo/sint/sinteticos.tsv" "$trabajo/hum/humanos.tsv" > "$trabajo/corpus.tsv.tmp"
+echo "== copias a otras velocidades y por un canal telefonico"
+cat "$trabajo/sint/sinteticos.tsv" "$trabajo/hum/humanos.tsv" > "$trabajo/originales.tsv"
+nice -n 19 python3 "$aqui/aumentar.py" "$trabajo/originales.tsv" "$trabajo/aum" --jobs "$jobs"
+
+cat "$trabajo/originales.tsv" "$trabajo/aum/aumentados.tsv" > "$trabajo/corpus.tsv.tmp"
 mv "$trabajo/corpus.tsv.tmp" "$trabajo/corpus.tsv"
 awk -F'\t' '{n[$2]++} END {for (c in n) printf "  %s: %d enunciados\n", c, n[c]}' "$trabajo/corpus.tsv"

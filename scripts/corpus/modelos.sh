@@ -11,8 +11,13 @@ cmake --build "$build" -j"${JOBS:-2}" --target sendrel-entrenar >/dev/null
 bash scripts/corpus/construir.sh trabajo/corpus
 echo "== entrenamiento"
 mkdir -p trabajo/modelos
-nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/corpus.tsv trabajo/modelos \
-  --hilos "${JOBS:-2}" | tee trabajo/modelos/informe.txt
+# Every human recording trains the shipped models (the speaker-held-out folds of
+# `make eval-models` are what measures them); the number of Gaussians is the one those folds
+# chose.
+python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv final trabajo/corpus/final.tsv \
+  --peso-humano 2
+nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/final.tsv trabajo/modelos \
+  --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" | tee trabajo/modelos/informe.txt
 mkdir -p datos/cosas/tmp
 cp trabajo/modelos/modelo_Tesu.cdhmm trabajo/modelos/subfonemas.uni datos/cosas/
 cp trabajo/modelos/tmp/lista_params.gui datos/cosas/tmp/

@@ -58,9 +58,12 @@ class Gramaticas : public EnCarpetaTemporal {
 
 TEST(ReglaFonemas, VeinticincoPalabrasEtiquetadas) {
   EXPECT_EQ(kF,
-            "<fonemas> = B {B} | D {D} | G {G} | J {J} | L {L} | T {T} | a {a} | e {e} | "
-            "f {f} | i {i} | j {j} | k {k} | l {l} | m {m} | n {n} | o {o} | p {p} | r {r} | "
-            "rr {rr} | s {s} | t {t} | tS {tS} | u {u} | w {w} | x {x};\r\n");
+            "<fonemas> = /0.01/ B {B} | /0.01/ D {D} | /0.01/ G {G} | /0.01/ J {J} | "
+            "/0.01/ L {L} | /0.01/ T {T} | /0.01/ a {a} | /0.01/ e {e} | /0.01/ f {f} | "
+            "/0.01/ i {i} | /0.01/ j {j} | /0.01/ k {k} | /0.01/ l {l} | /0.01/ m {m} | "
+            "/0.01/ n {n} | /0.01/ o {o} | /0.01/ p {p} | /0.01/ r {r} | /0.01/ rr {rr} | "
+            "/0.01/ s {s} | /0.01/ t {t} | /0.01/ tS {tS} | /0.01/ u {u} | /0.01/ w {w} | "
+            "/0.01/ x {x};\r\n");
   EXPECT_EQ(PalabrasRelleno().size(), 25u);
 }
 

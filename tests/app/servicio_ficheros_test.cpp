@@ -169,6 +169,7 @@ struct ResultadoFabricado {
 
 TEST(Decision, UltimaPalabraConFonemas) {
   // Vocabulary: 0 "perro" (3 phones), 1 filler "a" (no phones), 2 "es" (1 phone), 3 "un" (2).
+  // Scores are written relative to the threshold (see below).
   const std::vector<int> fonemas = {3, 0, 1, 2};
   struct Caso {
     const char *nombre;
@@ -190,15 +191,24 @@ TEST(Decision, UltimaPalabraConFonemas) {
       {"relleno tras respuesta buena", {{0, {1, 1, 1}}, {1, {}}, {1, {}}}, Juicio::Aceptada},
       {"solo relleno", {{1, {}}, {1, {}}}, Juicio::SinRespuesta},
       {"sin palabras", {}, Juicio::SinRespuesta},
-      {"un fonema cero es malo", {{2, {0}}}, Juicio::Rechazada},
+      {"un fonema en el umbral es malo", {{2, {0}}}, Juicio::Rechazada},
       {"un fonema positivo", {{2, {0.1f}}}, Juicio::Aceptada},
       {"dos fonemas con media cero", {{3, {-1, 1}}}, Juicio::Aceptada},
       {"indice fuera del vocabulario", {{0, {1, 1, 1}}, {9, {-1}}}, Juicio::Aceptada},
   };
+  // The scores above are relative to the acceptance threshold: a word's score is a weighted
+  // mean of its phone scores (weights summing to one), so shifting every phone shifts it.
   for (const auto &c : casos) {
-    ResultadoFabricado f(c.palabras, fonemas);
+    auto palabras = c.palabras;
+    for (auto &[indice, s] : palabras)
+      for (float &x : s) x += static_cast<float>(kUmbralAceptacion);
+    ResultadoFabricado f(palabras, fonemas);
     EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
   }
+  // Voices the models never heard score right answers a little below zero: -1 passes, -3 not.
+  ResultadoFabricado pasa({{0, {-1, -1, -1}}}, fonemas), no_pasa({{0, {-3, -3, -3}}}, fonemas);
+  EXPECT_EQ(JuzgarResultado(pasa.r, pasa.v), Juicio::Aceptada);
+  EXPECT_EQ(JuzgarResultado(no_pasa.r, no_pasa.v), Juicio::Rechazada);
   const float s[] = {-3, 1, -0.4f};
   EXPECT_NEAR(PuntuacionPalabra(s, 3), -0.35, 1e-6);
 }

@@ -142,6 +142,21 @@ TEST_F(Turnos, RespuestaHabladaSeReconoceYLlegaAlDialogo) {
   EXPECT_GT(std::filesystem::file_size("cosas/tmp/params.prm"), 4u);
 }
 
+// A sentence the verifier cannot check is no answer: before, a lost parameter file made every
+// sentence score.
+TEST_F(Turnos, VerificacionFallidaNoPuntua) {
+  Arrancar();
+  ASSERT_TRUE(servicio->ActivarGramatica(0, true));
+  Microfono("perro.wav");
+  ASSERT_GT(servicio->IniciarTurno(Texto()), 0);
+  auto fin = dialogo.EsperarFin(20s);
+  ASSERT_TRUE(fin.has_value());
+  ASSERT_NE(fin->frase.find("perro"), std::string::npos) << fin->frase;
+  std::filesystem::remove("cosas/tmp/params.prm");
+  EXPECT_NE(servicio->Verificador().Verificar(), 0);
+  EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::SinRespuesta) << fin->frase;
+}
+
 TEST_F(Turnos, SilencioNoEsRespuesta) {
   Arrancar();
   servicio->ActivarGramatica(1, true);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fabrica_uv.h"
+#include "interno_uv.h"
 #include "vesquil.h"
 
 using fabrica::escribe;
@@ -22,6 +23,15 @@ struct Verificador {
   ContextoUV c{};
   ~Verificador() { libera_UV(&c); }
 };
+
+// The hand-made models sit at absolute values of c1, and so do the parameters written for
+// them: these cases verify the static vectors as written, without the utterance-mean
+// subtraction the games use (media_enunciado_test covers that).
+int inicializa(Verificador &v, const std::string &flags) {
+  const int r = inicializa_UV(&v.c, flags.c_str());
+  if (v.c.trabajo) v.c.trabajo->restar_media_enunciado = false;
+  return r;
+}
 
 std::string salida_capturada() {
   std::fflush(stdout);
@@ -46,7 +56,7 @@ TEST(VerificacionUV, FronterasDeUnaFraseDeDosPalabras) {
   std::string flags = esc.escribe_todo("1\nae ou ");
   escribe_parametros(esc.dir / "params.prm", dos_palabras());
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   const ResultadoUV *r = v.c.resultado;
   ASSERT_NE(r, nullptr);
@@ -75,7 +85,7 @@ TEST(VerificacionUV, ParametrosDelReconocedorDeTreceValores) {
   std::string flags = esc.escribe_todo("1\nae ou ");
   escribe_parametros(esc.dir / "params.prm", dos_palabras(), 13);
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   EXPECT_EQ(v.c.param.num_estaticos, 13);
   EXPECT_EQ(v.c.param.dimension, 37);
@@ -100,7 +110,7 @@ TEST(VerificacionUV, AlineamientoConLasTramasJustas) {
   std::string flags = esc.escribe_todo("1\nae ou ");
   escribe_parametros(esc.dir / "params.prm", c1);
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   EXPECT_EQ(v.c.resultado->fronteras[0][0], 1);
   EXPECT_EQ(v.c.resultado->fronteras[0][1], 13);
@@ -120,7 +130,7 @@ TEST(VerificacionUV, FonemaQueSeAjustaASuModelo) {
   std::string flags = esc.escribe_todo("1\nae ou ");
   escribe_parametros(esc.dir / "params.prm", dos_palabras());
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   const ResultadoUV *r = v.c.resultado;
   // Each phone of "ae" gets exactly its own frames; the nearest competitor is 3 away in c1
@@ -151,7 +161,7 @@ TEST(VerificacionUV, FonemaQueSeAjustaAUnCompetidor) {
   std::string flags = esc.escribe_todo("1\nae");
   escribe_parametros(esc.dir / "params.prm", c1);
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   const ResultadoUV *r = v.c.resultado;
   ASSERT_EQ(r->num_palabras[0], 1);
@@ -188,7 +198,7 @@ TEST(VerificacionUV, ConfianzaDeLaPuntuacionDePalabra) {
     tramas(c1, 5, 0);
     escribe_parametros(esc.dir / "params.prm", c1);
     Verificador v;
-    ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+    ASSERT_EQ(inicializa(v, flags), 0);
     ASSERT_EQ(calcula_confidencia(&v.c), 0);
     EXPECT_NEAR(v.c.resultado->puntuaciones[0][0], 0.5f, 1e-5);
     EXPECT_NEAR(v.c.resultado->confianzas[0][0], c.confianza, 1e-5);
@@ -210,7 +220,7 @@ TEST(VerificacionUV, ElSegundoJuegoDeModelosNoPuntua) {
     std::string flags = esc.escribe_todo("1\nae ou");
     escribe_parametros(esc.dir / "params.prm", dos_palabras());
     Verificador v;
-    EXPECT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+    EXPECT_EQ(inicializa(v, flags), 0);
     EXPECT_EQ(calcula_confidencia(&v.c), 0);
     std::vector<float> s;
     for (int w = 0; w < 2; ++w) {
@@ -235,7 +245,7 @@ TEST(VerificacionUV, VariasFrasesConsumenUnFicheroCadaUna) {
   tramas(c1, 3, 0);
   escribe_parametros(esc.dir / "p2.prm", c1);
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   const ResultadoUV *r = v.c.resultado;
   ASSERT_EQ(r->num_frases, 2);
@@ -250,7 +260,7 @@ TEST(ListaDeParametros, EmpiezaDeNuevoAlAgotarse) {
   std::string flags = esc.escribe_todo("1\nae ou");
   escribe_parametros(esc.dir / "params.prm", dos_palabras());
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   // The installed list has one name and every turn is verified.
   for (int turno = 0; turno < 3; ++turno) {
     EXPECT_EQ(calcula_confidencia(&v.c), 0) << turno;
@@ -264,7 +274,7 @@ TEST(ListaDeParametros, VariosNombresEnOrden) {
   std::string flags = esc.escribe_todo("1\nae ou");
   escribe_parametros(esc.dir / "params.prm", dos_palabras());
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   testing::internal::CaptureStdout();
   EXPECT_EQ(calcula_confidencia(&v.c), 0);
   EXPECT_EQ(calcula_confidencia(&v.c), 608);  // the second name does not exist
@@ -327,7 +337,7 @@ TEST(ErroresDeVerificacion, CodigosYNingunResultado) {
       escribe_parametros(esc.dir / "params.prm", c.c1);
     }
     Verificador v;
-    ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+    ASSERT_EQ(inicializa(v, flags), 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(calcula_confidencia(&v.c), c.codigo);
     EXPECT_NE(salida_capturada(), "");
@@ -368,7 +378,7 @@ TEST(InicializacionUV, CodigoDelPasoQueFalla) {
     }
     Verificador v;
     testing::internal::CaptureStdout();
-    EXPECT_EQ(inicializa_UV(&v.c, flags.c_str()), c.codigo);
+    EXPECT_EQ(inicializa(v, flags), c.codigo);
     std::string salida = salida_capturada();
     EXPECT_EQ(salida.substr(0, std::string(c.mensaje).size()), c.mensaje) << salida;
     // Nothing stays allocated after a failed load.
@@ -385,7 +395,7 @@ TEST(VidaDelResultado, LiberarDosVecesONuncaNoRompeNada) {
   std::string flags = esc.escribe_todo("1\nae ou");
   escribe_parametros(esc.dir / "params.prm", dos_palabras());
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   ResultadoUV *primero = v.c.resultado;
   libera_resultado(primero, v.c.vocabulario.palabras);
@@ -408,7 +418,7 @@ TEST(VerificacionUV, FraseVaciaNoTienePalabras) {
   std::string flags = esc.escribe_todo("1\n");
   escribe_parametros(esc.dir / "params.prm", dos_palabras());
   Verificador v;
-  ASSERT_EQ(inicializa_UV(&v.c, flags.c_str()), 0);
+  ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
   ASSERT_EQ(v.c.resultado->num_frases, 1);
   EXPECT_EQ(v.c.resultado->num_palabras[0], 0);

@@ -168,10 +168,12 @@ struct TrabajoUV {
   int unidad_almohadilla = -1;
   int dimension = 0;  // observation size of the -h models
   // Subtract the utterance mean of the static cepstra (not the energy term) before the deltas.
-  // Off: measured on synthesised answers (bench/verificacion_cms_bench), it raises the scores of
-  // right answers and rejects far wrong ones a little more, but accepts slightly more answers one
-  // sound away; at the games' threshold of zero neither setting wins.
-  bool restar_media_enunciado = false;
+  // The static vectors come from before the recogniser's running mean, while the models were
+  // trained on mean-normalised cepstra. On synthesised answers (bench/verificacion_cms_bench)
+  // neither setting won; on human speakers the models never heard (make eval-models) it is what
+  // lets a right answer through a channel unlike the training's: through a telephone band 48 %
+  // of right answers pass instead of 8 %, with as few wrong ones (scripts/corpus/LEEME.md).
+  bool restar_media_enunciado = true;
 
   // Emission cache of the current utterance: for each slot one value per frame (NaN: not
   // computed yet), the ln density of the model state at that frame.

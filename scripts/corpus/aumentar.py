@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""More voices and channels from the same recordings, so the models meet speakers and
+microphones they were never given:
+
+- speed perturbation of the human recordings (sox "speed" 0.8, 0.9, 1.1 and 1.2: tempo and pitch
+  move together, and the formants with them, much as a shorter or longer vocal tract moves them);
+- a telephone band (300-3400 Hz, as a cheap headset gives it) over every human and synthetic
+  training recording, so that a narrow band is not one speaker's trait.
+
+Every copy keeps its source's set and texts; its speaker is the source's with "+" and the kind
+of copy, so a fold that holds a speaker out leaves out the copies too. Draws come from a hash of
+the file name: a run is repeatable.
+
+Usage: aumentar.py CORPUS_TSV OUT_DIR [--jobs 2] [--clases v0.8,v0.9,v1.1,v1.2,tel]
+                  [--sinteticos 1.0]
+                  [--manifiesto aumentados.tsv]
+Writes OUT_DIR/wav/*.wav and the manifest OUT_DIR/aumentados.tsv of the copies.
+"""
+import argparse
+import concurrent.futures
+import os
+import sys
+
+import comun
+
+RATE = 16000
+EFECTOS = {
+    "v0.8": ["speed", "0.8", "rate", "-v", str(RATE)],
+    "v0.9": ["speed", "0.9", "rate", "-v", str(RATE)],
+    "v1.1": ["speed", "1.1", "rate", "-v", str(RATE)],
+    "v1.2": ["speed", "1.2", "rate", "-v", str(RATE)],
+    "tel": ["sinc", "300-3400"],
+}
+
+
+def copiar(trabajo):
+    origen, salida, clase = trabajo
+    if not os.path.exists(salida):
+        comun.sox(origen, "-b", "16", "-r", str(RATE), salida + ".tmp.wav", *EFECTOS[clase])
+        os.replace(salida + ".tmp.wav", salida)
+    return salida
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("corpus")
+    ap.add_argument("salida")
+    ap.add_argument("--jobs", type=int, default=2)
+    ap.add_argument("--clases", default="v0.8,v0.9,v1.1,v1.2,tel")
+    ap.add_argument("--sinteticos", type=float, default=1.0,
+                    help="share of synthetic training files that also get a telephone copy")
+    ap.add_argument("--manifiesto", default="aumentados.tsv")
+    a = ap.parse_args()
+    clases = [c for c in a.clases.split(",") if c]
+    for c in clases:
+        if c not in EFECTOS:
+            sys.exit("clase de copia desconocida: " + c)
+    os.makedirs(os.path.join(a.salida, "wav"), exist_ok=True)
+    trabajos, filas = [], []
+    for ruta, conjunto, locutor, texto in comun.leer_manifiesto(a.corpus):
+        if locutor.startswith("sint:") and conjunto != "entrenamiento":
+            continue  # held-out synthetic voices never reach training
+        base = os.path.splitext(os.path.basename(ruta))[0]
+        sintetico = locutor.startswith("sint:")
+        for c in clases:
+            if sintetico and (c != "tel" or
+                              comun.rng("aumento", base).random() >= a.sinteticos):
+                continue
+            salida = os.path.join(a.salida, "wav", "%s_%s.wav" % (base, c))
+            trabajos.append((ruta, salida, c))
+            # Human copies keep the source's set so that folds can place them; synthetic
+            # copies exist only for training.
+            filas.append((os.path.abspath(salida), conjunto, locutor + "+" + c, texto))
+    progreso = comun.Progreso("copias", len(trabajos))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as ex:
+        for _ in ex.map(copiar, trabajos):
+            progreso.paso()
+    comun.escribir_manifiesto(os.path.join(a.salida, a.manifiesto), filas)
+    print("copias: %d ficheros" % len(filas), file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

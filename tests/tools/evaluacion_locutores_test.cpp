@@ -1,0 +1,181 @@
+// The speaker-held-out evaluation end to end on a tiny corpus: every fold trains a tiny model
+// without its speakers, then measures them alone (closed set with sendrel-reco, the game's
+// judgement with juicio_turnos, both channel conditions). What it pins is the evaluation itself:
+// held-out speakers never reach training, every one of their recordings is measured, and the
+// comparisons of sentences with texts work (a model trained on these words gets some right).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "orden_prueba.h"
+#include "sintesis_prueba.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using prueba_orden::Salida;
+
+const std::vector<std::string> kPalabras = {"mesa", "gato", "luna", "perro", "casa"};
+
+// Voices as speakers: four synthetic ones train every fold, three stand for human groups that
+// the folds hold out (the Tux Paint voice and one Drascula group in each of the two other folds).
+struct Voz {
+  std::string voz;
+  int velocidad;
+  std::string locutor;
+};
+const std::vector<Voz> kVoces = {
+    {"es+m1", 150, "sint:es+m1"},   {"es+f2", 170, "sint:es+f2"}, {"es-419+m3", 160, "sint:x"},
+    {"es+f4", 140, "sint:es+f4"},   {"es+f1", 160, "tux:1"},      {"es+m2", 150, "dras:N"},
+    {"es-419+f3", 165, "dras:D"}};
+const std::set<std::string> kApartados = {"tux:1", "dras:N", "dras:D"};
+
+std::vector<std::vector<std::string>> LeerTsv(const fs::path &ruta) {
+  std::vector<std::vector<std::string>> filas;
+  std::ifstream f(ruta);
+  for (std::string linea; std::getline(f, linea);) {
+    std::vector<std::string> c;
+    std::stringstream s(linea);
+    for (std::string x; std::getline(s, x, '\t');) c.push_back(x);
+    filas.push_back(c);
+  }
+  return filas;
+}
+
+class EvaluacionLocutores : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("locutores_test_" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "wav");
+    std::ofstream m(dir_ / "corpus.tsv");
+    uint32_t semilla = 11;
+    for (const Voz &v : kVoces) {
+      for (const auto &p : kPalabras) {
+        const std::string ruta = (dir_ / "wav" / (v.voz + "_" + p + ".wav")).string();
+        if (!prueba_sintesis::sintetizar(v.voz, v.velocidad, p, ruta, ++semilla)) return;
+        m << ruta << "\tentrenamiento\t" << v.locutor << "\t" << p << "\n";
+      }
+    }
+    // A copy of a held-out speaker at another speed: it must be neither trained on nor measured.
+    m << (dir_ / "wav" / "es+f1_mesa.wav").string() << "\tentrenamiento\ttux:1+v0.9\tmesa\n";
+    m.close();
+    resultado_ = prueba_orden::EjecutarOrden(
+        "JOBS=2 ENTRENAR_OPCIONES='--max-gauss 1 --iter-fonemas 3 --iter-subfonemas 1 "
+        "--iter-mezclas 1 --min-contexto 8 --tramas-por-gauss 20 --silencioso' bash " +
+        std::string(ZUVELA_FUENTES) + "/scripts/corpus/evaluar_locutores.sh --rapido " +
+        fs::path(ZUVELA_BIN).parent_path().string() + " " + (dir_ / "corpus.tsv").string() + " " +
+        (dir_ / "trabajo").string() + " 2>" + (dir_ / "errores.txt").string());
+    listo_ = true;
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+
+  static std::string Errores() {
+    std::ifstream f(dir_ / "errores.txt");
+    return std::string((std::istreambuf_iterator<char>(f)), {});
+  }
+
+  static inline fs::path dir_;
+  static inline bool listo_ = false;
+  static inline Salida resultado_;
+};
+
+TEST_F(EvaluacionLocutores, FoldsHoldWholeSpeakersOut) {
+  ASSERT_TRUE(listo_) << "eSpeak NG no pudo sintetizar el corpus de prueba";
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
+  const std::map<std::string, std::string> pliegues = {
+      {"tux", "tux:1"}, {"drasA", "dras:N"}, {"drasB", "dras:D"}};
+  for (const auto &[pliegue, apartado] : pliegues) {
+    int apartados = 0;
+    for (const auto &f : LeerTsv(dir_ / "trabajo" / (pliegue + ".tsv"))) {
+      ASSERT_EQ(f.size(), 4u);
+      const std::string grupo = f[2].substr(0, f[2].find('+', f[2].find(':')));
+      if (grupo == apartado && f[2] == apartado) {
+        // Measured by the evaluation; a share of them also by the trainer.
+        EXPECT_TRUE(f[1] == "evaluacion" || f[1] == "apartado") << pliegue << ": " << f[0];
+        ++apartados;
+      } else if (grupo == apartado) {
+        EXPECT_EQ(f[1], "apartado") << pliegue << ": a copy of a held-out speaker " << f[0];
+      } else {
+        EXPECT_EQ(f[1], "entrenamiento") << pliegue << ": " << f[2];
+      }
+    }
+    EXPECT_EQ(apartados, static_cast<int>(kPalabras.size())) << pliegue;
+    // The trainer saw exactly the other speakers' recordings.
+    std::ifstream inf(dir_ / "trabajo" / ("modelos_" + pliegue) / "informe.txt");
+    std::string informe((std::istreambuf_iterator<char>(inf)), {});
+    // The other speakers' recordings, and the copy of tux:1 wherever tux:1 is not held out;
+    // human recordings count twice.
+    const int humanos = 2 * static_cast<int>(kPalabras.size()) + (pliegue == "tux" ? 0 : 1);
+    const int entrenados = 4 * static_cast<int>(kPalabras.size()) + 2 * humanos;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        informe, m, std::regex("entrenamiento: ([0-9]+) enunciados .*, ([0-9]+) rechazados")))
+        << informe;
+    EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[2]), entrenados) << informe;
+  }
+}
+
+TEST_F(EvaluacionLocutores, EveryHeldOutRecordingIsMeasuredInBothConditions) {
+  ASSERT_TRUE(listo_);
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
+  const std::string &t = resultado_.texto;
+  const int n = static_cast<int>(kPalabras.size());
+  int bien_cerrado = 0, en_frase = 0;
+  for (const std::string &g : kApartados) {
+    for (const char *cond : {"microfono", "telefono"}) {
+      // | locutor | condicion | cerrado (n) | correctas (n) | en la frase | otra escena | ...
+      const std::regex fila("\\| " + std::regex_replace(g, std::regex("[:+]"), "\\$&") + " \\| " +
+                            cond + " \\| +([0-9.]+) % \\(([0-9]+)\\) \\| +([0-9.]+) % \\(([0-9]+)\\)"
+                            " \\| +([0-9.]+) % \\| +[0-9.]+ % \\| +- +\\| +[0-9.]+ % \\|");
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(t, m, fila)) << g << " " << cond << "\n" << t;
+      EXPECT_EQ(std::stoi(m[2]), n) << g << " " << cond;
+      EXPECT_EQ(std::stoi(m[4]), n) << g << " " << cond;
+      bien_cerrado += std::stod(m[1]) > 0;
+      en_frase += std::stod(m[5]) > 0;
+    }
+  }
+  // Voices much like the training ones: a working comparison finds right answers somewhere.
+  EXPECT_GT(bien_cerrado, 0) << t;
+  EXPECT_GT(en_frase, 0) << t;
+  EXPECT_NE(t.find("| **total** | microfono |"), std::string::npos) << t;
+  EXPECT_NE(t.find("| **total** | telefono |"), std::string::npos) << t;
+}
+
+TEST_F(EvaluacionLocutores, GameTurnsAreWholeTurnsWithRoomNoise) {
+  ASSERT_TRUE(listo_);
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
+  // Every turn of the plan is one judged line of the results, noise turns included.
+  for (const char *cond : {"microfono", "telefono"}) {
+    const fs::path plan = dir_ / "trabajo" / "tux" / (std::string("plan_tux_1_") + cond + ".tsv");
+    const fs::path res = dir_ / "trabajo" / "tux" / (std::string("plan_tux_1_") + cond + ".res");
+    int turnos = 0, ruido = 0;
+    for (const auto &f : LeerTsv(plan)) {
+      if (f[0] != "T") continue;
+      ++turnos;
+      ruido += f[2] == "ruido";
+      // Padded with 0.5-1 s of room noise on each side: longer than the bare word by > 1 s.
+      EXPECT_GT(fs::file_size(f[3]), 32000u) << f[3];
+    }
+    int juzgados = 0;
+    for (const auto &f : LeerTsv(res)) {
+      if (f.empty() || f[0].rfind("#", 0) == 0) continue;
+      ASSERT_EQ(f.size(), 5u);
+      EXPECT_TRUE(f[3] == "PUNTUA" || f[3] == "rechazada" || f[3] == "nada") << f[3];
+      ++juzgados;
+    }
+    EXPECT_EQ(juzgados, turnos) << cond;
+    EXPECT_GT(ruido, 0) << cond;
+  }
+}
+
+}  // namespace
