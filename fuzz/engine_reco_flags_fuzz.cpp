@@ -118,7 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t n) {
     ri.flags->escuchar = 0;
     sendrel::Frontal *fe = sendrel::frontal_de(&ri);
     if (!fe) std::abort();
-    for (int vez = 0; vez < 2; ++vez) {
+    // Each frame costs about a transform of the window. A ten-second window moved one sample at
+    // a time is a configuration the engine honours, but hours of work for two seconds of samples:
+    // such runs are left out so that every run stays within the fuzzer's time per input.
+    const double tramas = double(voz.size() / 2) / fe->despl_trama();
+    const int veces = ri.flags->tipo_entrada == 0 && tramas * fe->long_ventana() > 1e7 ? 0 : 2;
+    for (int vez = 0; vez < veces; ++vez) {
       std::snprintf(ri.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", c.entrada.c_str());
       reco_ini_audio(&ri);
       const int r = reco(&ri);

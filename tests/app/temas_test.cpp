@@ -25,6 +25,27 @@ std::vector<std::string> Nombres(const fs::path &carpeta) {
   return r;
 }
 
+// Runs `paso` as on a full disk (not one byte more can be written) and says whether it failed
+// with ErrorArchivo.
+template <class F> bool FallaConElDiscoLleno(F paso) {
+  struct rlimit previo {};
+  if (getrlimit(RLIMIT_FSIZE, &previo) != 0) return false;
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limite = previo;
+  limite.rlim_cur = 0;
+  bool fallo = false;
+  if (setrlimit(RLIMIT_FSIZE, &limite) == 0) {
+    try {
+      paso();
+    } catch (const ErrorArchivo &) {
+      fallo = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &previo);
+  }
+  std::signal(SIGXFSZ, senal);
+  return fallo;
+}
+
 class Escenas : public EnCarpetaTemporal {
  protected:
   void SetUp() override {
@@ -171,21 +192,7 @@ TEST_F(Escenas, BorrarEscenaConElDiscoLlenoNoDejaLaListaRota) {
   ASSERT_TRUE(GuardarEscenaTruvali(tema, "perro", "", 0, "p", 0, {}, true));
   const std::string lista = LeerBytes("Temas/Pemoxa/frutas/escenas.lsc");
   ASSERT_EQ(lista, "'pera'\r\n'perro'\r\n");
-  struct rlimit previo {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previo), 0);
-  auto senal = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limite = previo;
-  limite.rlim_cur = 0;  // not one byte more can be written: a full disk
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  bool fallo = false;
-  try {
-    BorrarEscena(tema, "perro", {"pera"});
-  } catch (const ErrorArchivo &) {
-    fallo = true;
-  }
-  setrlimit(RLIMIT_FSIZE, &previo);
-  std::signal(SIGXFSZ, senal);
-  EXPECT_TRUE(fallo);
+  EXPECT_TRUE(FallaConElDiscoLleno([&] { BorrarEscena(tema, "perro", {"pera"}); }));
   EXPECT_TRUE(fs::exists("Temas/Pemoxa/frutas/perro.scn"));
   EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), lista);
   EXPECT_EQ(Nombres("Temas/Pemoxa/frutas"),
@@ -257,27 +264,8 @@ TEST_F(Temas, BorrarTemaBorraTodoYReescribeLaLista) {
 TEST_F(Temas, ConElDiscoLlenoNingunTemaQuedaAMedias) {
   ASSERT_EQ(CrearTema("Truvali", "animales"), 1);
   EscribirBytes("Temas/Truvali/animales/perro.scn", "id = 'perro'\r\n");
-  struct rlimit previo {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previo), 0);
-  auto senal = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limite = previo;
-  limite.rlim_cur = 0;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-  bool fallo_borrar = false, fallo_crear = false;
-  try {
-    BorrarTema("Truvali", "animales", {"colores"});
-  } catch (const ErrorArchivo &) {
-    fallo_borrar = true;
-  }
-  try {
-    CrearTema("Truvali", "plantas");
-  } catch (const ErrorArchivo &) {
-    fallo_crear = true;
-  }
-  setrlimit(RLIMIT_FSIZE, &previo);
-  std::signal(SIGXFSZ, senal);
-  EXPECT_TRUE(fallo_borrar);
-  EXPECT_TRUE(fallo_crear);
+  EXPECT_TRUE(FallaConElDiscoLleno([] { BorrarTema("Truvali", "animales", {"colores"}); }));
+  EXPECT_TRUE(FallaConElDiscoLleno([] { CrearTema("Truvali", "plantas"); }));
   EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'animales'\r\n");
   EXPECT_TRUE(fs::exists("Temas/Truvali/animales/perro.scn"));
   EXPECT_TRUE(fs::exists("Temas/Truvali/animales/escenas.lsc"));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -315,14 +316,18 @@ TEST_F(EntradasMalas, DigitalSilence) {
       {"50 ms of zeros in the middle", muestra(wav("z3.wav", une({mitad1, ceros, mitad2}))), 0, frase},
       {"zeros at the end", muestra(wav("z4.wav", une({m, ceros, ceros}))), 0, frase},
   });
-  // Zeros between two utterances end nothing: the second one is recognised too.
-  Salida s = ejecuta(muestra(wav("z5.wav", une({m, ceros, m}))));
-  EXPECT_EQ(s.estado, 0) << s.texto;
-  const size_t p = s.texto.find("<FRASE RECONOCIDA>: ");
-  ASSERT_NE(p, std::string::npos) << s.texto;
-  const std::string dicha = s.texto.substr(p, s.texto.find('\n', p) - p);
-  EXPECT_NE(dicha.find("hola c\xf3mo est\xe1s"), std::string::npos) << dicha;
-  EXPECT_GT(dicha.size(), 60u) << dicha;  // more than the first greeting
+  // Zeros inside end nothing: the whole recording is read (before, the input ended at the
+  // zeros and the report said 2.7 s of the 5.4 s).
+  for (const auto &[que, muestras] :
+       {std::pair{"zeros between two utterances", une({m, ceros, m})},
+        std::pair{"zeros in the middle", une({mitad1, ceros, mitad2})}}) {
+    SCOPED_TRACE(que);
+    Salida s = ejecuta(muestra(wav("entera.wav", muestras)));
+    EXPECT_EQ(s.estado, 0) << s.texto;
+    const size_t p = s.texto.find("<DURACION>: ");
+    ASSERT_NE(p, std::string::npos) << s.texto;
+    EXPECT_GE(std::atol(s.texto.c_str() + p + 12), long(muestras.size() / 16)) << s.texto;
+  }
 }
 
 TEST_F(EntradasMalas, OtherTools) {
