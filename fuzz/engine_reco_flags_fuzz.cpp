@@ -26,6 +26,7 @@
 #include "callar_errores_fuzz.h"
 #include "cms.h"
 #include "frontal.h"
+#include "modelo_diminuto_fuzz.h"
 #include "sendrel.h"
 
 namespace {
@@ -55,19 +56,8 @@ struct Carpeta {
       return (dir / n).string();
     };
     // Two "vowels" a and o far apart, and silence, with 37-value observations.
-    std::ostringstream m;
-    const char *nombres[] = {"S", "#", "a", "o"};
-    const float medias[] = {0, 0, 3, -3};
-    m << "CDHMM 1\nDIMENSION 37\nMODELOS 4\n";
-    for (int u = 0; u < 4; ++u) {
-      m << "UNIDAD " << nombres[u] << "\nTRANS 1\n0.7\nESTADO 0\nMEZCLAS 2\nPESOS_C 0.5 0.5\nMEDIAS_C";
-      for (int k = 0; k < 74; ++k) m << ' ' << medias[u] + (k >= 37 ? 0.5f : 0.0f);
-      m << "\nVAR_C";
-      for (int k = 0; k < 74; ++k) m << " 4";
-      m << "\n";
-    }
     base = "-u " + escribe("u.uni", "S S\n# #\na a\no o\n") + "\n-M " +
-           escribe("m.cdhmm", m.str()) + "\n-v " + escribe("v.voc", "aa a\noo o\n") + "\n-g " +
+           escribe("m.cdhmm", modelo_diminuto_fuzz(4)) + "\n-v " + escribe("v.voc", "aa a\noo o\n") + "\n-g " +
            escribe("g.jsgf", "#JSGF V1.0;\ngrammar g;\npublic <f> = ( aa | oo )+ [aa];\n") +
            "\n-c F\n-1 1\n";
     flags = (dir / "f.flg").string();
