@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -59,6 +60,7 @@ void EscribirWav(const fs::path &p, const std::string &saludo, int segundos) {
 // Runs the recogniser on one file with its output thrown away; the child's peak RSS in kB, or -1.
 long PicoKb(const std::string &reco, const std::string &flags, const std::string &wav,
             const std::string &trabajo) {
+  std::fflush(stdout);  // or the child would write what is still buffered
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -91,10 +93,17 @@ int main(int argc, char **argv) {
   const fs::path dir = plantilla;
   fs::create_directory(dir / "gui");
   const std::string saludo = wav.substr(datos + 8);
-  const std::string flags = (fuentes / "datos/muestras/saludo.flg").string();
-  // The flags name their files from the repository's root.
-  const fs::path antes = fs::current_path();
-  fs::current_path(fuentes);
+  // The bundled flags with their grammar and vocabulary copied here (the grammar's dump is
+  // written beside it, never into the sources); the models are read where they are.
+  const fs::path muestras = fuentes / "datos/muestras";
+  for (const char *n : {"saludo.jsgf", "saludo.voc"}) fs::copy_file(muestras / n, dir / n);
+  std::string texto = Leer(muestras / "saludo.flg");
+  for (const auto &[de, a] : {std::pair<std::string, std::string>{"datos/muestras/", dir.string() + "/"},
+                              {"datos/cosas/", fs::absolute(fuentes / "datos/cosas").string() + "/"}})
+    for (size_t p = 0; (p = texto.find(de, p)) != std::string::npos; p += a.size())
+      texto.replace(p, de.size(), a);
+  const std::string flags = (dir / "saludo.flg").string();
+  std::ofstream(flags, std::ios::binary) << texto;
   int resultado = 0;
   for (int minutos : {1, 30}) {
     const fs::path f = dir / ("voz_" + std::to_string(minutos) + ".wav");
@@ -105,7 +114,6 @@ int main(int argc, char **argv) {
                 double(fs::file_size(f)) / 1e6, kb);
     fs::remove(f);
   }
-  fs::current_path(antes);
   fs::remove_all(dir);
   return resultado;
 }
