@@ -14,20 +14,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ruta_nativa.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// A whole file (empty when it cannot be read), through the engine's bounded reader.
 std::string Leer(const fs::path &p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
+  std::string texto;
+  sendrel::MotivoLectura motivo;
+  sendrel::leer_fichero_acotado(p.c_str(), sendrel::kMaxFicheroTexto, texto, &motivo);
+  return texto;
 }
 
 // A 16 kHz mono WAV of `segundos` seconds: the greeting's samples and half a second of low noise,
