@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "modelo_diminuto_fuzz.h"
 #include "sendrel.h"
 
 namespace {
@@ -32,19 +33,8 @@ struct Motor {
       std::ofstream(dir / n, std::ios::binary) << t;
       return (dir / n).string();
     };
-    std::ostringstream m;
-    const char *nombres[] = {"S", "#", "a", "o"};
-    const float medias[] = {0, 0, 3, -3};
-    m << "CDHMM 1\nDIMENSION 37\nMODELOS 4\n";
-    for (int u = 0; u < 4; ++u) {
-      m << "UNIDAD " << nombres[u] << "\nTRANS 1\n0.7\nESTADO 0\nMEZCLAS 2\nPESOS_C 0.5 0.5\nMEDIAS_C";
-      for (int k = 0; k < 74; ++k) m << ' ' << medias[u] + (k >= 37 ? 0.5f : 0.0f);
-      m << "\nVAR_C";
-      for (int k = 0; k < 74; ++k) m << " 1";
-      m << "\n";
-    }
     std::string flags = "-u " + escribe("u.uni", "S S\n# #\na a\no o\n") + "\n-M " +
-                        escribe("m.cdhmm", m.str()) + "\n-v " + escribe("v.voc", "aa a\noo o\n") +
+                        escribe("m.cdhmm", modelo_diminuto_fuzz(1)) + "\n-v " + escribe("v.voc", "aa a\noo o\n") +
                         "\n-g " +
                         escribe("g.jsgf", "#JSGF V1.0;\ngrammar g;\npublic <f> = ( aa | oo )+ [aa];\n") +
                         "\n-c F\n-C 2\n-1 1\n-P 3\n-t 3\n";

@@ -37,6 +37,18 @@ bool transcribir(const std::string &item) {
     std::printf("  error: no se puede transcribir \"%s\"\n", texto.c_str());
     return false;
   }
+  // The converter copies digits and symbols unchanged: they are no phonemes.
+  std::string ajeno;
+  if (!sendrel::g2p::solo_fonemas(p, &ajeno)) {
+    if (ajeno.empty())
+      std::printf("  error: \"%s\" no tiene nada que pronunciar\n", item.c_str());
+    else
+      std::printf("  error: \"%s\" no es una palabra (\"%s\" no tiene pronunciacion; los "
+                  "numeros se escriben con letras, o se normalizan con -n)\n",
+                  item.c_str(), ajeno.c_str());
+    std::free(p);
+    return false;
+  }
   char *f = fontofon(p);
   char *u = f ? fontosub(f) : nullptr;
   std::printf("  paltofon: %s\n  fontofon: %s\n  fontosub: %s\n", p, f ? f : "(error)",

@@ -17,6 +17,7 @@
 // -o writes D little-endian IEEE floats per frame, with no header.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,22 +63,18 @@ class SalidaAError {
   int guardada_;
 };
 
-bool leer_todo(const char *ruta, std::vector<unsigned char> *datos) {
-  std::FILE *f = sendrel::abrir_fichero(ruta, "rb");
-  if (!f) return false;
-  unsigned char bloque[65536];
-  size_t n;
-  bool bien = true;
-  while ((n = std::fread(bloque, 1, sizeof bloque, f)) > 0) {
-    if (static_cast<long>(datos->size() + n) > kBytesMax) {
-      bien = false;
-      break;
-    }
-    datos->insert(datos->end(), bloque, bloque + n);
+// The whole input: a regular file or a pipe of at most kBytesMax bytes (never a folder or a
+// device such as /dev/zero). False, with the reason, otherwise.
+bool leer_todo(const char *ruta, std::vector<unsigned char> *datos, std::string *motivo) {
+  std::string texto;
+  sendrel::MotivoLectura m;
+  int error = 0;
+  if (!sendrel::leer_fichero_acotado(ruta, kBytesMax, texto, &m, &error)) {
+    *motivo = sendrel::texto_motivo(m, error);
+    return false;
   }
-  if (std::ferror(f)) bien = false;
-  std::fclose(f);
-  return bien;
+  datos->assign(texto.begin(), texto.end());
+  return true;
 }
 
 struct Contexto {
@@ -140,8 +137,13 @@ int main(int argc, char **argv) {
   }
 
   std::vector<unsigned char> datos;
-  if (!leer_todo(entrada, &datos)) {
-    std::fprintf(stderr, "sendrel-param: no se puede leer %s\n", entrada);
+  std::string motivo;
+  if (!leer_todo(entrada, &datos, &motivo)) {
+    std::fprintf(stderr, "sendrel-param: no se puede leer %s: %s\n", entrada, motivo.c_str());
+    return 1;
+  }
+  if (datos.empty()) {
+    std::fprintf(stderr, "sendrel-param: %s esta vacio\n", entrada);
     return 1;
   }
   std::vector<short> muestras;
@@ -192,12 +194,19 @@ int main(int argc, char **argv) {
   const size_t primeras = static_cast<size_t>(l - s);
   const size_t tramas = total > primeras ? (total - primeras + s - 1) / s : 0;
   muestras.resize(primeras + tramas * s, 0);
+  const size_t primera_linea = static_cast<size_t>(a->ventana_delta);
+  if (tramas <= primera_linea) {
+    std::fprintf(stderr,
+                 "sendrel-param: %s es demasiado corto: %zu muestras no llegan a una observacion "
+                 "(hacen falta mas de %zu)\n",
+                 entrada, total, primeras + primera_linea * s);
+    return 1;
+  }
 
   std::vector<float> obs(d);
   f->reiniciar();
   f->cargar_inicio(muestras.data());
   bool bien = true;
-  const size_t primera_linea = static_cast<size_t>(a->ventana_delta);
   for (size_t t = 0; t < tramas && bien; ++t) {
     f->empujar(muestras.data() + primeras + t * s);
     f->parametrizar();
@@ -211,10 +220,12 @@ int main(int argc, char **argv) {
     }
   }
   if (binario && std::fclose(binario) != 0) bien = false;
+  // A full device or a closed pipe shows on standard output only when it is flushed.
+  if (!binario && (std::fflush(stdout) != 0 || std::ferror(stdout))) bien = false;
   if (!bien) {
-    std::fprintf(stderr, "sendrel-param: error al escribir %s\n", salida ? salida : "la salida");
+    std::fprintf(stderr, "sendrel-param: error al escribir %s: %s\n",
+                 salida ? salida : "la salida", std::strerror(errno));
     return 1;
   }
-  std::fflush(stdout);
   return 0;
 }

@@ -11,16 +11,22 @@
 // recognised live from the capture device (the sound card, or the file SENDREL_ENTRADA names),
 // after the files if any; it ends as the flags' voice-activity detector or maximum duration
 // decide, or at Ctrl-C.
-// Exit status: 0 every file recognised, 1 a file (or the capture device) could not be read, 255
-// the engine could not be initialised.
+// Files are streamed: whatever their length, only a few blocks of them are in memory at a time.
+// A FILE must be a regular file or a pipe (a folder or a device such as /dev/zero is refused).
+// Exit status: 0 every file recognised, 1 a file (or the capture device) could not be read or
+// was not speech, 255 the engine could not be initialised (a bad option or value, a missing
+// flags file, model or grammar).
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -43,17 +49,6 @@ void uso() {
 
 // Letters of the options that take no value.
 bool sin_valor(char letra) { return std::strchr("ayxIRrEh", letra) != nullptr; }
-
-bool lee_fichero(const char *ruta, std::vector<unsigned char> &datos) {
-  std::FILE *f = std::fopen(ruta, "rb");
-  if (!f) return false;
-  unsigned char bloque[65536];
-  size_t n;
-  while ((n = std::fread(bloque, 1, sizeof bloque, f)) > 0) datos.insert(datos.end(), bloque, bloque + n);
-  bool bien = !std::ferror(f);
-  std::fclose(f);
-  return bien;
-}
 
 // Feeds the engine's sample pipe from a byte source on its own thread. At the end of the source
 // the write end is closed, which ends the utterance; if the recogniser stops reading first, the
@@ -85,29 +80,79 @@ class Alimentador {
   std::thread hilo_;
 };
 
-// Recognises one utterance with the current input. 0, or 1 when the input could not be read.
-int reconoce(RecoInfo *ri) {
+// Recognises one utterance with the current input. 0, or 1 when the input could not be read or
+// was not speech (the engine says why).
+int reconoce(RecoInfo *ri, const char *nombre) {
   int mejor = reconocer(ri);
   free_audio(ri);
-  return mejor < 0 ? 1 : 0;
+  if (mejor < 0) {
+    std::fprintf(stderr, "sendrel-reco: %s: no se ha podido reconocer\n", nombre);
+    return 1;
+  }
+  return 0;
 }
 
-int reconoce_bytes(RecoInfo *ri, std::vector<unsigned char> datos) {
+// Reads up to n bytes (fewer only at the end of the file or on an error: -1).
+ssize_t lee_completo(int fd, unsigned char *destino, size_t n) {
+  size_t hecho = 0;
+  while (hecho < n) {
+    ssize_t r = ::read(fd, destino + hecho, n - hecho);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    hecho += size_t(r);
+  }
+  return ssize_t(hecho);
+}
+
+// A speech file being streamed: its descriptor, the bytes of its start already read (to tell a
+// WAV header), where the samples start in them and how many sample bytes there are (-1: up to the
+// end of the file).
+struct Fichero {
+  int fd = -1;
+  std::vector<unsigned char> inicio;
+  size_t muestras_desde = 0;
+  long long bytes_muestras = -1;
+  ~Fichero() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Feeds the file's samples into the engine's pipe and recognises them.
+int reconoce_flujo(RecoInfo *ri, const char *ruta, Fichero &f) {
   if (reco_ini_pipe(ri) != 0) {
     std::fprintf(stderr, "sendrel-reco: no se pudo crear la tuberia de muestras\n");
     return 1;
   }
-  size_t pos = 0;
   std::atomic_ref<int>(ri->reconociendo).store(1);
-  Alimentador alimentador(ri, [&datos, pos](char *destino, size_t max) mutable {
-    size_t n = std::min(max, datos.size() - pos);
-    std::memcpy(destino, datos.data() + pos, n);
-    pos += n;
+  size_t pos = f.muestras_desde;  // within f.inicio, then in the file
+  long long quedan = f.bytes_muestras;
+  int error_lectura = 0;
+  Alimentador alimentador(ri, [&f, &pos, &quedan, &error_lectura](char *destino, size_t max) -> size_t {
+    if (quedan >= 0 && (long long)max > quedan) max = size_t(quedan);
+    if (max == 0) return 0;
+    size_t n;
+    if (pos < f.inicio.size()) {
+      n = std::min(max, f.inicio.size() - pos);
+      std::memcpy(destino, f.inicio.data() + pos, n);
+      pos += n;
+    } else {
+      ssize_t r;
+      do r = ::read(f.fd, destino, max);
+      while (r < 0 && errno == EINTR);
+      if (r < 0) error_lectura = errno;
+      n = r > 0 ? size_t(r) : 0;
+    }
+    if (quedan >= 0) quedan -= (long long)n;
     return n;
   });
-  int r = reconoce(ri);
+  int r = reconoce(ri, ruta);
   alimentador.termina();
   reco_fin_pipe(ri);
+  if (error_lectura) {
+    std::fprintf(stderr, "sendrel-reco: error al leer %s: %s\n", ruta, std::strerror(error_lectura));
+    return 1;
+  }
   return r;
 }
 
@@ -123,7 +168,7 @@ int reconoce_entrada_estandar(RecoInfo *ri) {
     while (n < 0 && errno == EINTR);
     return n > 0 ? size_t(n) : 0;
   });
-  int r = reconoce(ri);
+  int r = reconoce(ri, "la entrada estandar");
   alimentador.termina();
   reco_fin_pipe(ri);
   return r;
@@ -143,32 +188,66 @@ int reconoce_microfono(RecoInfo *ri) {
   reconociendo_vivo = &ri->reconociendo;
   std::signal(SIGINT, corta_emision);
   std::fprintf(stderr, "sendrel-reco: escuchando el microfono...\n");
-  int r = reconoce(ri);
+  int r = reconoce(ri, "el microfono");
   std::signal(SIGINT, SIG_DFL);
   reconociendo_vivo = nullptr;
   ri->analisis->dispositivo = 1;
   return r;
 }
 
+// Bytes of a WAV header the tool looks through for the data chunk (other chunks may come first).
+constexpr size_t kMaxCabecera = size_t{16} << 20;
+
 int reconoce_fichero(RecoInfo *ri, const char *ruta) {
-  std::vector<unsigned char> datos;
-  if (!lee_fichero(ruta, datos)) {
-    std::fprintf(stderr, "sendrel-reco: no se puede leer %s\n", ruta);
+  // Only what can end is read: a regular file, or a pipe (whose writer ends it).
+  struct stat st {};
+  if (::stat(ruta, &st) != 0) {
+    std::fprintf(stderr, "sendrel-reco: no se puede leer %s: %s\n", ruta, std::strerror(errno));
     return 1;
   }
-  if (!sendrel::es_wav(datos.data(), datos.size())) {
-    if (datos.empty()) {
-      std::fprintf(stderr, "sendrel-reco: %s esta vacio\n", ruta);
-      return 1;
-    }
-    std::snprintf(ri->analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", ruta);
-    return reconoce(ri);
+  if (S_ISDIR(st.st_mode) || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode))) {
+    std::fprintf(stderr, "sendrel-reco: no se puede leer %s: %s\n", ruta,
+                 S_ISDIR(st.st_mode) ? "es una carpeta" : "no es un fichero regular");
+    return 1;
   }
+  Fichero f;
+  f.fd = ::open(ruta, O_RDONLY | O_CLOEXEC);
+  if (f.fd < 0) {
+    std::fprintf(stderr, "sendrel-reco: no se puede leer %s: %s\n", ruta, std::strerror(errno));
+    return 1;
+  }
+  // The start of the file tells a WAV header from raw samples.
+  bool fin = false;
+  auto lee_mas = [&](size_t cuanto) {
+    const size_t antes = f.inicio.size();
+    f.inicio.resize(antes + cuanto);
+    ssize_t n = lee_completo(f.fd, f.inicio.data() + antes, cuanto);
+    if (n < 0) return false;
+    f.inicio.resize(antes + size_t(n));
+    fin = size_t(n) < cuanto;
+    return true;
+  };
+  if (!lee_mas(65536)) {
+    std::fprintf(stderr, "sendrel-reco: no se puede leer %s: %s\n", ruta, std::strerror(errno));
+    return 1;
+  }
+  if (f.inicio.empty()) {
+    std::fprintf(stderr, "sendrel-reco: %s esta vacio\n", ruta);
+    return 1;
+  }
+  if (!sendrel::es_wav(f.inicio.data(), f.inicio.size())) return reconoce_flujo(ri, ruta, f);
+
   sendrel::FormatoWav fw;
   std::string error;
-  if (!sendrel::leer_cabecera_wav(datos.data(), datos.size(), &fw, &error)) {
-    std::fprintf(stderr, "sendrel-reco: %s: WAV no valido: %s\n", ruta, error.c_str());
-    return 1;
+  while (!sendrel::leer_cabecera_wav(f.inicio.data(), f.inicio.size(), &fw, &error)) {
+    if (fin || f.inicio.size() >= kMaxCabecera) {
+      std::fprintf(stderr, "sendrel-reco: %s: WAV no valido: %s\n", ruta, error.c_str());
+      return 1;
+    }
+    if (!lee_mas(65536)) {
+      std::fprintf(stderr, "sendrel-reco: no se puede leer %s: %s\n", ruta, std::strerror(errno));
+      return 1;
+    }
   }
   const int frec = int(ri->analisis->frec_muestreo * 1000.0f + 0.5f);
   if (fw.canales != 1 || fw.bits != 16 || fw.frecuencia != frec) {
@@ -182,9 +261,20 @@ int reconoce_fichero(RecoInfo *ri, const char *ruta) {
     std::fprintf(stderr, "sendrel-reco: %s: un WAV no se lee con -a ni -y\n", ruta);
     return 1;
   }
-  std::vector<unsigned char> muestras(datos.begin() + long(fw.inicio),
-                                      datos.begin() + long(fw.inicio + fw.bytes));
-  return reconoce_bytes(ri, std::move(muestras));
+  // The data chunk's own size; one that was never filled in (0 or beyond the file, as recorders
+  // leave it) means up to the end of the file.
+  uint32_t declarado;
+  std::memcpy(&declarado, f.inicio.data() + fw.inicio - 4, 4);
+  const long long resto =
+      S_ISREG(st.st_mode) ? (long long)st.st_size - (long long)fw.inicio : -1;
+  f.muestras_desde = fw.inicio;
+  f.bytes_muestras = declarado == 0 || declarado == 0xffffffffu ? -1 : (long long)declarado;
+  if (resto >= 0 && (f.bytes_muestras < 0 || f.bytes_muestras > resto)) f.bytes_muestras = resto;
+  if (f.bytes_muestras == 0) {
+    std::fprintf(stderr, "sendrel-reco: %s no tiene muestras\n", ruta);
+    return 1;
+  }
+  return reconoce_flujo(ri, ruta, f);
 }
 
 }  // namespace
@@ -199,6 +289,9 @@ int main(int argc, char **argv) {
     std::string a = argv[i];
     if (a == "--microfono") {
       microfono = true;
+    } else if (a.compare(0, 2, "--") == 0) {
+      std::fprintf(stderr, "sendrel-reco: opcion desconocida: %s\n", argv[i]);
+      return uso(), kErrorInicio;
     } else if (a == "-F") {
       if (i + 1 >= argc) return uso(), kErrorInicio;
       flags = argv[++i];
@@ -234,7 +327,10 @@ int main(int argc, char **argv) {
     }
     std::vector<char *> args;
     for (std::string &o : opciones) args.push_back(o.data());
-    reco_lee_opci(int(args.size()), args.data(), &ri);
+    if (reco_lee_opci(int(args.size()), args.data(), &ri) != 1) {
+      std::fprintf(stderr, "sendrel-reco: opciones no validas (vea los mensajes de arriba)\n");
+      return kErrorInicio;
+    }
   }
   ri.analisis->dispositivo = 1;
   if (reco_lee_hmm(&ri) != 0) {

@@ -20,6 +20,19 @@ std::string RutaNativa(std::string_view ruta) {
 
 std::string MotivoSistema(int error) { return std::strerror(error); }
 
+namespace {
+constexpr off_t kMaxArchivo = off_t{1} << 30;
+}  // namespace
+
+void SincronizarCarpeta(std::string_view carpeta) {
+  std::string nativa = RutaNativa(carpeta);
+  if (nativa.empty()) nativa = ".";
+  const int fd = ::open(nativa.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
   contenido.clear();
   const std::string nativa = RutaNativa(ruta);
@@ -29,8 +42,17 @@ bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
     return false;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    if (error) *error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  int motivo = 0;
+  if (::fstat(fd, &st) != 0)
+    motivo = errno;
+  else if (S_ISDIR(st.st_mode))
+    motivo = EISDIR;
+  else if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode))
+    motivo = EINVAL;  // a device or a socket: it may never end
+  else if (st.st_size > kMaxArchivo)
+    motivo = EFBIG;
+  if (motivo) {
+    if (error) *error = motivo;
     ::close(fd);
     return false;
   }
@@ -46,6 +68,12 @@ bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
       return false;
     }
     if (n == 0) break;
+    if (contenido.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxArchivo)) {
+      if (error) *error = EFBIG;  // a pipe that gives more than any content file holds
+      ::close(fd);
+      contenido.clear();
+      return false;
+    }
     contenido.append(bloque, static_cast<std::size_t>(n));
   }
   ::close(fd);
@@ -115,6 +143,9 @@ void EscribirArchivoAtomico(std::string_view ruta, std::string_view contenido) {
     ::unlink(temporal.c_str());
   }
   if (fallo) throw ErrorArchivo(std::string(ruta), MotivoSistema(fallo));
+  std::string carpeta, nombre;
+  Partir(nativa, carpeta, nombre);
+  SincronizarCarpeta(carpeta);
 }
 
 int EscribirArchivoNuevo(std::string_view ruta, std::string_view contenido) {
@@ -124,6 +155,11 @@ int EscribirArchivoNuevo(std::string_view ruta, std::string_view contenido) {
   if (fallo) return fallo;
   if (::link(temporal.c_str(), nativa.c_str()) != 0) fallo = errno;
   ::unlink(temporal.c_str());
+  if (!fallo) {
+    std::string carpeta, nombre;
+    Partir(nativa, carpeta, nombre);
+    SincronizarCarpeta(carpeta);
+  }
   return fallo;
 }
 

@@ -191,8 +191,17 @@ bool BorrarEscena(std::string_view carpetaTema, std::string_view id,
                   const std::vector<std::string> &restantes) {
   if (!ComprobarId(id)) return false;
   const std::string escena = Unir(carpetaTema, std::string(id) + ".scn");
-  if (::unlink(RutaNativa(escena).c_str()) != 0) throw ErrorArchivo(escena, MotivoSistema(errno));
+  // The list first: when it cannot be rewritten (a full disk) nothing has changed. Once the list
+  // no longer names the scene, its file is a leftover that no game reads; the other way round a
+  // failure half-way would leave the list naming a missing scene.
   EscribirArchivoAtomico(Unir(carpetaTema, "escenas.lsc"), TextoLista(restantes));
+  if (::unlink(RutaNativa(escena).c_str()) != 0 && errno != ENOENT) {
+    const int fallo = errno;
+    Avisar("La escena se ha quitado del escenario, pero su fichero no se ha podido borrar: " +
+               escena + " (" + MotivoSistema(fallo) + ")",
+           "Error");
+  }
+  SincronizarCarpeta(carpetaTema);
   return true;
 }
 
@@ -219,13 +228,16 @@ int CrearTema(std::string_view juego, std::string_view tema) {
     }
     throw ErrorArchivo(carpeta, MotivoSistema(errno));
   }
+  // The theme is complete (folder and empty scene list) before the list of themes names it, so a
+  // failure half-way leaves either no theme or a whole one.
   try {
+    EscribirArchivoAtomico(Unir(carpeta, "escenas.lsc"), "");
     AnadirAlFinalAtomico(lista, Entrecomillado(tema));
   } catch (...) {
+    ::unlink(RutaNativa(Unir(carpeta, "escenas.lsc")).c_str());
     ::rmdir(RutaNativa(carpeta).c_str());
     throw;
   }
-  EscribirArchivoAtomico(Unir(carpeta, "escenas.lsc"), "");
   return 1;
 }
 
@@ -233,8 +245,10 @@ bool BorrarTema(std::string_view juego, std::string_view tema,
                 const std::vector<std::string> &restantes) {
   if (!ComprobarJuegoYNombre(juego, tema)) return false;
   const std::string carpetaJuego = "Temas\\" + std::string(juego);
-  BorrarCarpeta(Unir(carpetaJuego, tema), true);  // what could not go is simply left behind
+  // The list first (see BorrarEscena): a folder the list no longer names is never read.
   EscribirArchivoAtomico(Unir(carpetaJuego, "temas.ltm"), TextoLista(restantes));
+  BorrarCarpeta(Unir(carpetaJuego, tema), true);  // what could not go is simply left behind
+  SincronizarCarpeta(carpetaJuego);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "captura.h"
 #include "audio_dispositivo.h"
 #include "sendrel.h"
 
@@ -117,7 +118,7 @@ using sendrel::registro;
 
 extern "C" {
 
-SENDREL_API int Inicializa_Audio_In_WIN32(DispositivoEntrada *d, int S, int kHz) {
+SENDREL_API int Inicializa_Audio_In_WIN32(DispositivoEntrada *d, int S, int kHz) try {
   constexpr const char *kErrorAbrir = "Error al abrir el dispositivo de audio A/D %d\n";
   if (!d) return -1;
   Audio_Close_In_WIN32(d);  // a record still open is reopened, not leaked
@@ -156,8 +157,9 @@ SENDREL_API int Inicializa_Audio_In_WIN32(DispositivoEntrada *d, int S, int kHz)
   d->iniciado = 1;
   return 0;
 }
+SENDREL_CAPTURA("Inicializa_Audio_In_WIN32", -1)
 
-SENDREL_API int Comenzar_Audio_In_WIN32(DispositivoEntrada *d) {
+SENDREL_API int Comenzar_Audio_In_WIN32(DispositivoEntrada *d) try {
   auto c = d ? registro().buscar(d->manejador) : nullptr;
   if (!c || c->terminado) return -1;
   {
@@ -168,8 +170,9 @@ SENDREL_API int Comenzar_Audio_In_WIN32(DispositivoEntrada *d) {
   d->iniciado = 1;
   return 0;
 }
+SENDREL_CAPTURA("Comenzar_Audio_In_WIN32", -1)
 
-SENDREL_API int Parar_Audio_In_WIN32(DispositivoEntrada *d) {
+SENDREL_API int Parar_Audio_In_WIN32(DispositivoEntrada *d) try {
   auto c = d ? registro().buscar(d->manejador) : nullptr;
   if (!c || c->terminado) return -1;
   {
@@ -180,8 +183,9 @@ SENDREL_API int Parar_Audio_In_WIN32(DispositivoEntrada *d) {
   d->iniciado = 0;
   return 0;
 }
+SENDREL_CAPTURA("Parar_Audio_In_WIN32", -1)
 
-SENDREL_API int adq_senyal_WIN32(short *destino, DispositivoEntrada *d, int n) {
+SENDREL_API int adq_senyal_WIN32(short *destino, DispositivoEntrada *d, int n) try {
   if (n == 0) return 1;
   if (!destino || !d || n < 0) return -1;
   auto c = registro().buscar(d->manejador);
@@ -219,12 +223,14 @@ SENDREL_API int adq_senyal_WIN32(short *destino, DispositivoEntrada *d, int n) {
   d->posicion = short(p);
   return resultado;
 }
+SENDREL_CAPTURA("adq_senyal_WIN32", -1)
 
-SENDREL_API int Audio_Close_In_WIN32(DispositivoEntrada *d) {
+SENDREL_API int Audio_Close_In_WIN32(DispositivoEntrada *d) try {
   if (!d) return 0;
   if (auto c = registro().quitar(d->manejador)) c->cerrar();
   sendrel::vaciar(d);
   return 0;
 }
+SENDREL_CAPTURA("Audio_Close_In_WIN32", -1)
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "captura.h"
 #include "audio_dispositivo.h"
 #include "sendrel.h"
 
@@ -107,7 +108,7 @@ using sendrel::registro;
 
 extern "C" {
 
-SENDREL_API int Inicializa_Audio_Out_WIN32(DispositivoSalida *d, int S, int kHz) {
+SENDREL_API int Inicializa_Audio_Out_WIN32(DispositivoSalida *d, int S, int kHz) try {
   if (!d) return -1;
   Audio_Close_Out_WIN32(d);  // a record still open is closed (played out) first
   d->formato = FormatoAudio{1, 1, unsigned(kHz) * 1000u, unsigned(kHz) * 2000u, 2, 16};
@@ -141,8 +142,9 @@ SENDREL_API int Inicializa_Audio_Out_WIN32(DispositivoSalida *d, int S, int kHz)
   d->manejador = registro().anadir(r);
   return 0;
 }
+SENDREL_CAPTURA("Inicializa_Audio_Out_WIN32", -1)
 
-SENDREL_API int esc_senyal_WIN32(const short *muestras, DispositivoSalida *d, int n) {
+SENDREL_API int esc_senyal_WIN32(const short *muestras, DispositivoSalida *d, int n) try {
   if (n == 0) return 1;
   if (!muestras || !d || n < 0) return -1;
   auto r = registro().buscar(d->manejador);
@@ -184,8 +186,9 @@ SENDREL_API int esc_senyal_WIN32(const short *muestras, DispositivoSalida *d, in
   d->posicion = short(p);
   return resultado;
 }
+SENDREL_CAPTURA("esc_senyal_WIN32", -1)
 
-SENDREL_API int Audio_Close_Out_WIN32(DispositivoSalida *d) {
+SENDREL_API int Audio_Close_Out_WIN32(DispositivoSalida *d) try {
   if (!d) return 0;
   if (auto r = registro().quitar(d->manejador)) {
     // The last samples written go out too, in a buffer of their own length.
@@ -200,5 +203,6 @@ SENDREL_API int Audio_Close_Out_WIN32(DispositivoSalida *d) {
   sendrel::vaciar(d);
   return 0;
 }
+SENDREL_CAPTURA("Audio_Close_Out_WIN32", -1)
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "ruta_nativa.h"
@@ -23,28 +24,49 @@ std::string ruta_cms() {
   return std::string(reco) + "/gui/cms.ini";
 }
 
-bool leer_cms(const std::string &ruta, float *media, float *var, int bloque) {
-  std::FILE *f = abrir_fichero(ruta.c_str(), "r");
+bool medias_de_voz(const float *media, int n, float cota) {
+  for (int i = 0; i < n; ++i)
+    if (!(std::fabs(media[i]) <= cota)) return false;
+  return true;
+}
+
+bool segunda_de_voz(const float *var, int n, float cota) {
+  const double maximo = 4.0 * double(cota) * double(cota);
+  for (int i = 0; i < n; ++i)
+    if (!(var[i] >= 0.0f && double(var[i]) <= maximo)) return false;
+  return true;
+}
+
+bool leer_cms(const std::string &ruta, float *media, float *var, int bloque, float cota) {
+  MotivoLectura motivo;
+  int error = 0;
+  std::FILE *f = abrir_lectura(ruta.c_str(), kMaxFicheroFlags, &motivo, &error);
   if (!f) {
-    std::printf("No hay fichero de inicializacion: %s CMS\n", ruta.c_str());
+    if (motivo == MotivoLectura::no_existe)
+      std::printf("No hay fichero de inicializacion: %s CMS\n", ruta.c_str());
+    else
+      std::printf("No se puede leer el fichero de inicializacion: %s CMS (%s); se empieza con la "
+                  "media por defecto\n",
+                  ruta.c_str(), texto_motivo(motivo, error).c_str());
     return false;
   }
   std::vector<float> valores(2 * static_cast<size_t>(bloque));
-  // Numbers separated by any whitespace. A value that is not a number spoils the file; one that
-  // is not finite spoils its block.
-  bool medias_bien = true, segunda_bien = true;
-  for (size_t i = 0; i < valores.size() && medias_bien && segunda_bien; ++i) {
-    float &v = valores[i];
-    const bool leido = std::fscanf(f, "%f", &v) == 1;
-    if (leido && std::isfinite(v)) continue;
-    if (i < size_t(bloque) || !leido) medias_bien = false;
-    segunda_bien = false;
-  }
+  // Numbers separated by any whitespace. A value that is not a number spoils the file.
+  bool leidos = true;
+  for (size_t i = 0; i < valores.size() && leidos; ++i)
+    leidos = std::fscanf(f, "%f", &valores[i]) == 1;
   std::fclose(f);
-  if (!medias_bien) {
+  if (!leidos) {
     std::printf("Fichero de inicializacion incompleto o no valido: %s CMS\n", ruta.c_str());
     return false;
   }
+  if (!medias_de_voz(valores.data(), bloque, cota)) {
+    std::printf("Fichero de inicializacion con medias que la voz no produce (mas de %g): %s CMS; "
+                "se empieza con la media por defecto\n",
+                double(cota), ruta.c_str());
+    return false;
+  }
+  const bool segunda_bien = segunda_de_voz(valores.data() + bloque, bloque, cota);
   for (int i = 0; i < bloque; ++i) {
     media[i] = valores[i];
     var[i] = segunda_bien ? valores[bloque + i] : 0.0f;
@@ -52,7 +74,14 @@ bool leer_cms(const std::string &ruta, float *media, float *var, int bloque) {
   return true;
 }
 
-bool escribir_cms(const std::string &ruta, const float *media, const float *var, int bloque) {
+bool escribir_cms(const std::string &ruta, const float *media, const float *var, int bloque,
+                  float cota) {
+  if (!medias_de_voz(media, bloque, cota) || !segunda_de_voz(var, bloque, cota)) {
+    std::printf("No se guarda el fichero de inicializacion %s CMS: sus valores no son de voz; se "
+                "deja el que habia\n",
+                ruta.c_str());
+    return false;
+  }
   static std::atomic<unsigned> contador{0};
   const std::string temporal = ruta + ".tmp." + std::to_string(getpid()) + "." +
                                std::to_string(contador.fetch_add(1));
@@ -77,6 +106,14 @@ bool escribir_cms(const std::string &ruta, const float *media, const float *var,
                 std::strerror(errno));
     std::remove(origen.c_str());
     return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  const size_t barra = destino.rfind('/');
+  const std::string carpeta = barra == std::string::npos ? "." : destino.substr(0, barra + 1);
+  int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
   }
   return true;
 }

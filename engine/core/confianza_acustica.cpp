@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "captura.h"
 #include "busqueda.h"
 #include "sendrel.h"
 #include "verosimilitud.h"
@@ -39,7 +40,7 @@ bool puntuacion_libre(RecoInfo *ri, std::FILE *f, int inicio, int fin, std::vect
 
 }  // namespace
 
-extern "C" SENDREL_API int reco_verifica(RecoInfo *ri, int indice) {
+extern "C" SENDREL_API int reco_verifica(RecoInfo *ri, int indice) try {
   if (!ri->flags || ri->flags->confianza_activa != 1) return 0;
   if (!ri->confianza || indice < 0 || indice >= ri->num_gramaticas) return -1;
   std::FILE *f = std::fopen(kFicheroPrm, "rb");
@@ -79,3 +80,4 @@ extern "C" SENDREL_API int reco_verifica(RecoInfo *ri, int indice) {
   std::fclose(f);
   return 0;
 }
+SENDREL_CAPTURA("reco_verifica", -1)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "captura.h"
 #include "flags.h"
 #include "sendrel.h"
 
@@ -38,13 +39,14 @@ int crear_contexto(RecoInfo *ri) {
 
 extern "C" {
 
-SENDREL_API int reco_ini_info(RecoInfo *ri) {
+SENDREL_API int reco_ini_info(RecoInfo *ri) try {
   if (crear_contexto(ri) != 0) return -1;
   ri->confianza = nullptr;
   return 0;
 }
+SENDREL_CAPTURA("reco_ini_info", -1)
 
-SENDREL_API int reco_ini_info_adapt(RecoInfo *ri, int activo) {
+SENDREL_API int reco_ini_info_adapt(RecoInfo *ri, int activo) try {
   if (crear_contexto(ri) != 0) return -1;
   auto *adapt = static_cast<AdaptInfo *>(std::calloc(1, sizeof(AdaptInfo)));
   if (!adapt) {
@@ -58,16 +60,18 @@ SENDREL_API int reco_ini_info_adapt(RecoInfo *ri, int activo) {
   ri->adapt = adapt;
   return 0;
 }
+SENDREL_CAPTURA("reco_ini_info_adapt", -1)
 
 SENDREL_API void set_adapt(RecoInfo *ri, int activo, char *fichero_parametros,
-                           char *fichero_audio) {
+                           char *fichero_audio) try {
   if (!ri || !ri->adapt) return;
   ri->adapt->activo = activo;
   ri->adapt->fichero_parametros = fichero_parametros;
   ri->adapt->fichero_audio = fichero_audio;
 }
+SENDREL_CAPTURA("set_adapt")
 
-SENDREL_API int inicializar_reconocedor(const char *fichero_flags, RecoInfo *ri) {
+SENDREL_API int inicializar_reconocedor(const char *fichero_flags, RecoInfo *ri) try {
   std::printf("<%6d> Inicializo el reconocedor\n", static_cast<int>(getpid()));
   if (reco_ini_info(ri) != 0) {
     std::printf("ERROR: inicializaci\xf3n recoinfo\n");
@@ -98,8 +102,9 @@ SENDREL_API int inicializar_reconocedor(const char *fichero_flags, RecoInfo *ri)
   }
   return 1;
 }
+SENDREL_CAPTURA("inicializar_reconocedor", -1)
 
-SENDREL_API int liberar_reconocedor(RecoInfo *ri) {
+SENDREL_API int liberar_reconocedor(RecoInfo *ri) try {
   std::printf("LIBERAMOS\n");
   if (!ri) return 0;
   free_speech(ri);
@@ -109,5 +114,6 @@ SENDREL_API int liberar_reconocedor(RecoInfo *ri) {
   free_hmm(ri);
   return 0;
 }
+SENDREL_CAPTURA("liberar_reconocedor", -1)
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "captura.h"
 #include "audio_tarjeta.h"
 #include "ruta_nativa.h"
 #include "sendrel.h"
@@ -20,7 +21,7 @@ void cierra(int &fd) {
 
 extern "C" {
 
-SENDREL_API int reco_ini_audio(RecoInfo *ri) {
+SENDREL_API int reco_ini_audio(RecoInfo *ri) try {
   AnalisisInfo *a = ri->analisis;
   a->umbral_vad = 0;
   if (a->dispositivo == 0) {
@@ -35,8 +36,9 @@ SENDREL_API int reco_ini_audio(RecoInfo *ri) {
   }
   return 0;
 }
+SENDREL_CAPTURA("reco_ini_audio", -1)
 
-SENDREL_API int free_audio(RecoInfo *ri) {
+SENDREL_API int free_audio(RecoInfo *ri) try {
   AnalisisInfo *a = ri->analisis;
   if (a->dispositivo == 0)
     sendrel::cerrar_tarjeta(ri);
@@ -44,8 +46,9 @@ SENDREL_API int free_audio(RecoInfo *ri) {
     cierra(a->descriptor_entrada);
   return 0;
 }
+SENDREL_CAPTURA("free_audio", -1)
 
-SENDREL_API int reco_ini_pipe(RecoInfo *ri) {
+SENDREL_API int reco_ini_pipe(RecoInfo *ri) try {
   AnalisisInfo *a = ri->analisis;
   int extremos[2];
   if (::pipe2(extremos, O_CLOEXEC) != 0) return -1;
@@ -56,8 +59,9 @@ SENDREL_API int reco_ini_pipe(RecoInfo *ri) {
   a->descriptor_pipe = extremos[1];
   return 0;
 }
+SENDREL_CAPTURA("reco_ini_pipe", -1)
 
-SENDREL_API int reco_write_pipe(RecoInfo *ri, const char *datos, int bytes) {
+SENDREL_API int reco_write_pipe(RecoInfo *ri, const char *datos, int bytes) try {
   AnalisisInfo *a = ri->analisis;
   if (a->descriptor_pipe < 0 || !datos || bytes <= 0) return 0;
   int hecho = 0;
@@ -69,15 +73,17 @@ SENDREL_API int reco_write_pipe(RecoInfo *ri, const char *datos, int bytes) {
   }
   return hecho;
 }
+SENDREL_CAPTURA("reco_write_pipe", 0)
 
 // Closing the write end is what tells a running recognition that the samples have ended, so it
 // is always closed; the read end is closed too unless a recognition is still reading from it
 // (free_audio closes it then).
-SENDREL_API int reco_fin_pipe(RecoInfo *ri) {
+SENDREL_API int reco_fin_pipe(RecoInfo *ri) try {
   AnalisisInfo *a = ri->analisis;
   cierra(a->descriptor_pipe);
   if (!std::atomic_ref<int>(ri->reconociendo).load()) cierra(a->descriptor_entrada);
   return 0;
 }
+SENDREL_CAPTURA("reco_fin_pipe", -1)
 
 }  // extern "C"

@@ -2,13 +2,15 @@
 // readers and the release of the option record.
 #include "flags.h"
 
-#include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "captura.h"
 #include "ruta_nativa.h"
 
 namespace sendrel {
@@ -34,29 +36,48 @@ void copiar_ruta(char *destino, const char *valor) {
   std::snprintf(destino, SENDREL_LONG_RUTA, "%s", valor);
 }
 
-// Integers are read as atoi reads them (leading blanks, sign, digits; anything else gives 0),
-// but a number beyond the int range is held at its limit instead of wrapping.
-int entero(const char *valor) {
-  long v = std::strtol(valor, nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
+// Bounds of the numeric options: what the engine can honour (see the switch of analizar_opcion).
+// A value outside them, or text that is not a number at all ("abc", "nan", "12x"), is refused
+// with a message naming the option and what it takes; the option keeps its value.
+
+// The value without blanks around it.
+std::string_view recorta(const char *valor) {
+  std::string_view v(valor);
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
 }
 
-// Reals are read as atof reads them; values beyond the float range become infinities.
-float real(const char *valor) {
-  double v = std::strtod(valor, nullptr);
-  if (v > FLT_MAX) return INFINITY;
-  if (v < -FLT_MAX) return -INFINITY;
-  return static_cast<float>(v);
+ResultadoOpcion valor_no_valido(char letra, const char *valor, const char *espera, double min,
+                                double max) {
+  std::printf("\nValor no valido para la opcion -%c: '%s' (se espera %s entre %.15g y %.15g)\n\n",
+              letra, valor, espera, min, max);
+  return ResultadoOpcion::error;
 }
 
-// Adds without wrapping round (repeated -t options accumulate).
-int suma_saturada(int a, int b) {
-  long long s = static_cast<long long>(a) + b;
-  if (s > INT_MAX) return INT_MAX;
-  if (s < INT_MIN) return INT_MIN;
-  return static_cast<int>(s);
+// A whole integer (optional sign, digits, nothing else) in [min, max].
+bool lee_entero(const char *valor, long long min, long long max, int &salida) {
+  std::string_view v = recorta(valor);
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  long long x = 0;
+  auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+  if (v.empty() || ec != std::errc() || fin != v.data() + v.size() || x < min || x > max)
+    return false;
+  salida = static_cast<int>(x);
+  return true;
+}
+
+// A whole finite real, written in the C format whatever the locale, in [min, max].
+bool lee_real(const char *valor, double min, double max, float &salida) {
+  std::string_view v = recorta(valor);
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  double x = 0;
+  auto [fin, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+  if (v.empty() || ec != std::errc() || fin != v.data() + v.size() || !std::isfinite(x) ||
+      x < min || x > max)
+    return false;
+  salida = static_cast<float>(x);
+  return true;
 }
 
 // Into a path buffer, allocated here when there is none yet (-D and -G have none until they are
@@ -91,17 +112,25 @@ ResultadoOpcion sin_memoria() {
   return ResultadoOpcion::error;
 }
 
-// Reads one line of the flags file: at most SENDREL_LONG_RUTA characters are kept, the rest
-// of a longer line is dropped (so its tail is never taken for an option of its own). The
-// newline is not kept. False at end of file with nothing read.
-bool leer_linea(std::FILE *fp, char *linea) {
+// Reads one line of the flags file: at most kLineaMax characters are kept; `larga` tells that
+// the line went on (the rest is dropped, so its tail is never taken for an option of its own).
+// The newline is not kept. `leidos` counts the bytes taken from the file. False at end of file
+// with nothing read.
+constexpr size_t kLineaMax = 4 * SENDREL_LONG_RUTA;
+
+bool leer_linea(std::FILE *fp, char *linea, bool &larga, long long &leidos) {
   size_t n = 0;
   int c;
   bool leido = false;
-  while ((c = std::getc(fp)) != EOF) {
+  larga = false;
+  while (leidos <= kMaxFicheroFlags && (c = std::getc(fp)) != EOF) {
     leido = true;
+    ++leidos;
     if (c == '\n') break;
-    if (n < SENDREL_LONG_RUTA) linea[n++] = static_cast<char>(c);
+    if (n < kLineaMax)
+      linea[n++] = static_cast<char>(c);
+    else
+      larga = true;
   }
   linea[n] = '\0';
   return leido;
@@ -233,14 +262,38 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
   AnalisisInfo *a = ri->analisis;
 
   const char letra = opcion[1];
-  // The value runs on directly after the letter; values longer than SENDREL_LONG_VALOR
-  // characters are cut to that length.
-  char valor[SENDREL_LONG_VALOR + 1] = "";
-  if (letra != '\0') {
-    size_t n = strnlen(opcion + 2, SENDREL_LONG_VALOR);
-    std::memcpy(valor, opcion + 2, n);
-    valor[n] = '\0';
+  // The value runs on directly after the letter. Paths go into buffers of SENDREL_LONG_RUTA
+  // bytes: a longer value is refused, never cut (a cut path names another file).
+  const char *valor = letra != '\0' ? opcion + 2 : "";
+  const size_t largo = std::strlen(valor);
+  if (largo > SENDREL_LONG_VALOR) {
+    std::printf("\nValor demasiado largo para la opcion -%c (%zu caracteres, como mucho %d)\n\n",
+                letra, largo, SENDREL_LONG_VALOR);
+    return ResultadoOpcion::error;
   }
+
+  // Numeric options: the value must be a number within the bounds, else nothing changes.
+  auto entero = [&](int &campo, long long min, long long max) {
+    int v;
+    if (!lee_entero(valor, min, max, v)) return valor_no_valido(letra, valor, "un entero", min, max);
+    campo = v;
+    return ResultadoOpcion::correcta;
+  };
+  auto real = [&](float &campo, double min, double max) {
+    float v;
+    if (!lee_real(valor, min, max, v)) return valor_no_valido(letra, valor, "un numero", min, max);
+    campo = v;
+    return ResultadoOpcion::correcta;
+  };
+  // Options without a value take none: "-x off" would otherwise switch -x on.
+  auto interruptor = [&](int &campo, int v) {
+    if (!recorta(valor).empty()) {
+      std::printf("\nLa opcion -%c no lleva valor: %s\n\n", letra, opcion);
+      return ResultadoOpcion::error;
+    }
+    campo = v;
+    return ResultadoOpcion::correcta;
+  };
 
   switch (letra) {
     case 'v':
@@ -267,19 +320,21 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
       f->confianza_activa = 1;
       break;
     case 'c':
-      if (std::strcmp(valor, "F") == 0)
+      if (std::strcmp(valor, "F") == 0) {
         f->subfonemas = 0;
-      else if (std::strcmp(valor, "S") == 0)
+      } else if (std::strcmp(valor, "S") == 0) {
         f->subfonemas = 1;
-      else
-        std::printf("Transcripcion no prevista, defecto FON\n");
+      } else {
+        std::printf("Transcripcion no prevista: -c %s (se espera F o S)\n", valor);
+        return ResultadoOpcion::error;
+      }
       break;
-    case 'f': a->frec_muestreo = real(valor); break;
-    case 'T': f->periodo_trama = real(valor); break;
-    case 'w': f->long_trama = real(valor); break;
-    case 'p': a->preenfasis = real(valor); break;
-    case 'N': a->num_param = entero(valor); break;
-    case 'o': a->num_filtros = entero(valor); break;
+    case 'f': return real(a->frec_muestreo, 0.001, 1000);
+    case 'T': return real(f->periodo_trama, 0.001, 10000);
+    case 'w': return real(f->long_trama, 0.001, 10000);
+    case 'p': return real(a->preenfasis, 0, 1);
+    case 'N': return entero(a->num_param, 2, 128);
+    case 'o': return entero(a->num_filtros, 1, 512);
     case 'W':
       if (!leer_banda(valor, &a->banda_inferior, &a->banda_superior)) {
         std::printf("\nBanda de analisis no valida %s (se espera inferior-superior en Hz)\n\n",
@@ -287,39 +342,58 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
         return ResultadoOpcion::error;
       }
       break;
-    case 'A': f->tipo_param = entero(valor); break;
-    case 'e': a->exponente_raiz = real(valor); break;
-    case 'i': f->liftering = entero(valor); break;
-    case 'm': a->memoria_cms = real(valor); break;
-    case 'O': a->offset = entero(valor); break;
-    case 'a': f->ley_a = 1; break;
-    case 'y': a->big_endian = 1; break;
-    case 'C': f->tipo_entrada = entero(valor); break;
-    case '1': a->dispositivo = entero(valor); break;
-    case 'V': f->tipo_vad = entero(valor); break;
-    case 'U': f->umbral_energia = real(valor); break;
-    case 's': a->tramas_silencio = entero(valor); break;
-    case 'H': f->hang_over = real(valor); break;
-    case 't': f->tramas_buffer = suma_saturada(f->tramas_buffer, entero(valor)); break;
-    case 'q': a->duracion_max = real(valor); break;
-    case 'b': a->beam = entero(valor); break;
-    case 'B': a->beam_palabra = entero(valor); break;
-    case 'S': a->peso_acustico = real(valor); break;
-    case 'L': a->peso_lenguaje = real(valor); break;
-    case 'l': f->penal_insercion = real(valor); break;
-    case 'x': f->suma_gaussianas = 0; break;
-    case 'k': f->gamma_sigmoide = real(valor); break;
-    case 'K': f->coste_max_estados = real(valor); break;
-    case 'd':
-      f->desp_sigmoide = real(valor);
-      f->sigmoide_cero = static_cast<float>(1.0 / (1.0 + std::exp(double{f->desp_sigmoide})));
+    case 'A': return entero(f->tipo_param, 0, 2);
+    case 'e': return real(a->exponente_raiz, 0.0001, 10);
+    case 'i': return entero(f->liftering, 0, 2);
+    case 'm': return real(a->memoria_cms, 0, 1000);
+    case 'O': return entero(a->offset, -65536, 65536);
+    case 'a': return interruptor(f->ley_a, 1);
+    case 'y': return interruptor(a->big_endian, 1);
+    case 'C': return entero(f->tipo_entrada, 0, 2);
+    case '1': return entero(a->dispositivo, 0, 1);
+    case 'V': return entero(f->tipo_vad, 0, 2);
+    case 'U': return real(f->umbral_energia, -1000, 1000);
+    case 's': return entero(a->tramas_silencio, 0, 1000000);
+    case 'H': return real(f->hang_over, 0, 3600000);
+    case 't': {
+      // Repeated -t options add up; the sum is bounded too.
+      int v = 0;
+      if (!lee_entero(valor, 0, kMaxTramasBuffer, v))
+        return valor_no_valido(letra, valor, "un entero", 0, kMaxTramasBuffer);
+      if (static_cast<long long>(f->tramas_buffer) + v > kMaxTramasBuffer) {
+        std::printf("\nValor no valido para la opcion -t: %d tramas mas sobre %d pasan de %d\n\n",
+                    v, f->tramas_buffer, kMaxTramasBuffer);
+        return ResultadoOpcion::error;
+      }
+      f->tramas_buffer += v;
       break;
-    case 'I': f->silencio_final = 1; break;
-    case 'P': f->tramas_backtracking = entero(valor); break;
-    case 'R': f->parciales = 1; break;
-    case 'r': f->presentar_resultados = 0; break;
-    case 'E': f->escuchar = 1; break;
-    case 'h': imprimir_ayuda(); break;
+    }
+    case 'q': return real(a->duracion_max, 0, 86400);
+    case 'b': return entero(a->beam, 0, 1000000000);
+    case 'B': return entero(a->beam_palabra, 0, 1000000000);
+    case 'S': return real(a->peso_acustico, 0, 1000);
+    case 'L': return real(a->peso_lenguaje, 0, 1000);
+    case 'l': return real(f->penal_insercion, -1e9, 1e9);
+    case 'x': return interruptor(f->suma_gaussianas, 0);
+    case 'k': return real(f->gamma_sigmoide, -1000, 1000);
+    case 'K': return real(f->coste_max_estados, 0, 1e9);
+    case 'd': {
+      ResultadoOpcion r = real(f->desp_sigmoide, -700, 700);
+      if (r == ResultadoOpcion::correcta)
+        f->sigmoide_cero = static_cast<float>(1.0 / (1.0 + std::exp(double{f->desp_sigmoide})));
+      return r;
+    }
+    case 'I': return interruptor(f->silencio_final, 1);
+    case 'P': return entero(f->tramas_backtracking, 0, 1000000);
+    case 'R': return interruptor(f->parciales, 1);
+    case 'r': return interruptor(f->presentar_resultados, 0);
+    case 'E': return interruptor(f->escuchar, 1);
+    case 'h': {
+      int pedida = 0;
+      ResultadoOpcion r = interruptor(pedida, 1);
+      if (pedida) imprimir_ayuda();
+      return r;
+    }
     default:
       std::printf("\nEsa opcion no existe %s\n\n", opcion);
       return ResultadoOpcion::error;
@@ -333,18 +407,49 @@ using sendrel::ResultadoOpcion;
 
 extern "C" {
 
-SENDREL_API int reco_lee_fichflags(RecoInfo *ri, const char *fichero) {
-  if (ri && ri->flags && fichero) sendrel::guardar_ruta(&ri->flags->fichero_flags, fichero);
-  std::FILE *fp = sendrel::abrir_fichero(fichero, "rb");
+SENDREL_API int reco_lee_fichflags(RecoInfo *ri, const char *fichero) try {
+  if (ri && ri->flags && fichero) {
+    if (std::strlen(fichero) > SENDREL_LONG_VALOR) {
+      std::printf("ERROR: el nombre del fichero de configuracion pasa de %d caracteres\n",
+                  SENDREL_LONG_VALOR);
+      return 1;
+    }
+    sendrel::guardar_ruta(&ri->flags->fichero_flags, fichero);
+  }
+  sendrel::MotivoLectura motivo;
+  int error = 0;
+  std::FILE *fp = sendrel::abrir_lectura(fichero, sendrel::kMaxFicheroFlags, &motivo, &error);
   if (!fp) {
-    std::printf("WARNING: no hay fichero de configuracion: %s\n", fichero ? fichero : "");
+    if (motivo == sendrel::MotivoLectura::no_existe)
+      std::printf("WARNING: no hay fichero de configuracion: %s\n", fichero ? fichero : "");
+    else
+      std::printf("ERROR: no se puede leer el fichero de configuracion %s: %s\n", fichero,
+                  sendrel::texto_motivo(motivo, error).c_str());
     return 1;
   }
-  char linea[SENDREL_LONG_RUTA + 1];
-  char opcion[SENDREL_LONG_RUTA + 1];
-  while (sendrel::leer_linea(fp, linea)) {
+  struct Cierra {
+    std::FILE *f;
+    ~Cierra() { std::fclose(f); }
+  } cierra{fp};
+  char linea[sendrel::kLineaMax + 1];
+  char opcion[sendrel::kLineaMax + 1];
+  long long leidos = 0;
+  bool larga = false;
+  int numero = 0;
+  while (sendrel::leer_linea(fp, linea, larga, leidos)) {
+    ++numero;
+    if (leidos > sendrel::kMaxFicheroFlags) {
+      std::printf("ERROR: el fichero de configuracion %s pasa de %lld bytes\n", fichero,
+                  sendrel::kMaxFicheroFlags);
+      return 1;
+    }
     linea[std::strcspn(linea, "\r")] = '\0';
     if (linea[0] != '-') continue;  // empty lines and comments
+    if (larga) {
+      std::printf("ERROR: la linea %d del fichero de configuracion %s pasa de %zu caracteres\n",
+                  numero, fichero, sendrel::kLineaMax);
+      return 1;
+    }
     // Every space goes: "-b 2000" and "- b 2000" both become "-b2000".
     size_t n = 0;
     for (const char *p = linea; *p; ++p)
@@ -352,26 +457,31 @@ SENDREL_API int reco_lee_fichflags(RecoInfo *ri, const char *fichero) {
     opcion[n] = '\0';
     ResultadoOpcion r = sendrel::analizar_opcion(ri, opcion);
     std::printf("%s\n", linea);
-    if (r == ResultadoOpcion::error) {
-      std::fclose(fp);
-      return 1;
-    }
+    if (r == ResultadoOpcion::error) return 1;
   }
-  std::fclose(fp);
+  if (std::ferror(fp)) {
+    std::printf("ERROR: no se puede leer el fichero de configuracion %s\n", fichero);
+    return 1;
+  }
   return 0;
 }
+SENDREL_CAPTURA("reco_lee_fichflags", 1)
 
-SENDREL_API int reco_lee_opci(int argc, char **argv, RecoInfo *ri) {
+SENDREL_API int reco_lee_opci(int argc, char **argv, RecoInfo *ri) try {
   if (argc <= 0 || !argv) {
     sendrel::imprimir_ayuda();
     return -1;
   }
   for (int i = 0; i < argc; ++i) std::printf("%s \n", argv[i] ? argv[i] : "");
-  for (int i = 0; i < argc; ++i) sendrel::analizar_opcion(ri, argv[i]);
-  return 1;
+  // Every argument is tried; a refused one is reported and the result tells.
+  int resultado = 1;
+  for (int i = 0; i < argc; ++i)
+    if (sendrel::analizar_opcion(ri, argv[i]) != ResultadoOpcion::correcta) resultado = 0;
+  return resultado;
 }
+SENDREL_CAPTURA("reco_lee_opci", 0)
 
-SENDREL_API int free_flags(RecoInfo *ri) {
+SENDREL_API int free_flags(RecoInfo *ri) try {
   if (!ri || !ri->flags) return 1;
   // The adaptation record the engine made for this context goes with the options.
   AdaptInfo *propio = sendrel::adapt_de_flags(ri->flags);
@@ -380,5 +490,6 @@ SENDREL_API int free_flags(RecoInfo *ri) {
   ri->flags = nullptr;
   return 1;
 }
+SENDREL_CAPTURA("free_flags", 1)
 
 }  // extern "C"

@@ -7,6 +7,11 @@
 
 namespace sendrel {
 
+// Most frames the parameter ring may hold (-t adds up to it): each costs D floats, allocated at
+// the start of every utterance. 10000 frames are 100 s at the usual 10 ms, far beyond any
+// buffering a detector needs.
+constexpr int kMaxTramasBuffer = 10000;
+
 // Result of the option parser.
 enum class ResultadoOpcion { correcta, error };
 
@@ -27,8 +32,11 @@ AdaptInfo *adapt_de_flags(RecoFlags *f);
 void guardar_adapt_en_flags(RecoFlags *f, AdaptInfo *adapt);
 
 // Parses one option: "-", the letter, the value run on directly after the letter ("-b100").
-// Stores the value in ri->flags or ri->analisis (both must exist). Values longer than
-// SENDREL_LONG_VALOR characters are cut to that length. Prints the parser's messages.
+// Stores the value in ri->flags or ri->analisis (both must exist). Refused, with a message and
+// nothing changed: an unknown letter, a value longer than SENDREL_LONG_VALOR characters, a
+// numeric value that is not a whole number of its kind or lies outside what the engine can
+// honour (each option's bounds are in flags.cpp), a value after an option that takes none, a -c
+// other than F or S. Prints the parser's messages.
 ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion);
 
 // Reads the value of -W ("300-3400": lowest and highest Hz the mel filters cover); false when it

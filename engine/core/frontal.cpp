@@ -1,3 +1,4 @@
+#include "captura.h"
 #include "frontal.h"
 
 #include <algorithm>
@@ -45,7 +46,8 @@ Frontal::Config Frontal::desde_opciones(const AnalisisInfo &a, const RecoFlags &
 Frontal::Frontal(const Config &c, int l, int s, int n)
     : c_(c), l_(l), s_(s), n_(n),
       senal_(l + 1, 0.0f), estatico_(n + 1, 0.0f), trabajo_(n, 0.0f),
-      media_(2 * n + 1, 0.0f), var_(2 * n + 1, 0.0f), lifter_(n - 1, 1.0f),
+      media_(2 * n + 1, 0.0f), var_(2 * n + 1, 0.0f), media_inicio_(2 * n + 1, 0.0f),
+      var_inicio_(2 * n + 1, 0.0f), lifter_(n - 1, 1.0f),
       cms_(media_.data(), var_.data(), n - 1, c.memoria_cms),
       deltas_(n, c.ventana_delta, c.ventana_acel) {}
 
@@ -134,6 +136,7 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
 
   // Lifter weights over the P = N-1 cepstra: ramp sqrt(i+1), or sine (1 + ⌊P/2⌋·sin(iπ/(P-1)))/P.
   const int p = n - 1;
+  double lifter_max = 1.0;
   for (int i = 0; i < p; ++i) {
     if (c.liftering == 1) {
       f->lifter_[i] = static_cast<float>(std::sqrt(i + 1.0));
@@ -141,17 +144,50 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
       const double seno = p > 1 ? std::sin(i * 3.14159265358979323846 / (p - 1)) : 0.0;
       f->lifter_[i] = static_cast<float>((1.0 + (p / 2) * seno) / p);
     }
+    if (c.liftering > 0) lifter_max = std::max(lifter_max, std::fabs(double(f->lifter_[i])));
   }
+
+  // Bound of the cepstra (FRONTAL.md, "Bounds of the cepstra"). A sample is at most 32768 away
+  // from the offset; the DC or offset filter at most doubles it (twice more for the unfiltered
+  // start of MFCC_OLD: 4), pre-emphasis at most doubles it again, the window never raises it. A
+  // spectral magnitude is at most L times that, a filter sums at most F/2+1 magnitudes.
+  const double muestra = 8.0 * (32768.0 + std::fabs(double(c.offset)));
+  double cota;
+  if (f->old_) {
+    const double filtro = (f->old_->tamano_fft() / 2.0 + 1.0) * l * muestra;
+    const int m = c.num_filtros;
+    cota = std::sqrt(2.0 / m) * m * std::log(filtro);  // outputs are ln(max(sum, 1)) >= 0
+  } else {
+    const double filtro = (f->etsi_->geom().tamano_fft / 2.0 + 1.0) * l * muestra;
+    const int m = MfccEtsi::kCanales;
+    if (c.tipo_param == ROOT_MFCC)
+      cota = m * std::pow(filtro, double(c.exponente_raiz)) / MfccEtsi::kDivisorRaiz;
+    else
+      cota = m * std::max(-MfccEtsi::kSuelo, std::log(filtro));
+  }
+  cota *= 2.0 * lifter_max;  // a margin of 2
+  f->cota_ = cota < 3e38 ? static_cast<float>(cota) : INFINITY;
+  f->cms_.fijar_cota(f->cota_);
   return f;
 }
 
 void Frontal::reiniciar() {
+  // Copies into buffers sized at construction: nothing is allocated per utterance, and the
+  // statistics keep their addresses (AnalisisInfo points at them).
+  std::copy(media_.begin(), media_.end(), media_inicio_.begin());
+  std::copy(var_.begin(), var_.end(), var_inicio_.begin());
+  no_voz_ = 0;
   std::fill(senal_.begin(), senal_.end(), 0.0f);
   std::fill(estatico_.begin(), estatico_.end(), 0.0f);
   deltas_.reiniciar();
   x_ant_ = 0.0f;
   y_ant_ = 0.0f;
   previa_ = 0.0f;
+}
+
+void Frontal::restaurar_cms() {
+  std::copy(media_inicio_.begin(), media_inicio_.end(), media_.begin());
+  std::copy(var_inicio_.begin(), var_inicio_.end(), var_.begin());
 }
 
 void Frontal::filtrar(const short *muestras, int cuantas, float *destino, double polo) {
@@ -206,7 +242,7 @@ void Frontal::completar_con(const float *estatico, float *observacion) {
   else
     std::copy(estatico, estatico + p, t);
   t[p] = estatico[p];
-  cms_.aplicar(t, t);
+  if (!cms_.aplicar(t, t)) ++no_voz_;
   deltas_.empujar(t, observacion);
 }
 
@@ -241,7 +277,7 @@ void soltar_frontal(AnalisisInfo *a) {
 
 extern "C" {
 
-SENDREL_API int reco_ini_anal(RecoInfo *ri) {
+SENDREL_API int reco_ini_anal(RecoInfo *ri) try {
   using sendrel::Frontal;
   if (!ri || !ri->analisis || !ri->flags) return -1;
   AnalisisInfo *a = ri->analisis;
@@ -267,7 +303,8 @@ SENDREL_API int reco_ini_anal(RecoInfo *ri) {
         return -1;
       }
     }
-    sendrel::leer_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms());
+    sendrel::leer_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms(),
+                      f->cota_cepstro());
     if (!f->resta_media())
       std::printf("No se utiliza la sustracci\xc1n de la media del cepstrum\n");
 
@@ -288,12 +325,14 @@ SENDREL_API int reco_ini_anal(RecoInfo *ri) {
     return -1;
   }
 }
+SENDREL_CAPTURA("reco_ini_anal", -1)
 
-SENDREL_API int free_speech(RecoInfo *ri) {
+SENDREL_API int free_speech(RecoInfo *ri) try {
   if (!ri || !ri->analisis) return 1;
   AnalisisInfo *a = ri->analisis;
   if (sendrel::Frontal *f = sendrel::frontal_de(ri))
-    sendrel::escribir_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms());
+    sendrel::escribir_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms(),
+                          f->cota_cepstro());
   soltar_frontal(a);
   // Devices a client left open go with the record that holds them (closing a closed one is
   // harmless).
@@ -303,5 +342,6 @@ SENDREL_API int free_speech(RecoInfo *ri) {
   ri->analisis = nullptr;
   return 1;
 }
+SENDREL_CAPTURA("free_speech", -1)
 
 }  // extern "C"

@@ -72,6 +72,8 @@ class Frontal {
   int dimension() const { return 3 * n_ - 2; }
   bool resta_media() const { return cms_.activa(); }
 
+  // Start of an utterance. The CMS statistics persist, but reiniciar() notes them so that an
+  // utterance whose input was not speech can leave them as they were (restaurar_cms).
   void reiniciar();
   // The first L-S samples of the utterance: MFCC_OLD places them (minus the offset) unfiltered
   // at the end of the frame; the others send them through their offset filter.
@@ -94,6 +96,16 @@ class Frontal {
   const float *salidas_filtros() const;
   int num_filtros() const;
 
+  // The largest magnitude a mean-subtracted value (a liftered cepstrum) can have for any 16-bit
+  // signal with this configuration, with a margin of 2: see FRONTAL.md, "Bounds of the cepstra".
+  float cota_cepstro() const { return cota_; }
+
+  // Vectors given to completar / completar_con since reiniciar() that speech cannot produce
+  // (cms.h): they did not move the running mean.
+  int tramas_no_voz() const { return no_voz_; }
+  // The CMS statistics back to what they were at reiniciar().
+  void restaurar_cms();
+
   float *media_cms() { return media_.data(); }  // 2N+1 values, first 2N-2 = cms.ini
   float *var_cms() { return var_.data(); }
   float *lifter() { return lifter_.data(); }    // N-1 weights
@@ -111,6 +123,9 @@ class Frontal {
   std::vector<float> estatico_;  // N+1
   std::vector<float> trabajo_;   // N: liftered, mean-subtracted
   std::vector<float> media_, var_;  // 2N+1
+  std::vector<float> media_inicio_, var_inicio_;  // the same at reiniciar()
+  float cota_ = 0.0f;
+  int no_voz_ = 0;
   std::vector<float> lifter_;    // N-1
   RestaMedia cms_;
   Deltas deltas_;

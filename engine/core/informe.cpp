@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "captura.h"
 #include "modelo_lenguaje.h"
 #include "resultados.h"
 #include "sendrel.h"
@@ -86,7 +87,7 @@ void informa(RecoInfo *ri, Gramatica &g) {
 
 extern "C" {
 
-SENDREL_API int reco_resultados(RecoInfo *ri, int selector) {
+SENDREL_API int reco_resultados(RecoInfo *ri, int selector) try {
   const int G = ri->num_gramaticas;
   if (selector) {
     int mejor = -1;
@@ -105,11 +106,13 @@ SENDREL_API int reco_resultados(RecoInfo *ri, int selector) {
     if (ri->gramaticas[g].activa) informa(ri, ri->gramaticas[g]);
   return 1;
 }
+SENDREL_CAPTURA("reco_resultados", -1)
 
-SENDREL_API int free_resultados(RecoInfo *ri) {
+SENDREL_API int free_resultados(RecoInfo *ri) try {
   for (int g = 0; g < ri->num_gramaticas; ++g)
     if (ri->gramaticas[g].activa) sendrel::resul_liberar(&ri->gramaticas[g].Resul);
   return ri->num_gramaticas;
 }
+SENDREL_CAPTURA("free_resultados", -1)
 
 }  // extern "C"

@@ -101,7 +101,11 @@ void MfccOld::calcular(const float *trama, float *estatico) {
   double e = 0.0;
   for (int i = 0; i < l; ++i) e += static_cast<double>(trama[i]) * trama[i];
   energia_ = e;
-  const double ln_e = e < 2.45e-308 ? -1e10 : std::log(e);
+  // ln E floored at E = 1, as the filter outputs are (ln max(p, 1)). Digital silence once gave
+  // ln E = -1e10, deltas of ±3e8 and every state the likelihood floor, and with it a search whose
+  // paths all fell out of the beam: 50 ms of zeros at the start of a file gave no result. A frame
+  // of real signal, however quiet, is far above E = 1 (an RMS of 0.05).
+  const double ln_e = std::log(std::max(e, 1.0));
 
   // Pre-emphasis from the end backwards, the first sample scaled by (1-a); then the window.
   float *s = buffer_.data();

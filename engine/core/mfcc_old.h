@@ -1,5 +1,6 @@
 // MFCC_OLD: the recogniser's own mel cepstrum. Magnitude (not power) spectrum, 1127·ln mel scale,
-// log floor at 1 and 0.1·ln E as the energy term. Tables are built once by crear().
+// log floor at 1 and 0.1·ln max(E, 1) as the energy term (the same floor: digital silence
+// gives 0, not a -1e9 spike). Tables are built once by crear().
 #ifndef SENDREL_MFCC_OLD_H
 #define SENDREL_MFCC_OLD_H
 

@@ -1,3 +1,4 @@
+#include "captura.h"
 #include "modelos.h"
 
 #include <charconv>
@@ -190,7 +191,8 @@ ErrorModelos lee_modelo(Escaner &e, int indice, int d, ModeloHMM &modelo, TablaU
     modelo.estados[i].trans = fila;
     for (int j = 0; j < n; ++j) {
       float p;
-      if (!e.real(p) || p < 0.0f) return ErrorModelos::formato;
+      // A probability: 0 to 1.
+      if (!e.real(p) || p < 0.0f || p > 1.0f) return ErrorModelos::formato;
       fila[j] = p == 0.0f ? sin_calcular : std::log10(p);
     }
   }
@@ -207,7 +209,10 @@ ErrorModelos lee_modelo(Escaner &e, int indice, int d, ModeloHMM &modelo, TablaU
 
 ErrorModelos lee_todos(Escaner &e, TablaUnidades *u, ModeloHMM **salida, int *num_leidos) {
   int64_t descartado = 0, d = 0, m = 0;
-  if (!e.palabra_clave("CDHMM") || !e.entero(descartado)) return ErrorModelos::formato;
+  // The one version of the format there is: another number announces a layout this reader
+  // does not know.
+  if (!e.palabra_clave("CDHMM") || !e.entero(descartado) || descartado != 1)
+    return ErrorModelos::formato;
   if (!e.palabra_clave("DIMENSION") || !e.cuenta(d, 1, 1 << 24)) return ErrorModelos::formato;
   // The smallest model block (one state, one Gaussian, D = 1) is 15 tokens.
   if (!e.palabra_clave("MODELOS") || !e.entero(m) || m < 0 || m * 15 > e.tokens_restantes())
@@ -245,28 +250,12 @@ ErrorModelos lee_todos(Escaner &e, TablaUnidades *u, ModeloHMM **salida, int *nu
 
 }  // namespace
 
-bool lee_fichero_entero(const char *ruta, std::string &texto) {
-  std::FILE *f = abrir_fichero(ruta, "rb");
-  if (!f) return false;
-  texto.clear();
-  char trozo[65536];
-  size_t n;
-  bool bien = true;
-  try {
-    // Far beyond any real model file; stops a path to an endless device from eating memory.
-    constexpr size_t maximo = size_t{1} << 30;
-    while ((n = std::fread(trozo, 1, sizeof trozo, f)) > 0) {
-      texto.append(trozo, n);
-      if (texto.size() > maximo) {
-        bien = false;
-        break;
-      }
-    }
-  } catch (const std::bad_alloc &) {
-    bien = false;
-  }
-  if (std::ferror(f)) bien = false;
-  std::fclose(f);
+bool lee_fichero_entero(const char *ruta, std::string &texto, std::string *motivo) {
+  // Far beyond any real model file; a path to a folder or a device is refused.
+  MotivoLectura m;
+  int error = 0;
+  const bool bien = leer_fichero_acotado(ruta, kMaxFicheroModelos, texto, &m, &error);
+  if (motivo) *motivo = bien ? std::string() : texto_motivo(m, error);
   return bien;
 }
 
@@ -383,21 +372,28 @@ void libera_unidades(TablaUnidades *u) {
 
 extern "C" {
 
-SENDREL_API int reco_lee_hmm(RecoInfo *ri) {
+SENDREL_API int reco_lee_hmm(RecoInfo *ri) try {
   using namespace sendrel;
   RecoFlags *f = ri ? ri->flags : nullptr;
   std::string texto;
   TablaUnidades *u = nullptr;
-  if (f && f->fichero_unidades && f->fichero_unidades[0] &&
-      lee_fichero_entero(f->fichero_unidades, texto))
-    u = lee_unidades_texto(texto);
+  std::string motivo;
+  if (f && f->fichero_unidades && f->fichero_unidades[0]) {
+    if (lee_fichero_entero(f->fichero_unidades, texto, &motivo))
+      u = lee_unidades_texto(texto);
+    else if (motivo != "no existe")  // a folder, a device, too large
+      std::printf("El fichero de unidades %s %s\n", f->fichero_unidades, motivo.c_str());
+  }
   if (!u) {
     std::printf("Error al leer el fichero de Unidades Foneticas\n");
     return -1;
   }
   const char *nombre = f->fichero_modelos ? f->fichero_modelos : "";
-  if (!lee_fichero_entero(nombre, texto)) {
-    std::printf("\n\t Error abriendo el fichero (o no esta creado) %s \n", nombre);
+  if (!lee_fichero_entero(nombre, texto, &motivo)) {
+    if (motivo == "no existe")
+      std::printf("\n\t Error abriendo el fichero (o no esta creado) %s \n", nombre);
+    else  // a folder, a device, too large
+      std::printf("\n\t Error abriendo el fichero %s: %s \n", nombre, motivo.c_str());
     std::printf("Error al leer el fichero de modelos de Markov\n");
     libera_unidades(u);
     return -1;
@@ -414,8 +410,9 @@ SENDREL_API int reco_lee_hmm(RecoInfo *ri) {
   ri->modelos = modelos;
   return 0;
 }
+SENDREL_CAPTURA("reco_lee_hmm", -1)
 
-SENDREL_API int free_hmm(RecoInfo *ri) {
+SENDREL_API int free_hmm(RecoInfo *ri) try {
   if (!ri) return 0;
   if (ri->unidades) sendrel::libera_modelos(ri->modelos, ri->unidades->num_modelos);
   sendrel::libera_unidades(ri->unidades);
@@ -423,5 +420,6 @@ SENDREL_API int free_hmm(RecoInfo *ri) {
   ri->unidades = nullptr;
   return 0;
 }
+SENDREL_CAPTURA("free_hmm", -1)
 
 }  // extern "C"

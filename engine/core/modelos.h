@@ -36,9 +36,10 @@ enum class ErrorModelos {
   memoria,            // out of memory
 };
 
-// Reads a whole file (the path goes through ruta_nativa). False when it cannot be opened or
-// read, or holds more than 1 GiB.
-bool lee_fichero_entero(const char *ruta, std::string &texto);
+// Reads a whole file (the path goes through ruta_nativa): a regular file or a pipe, never a folder
+// or a device. False when it cannot be read or holds more than 1 GiB; `motivo` (may be null) then
+// gets the reason ("no existe", "es una carpeta"...).
+bool lee_fichero_entero(const char *ruta, std::string &texto, std::string *motivo = nullptr);
 
 // Builds the units table from the text of a units file: tokens taken two at a time, unit name
 // then model name; every indice_modelo is -1. There is no limit on the number of units (the

@@ -11,8 +11,10 @@
 
 #include <unistd.h>
 
+#include "captura.h"
 #include "busqueda.h"
 #include "estadisticas.h"
+#include "flags.h"
 #include "frontal.h"
 #include "red.h"
 #include "fuente_muestras.h"
@@ -127,7 +129,10 @@ int reco_interno(RecoInfo *ri);
 
 }  // namespace sendrel
 
-extern "C" SENDREL_API int reco(RecoInfo *ri) { return sendrel::reco_interno(ri); }
+extern "C" SENDREL_API int reco(RecoInfo *ri) try {
+  return sendrel::reco_interno(ri);
+}
+SENDREL_CAPTURA("reco", -1)
 
 namespace sendrel {
 
@@ -143,6 +148,11 @@ int reco_interno(RecoInfo *ri) {
   const int L = fe->long_ventana(), S = fe->despl_trama();
   const int D = a->dimension > 0 ? a->dimension : fe->dimension();
   const int tipo_entrada = f->tipo_entrada;
+  // The option parser bounds these; a client may also write the records directly.
+  if (f->tramas_buffer > kMaxTramasBuffer || tipo_entrada < 0 || tipo_entrada > 2) {
+    std::printf("Error: opciones fuera de rango (-t %d, -C %d)\n", f->tramas_buffer, tipo_entrada);
+    return -1;
+  }
 
   Ejecucion ej;
   ej.muestras.assign(size_t(std::max(L, S)), 0);
@@ -203,8 +213,10 @@ int reco_interno(RecoInfo *ri) {
   const bool forzada = primera_es_forzada(ri);
   std::vector<float> filtros_cero(size_t(std::max(1, fe->num_filtros())), 0.0f);
 
-  int tramas_leidas = 0, decodificadas = 0, ceros_seguidos = 0, contador_parcial = 0;
+  int tramas_leidas = 0, decodificadas = 0, contador_parcial = 0, trama_no_voz = 0;
   bool fin_entrada = false, fin_pedido = false;
+  // Only the input ends the input: zeros inside a recording or a capture (digital silence) are
+  // frames like any other.
 
   for (;;) {
     // 1. Frames read; maximum duration.
@@ -220,11 +232,6 @@ int reco_interno(RecoInfo *ri) {
         if (r != Lectura::Bien) {
           fin_entrada = true;
         } else {
-          bool silencio = true;
-          for (int i = 0; i < S && silencio; ++i)
-            silencio = ej.muestras[i] == 0 || ej.muestras[i] == 8;
-          ceros_seguidos = silencio ? ceros_seguidos + 1 : 0;
-          if (ceros_seguidos >= 3) fin_pedido = true;
           fe->empujar(ej.muestras.data());
           fe->parametrizar();
           parametros.escribe(fe->vector_estatico(), fe->num_param());
@@ -244,10 +251,16 @@ int reco_interno(RecoInfo *ri) {
         }
       } else if (tipo_entrada == 1) {
         const int n = fe->num_param();
-        if (!lee_vector(ri, ej.estatico.data(), std::min(n, 13), cabecera_leida))
+        if (!lee_vector(ri, ej.estatico.data(), std::min(n, 13), cabecera_leida)) {
           fin_entrada = true;
-        else
+        } else {
           fe->completar_con(ej.estatico.data(), slot);
+          // A vector speech cannot produce: the input is not what -C 1 reads; it ends here.
+          if (fe->tramas_no_voz() > 0) {
+            fin_entrada = true;
+            trama_no_voz = tramas_leidas;
+          }
+        }
       } else {
         cabecera_leida = true;  // raw observations have no header
         if (!lee_vector(ri, slot, D, cabecera_leida)) fin_entrada = true;
@@ -356,6 +369,15 @@ int reco_interno(RecoInfo *ri) {
   if (prm) std::fclose(prm);
   reproduccion.cerrar();
 
+  // An input that was not speech leaves the running mean as it was before the utterance.
+  const bool no_voz = fe->tramas_no_voz() > 0;
+  if (no_voz) {
+    fe->restaurar_cms();
+    std::printf("Error: la entrada no es voz (el vector %d tiene valores que la voz no produce); "
+                "la media del cepstrum no cambia\n",
+                trama_no_voz);
+  }
+
   // A forced network is built anew for every utterance.
   if (forzada && G > 0 && ri->gramaticas[0].activa) {
     Gramatica &g0 = ri->gramaticas[0];
@@ -363,7 +385,7 @@ int reco_interno(RecoInfo *ri) {
     g0.nodos = nullptr;
     g0.num_nodos = 0;
   }
-  return 0;
+  return no_voz ? -1 : 0;
 }
 
 }  // namespace sendrel

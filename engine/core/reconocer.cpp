@@ -3,11 +3,12 @@
 #include <atomic>
 #include <cstdio>
 
+#include "captura.h"
 #include "sendrel.h"
 
 extern "C" {
 
-SENDREL_API int reconocer(RecoInfo *ri) {
+SENDREL_API int reconocer(RecoInfo *ri) try {
   reco_ini_audio(ri);
   std::printf("----- RECONOCIENDO --------\n");
   std::fflush(stdout);
@@ -32,11 +33,12 @@ SENDREL_API int reconocer(RecoInfo *ri) {
   std::fflush(stdout);
   return mejor;
 }
+SENDREL_CAPTURA("reconocer", -1)
 
 // Thread entry (exported as _reconocedor: the name the original toolchain decorated with the
 // argument size is not a valid C name here). It returns instead of ending the thread, which for
 // a thread entry is the same.
-SENDREL_API void *_reconocedor(void *contexto) {
+SENDREL_API void *_reconocedor(void *contexto) try {
   RecoInfo *ri = static_cast<RecoInfo *>(contexto);
   reco_ini_audio(ri);
   std::printf("RECONOCIENDO\n");
@@ -45,5 +47,6 @@ SENDREL_API void *_reconocedor(void *contexto) {
   free_audio(ri);
   return nullptr;
 }
+SENDREL_CAPTURA("_reconocedor", nullptr)
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 namespace sendrel {
 
@@ -21,15 +22,31 @@ char *duplica(const char *s) {
   return d;
 }
 
-// Appends "texto " to a result text buffer unless it would not fit whole (the text is then cut at
-// the last word that fitted).
-void anade_texto(char *buffer, const char *texto) {
-  if (!buffer) return;
-  size_t usado = std::strlen(buffer), n = std::strlen(texto ? texto : "");
-  if (usado + n + 1 >= kTexto) return;
-  std::memcpy(buffer + usado, texto ? texto : "", n);
+// Room of a text buffer that holds `usado` bytes and its terminator: kTexto, then doubling. The
+// Resul has no field for it, so it follows from the length alone.
+size_t capacidad(size_t usado) {
+  size_t c = kTexto;
+  while (c < usado + 1) c *= 2;
+  return c;
+}
+
+// Appends "texto " to a result text buffer, which grows as needed: a sentence is never cut (a
+// 30-minute recording gives thousands of words). False when memory runs out (the buffer is then
+// unchanged).
+bool anade_texto(char *&buffer, const char *texto) {
+  if (!buffer) return true;
+  if (!texto) texto = "";
+  const size_t usado = std::strlen(buffer), n = std::strlen(texto);
+  const size_t nuevo = usado + n + 1;
+  if (capacidad(nuevo) != capacidad(usado)) {
+    char *mayor = static_cast<char *>(std::realloc(buffer, capacidad(nuevo)));
+    if (!mayor) return false;
+    buffer = mayor;
+  }
+  std::memcpy(buffer + usado, texto, n);
   buffer[usado + n] = ' ';
   buffer[usado + n + 1] = '\0';
+  return true;
 }
 
 template <class T> bool crece(T *&v, int n) {
@@ -76,6 +93,10 @@ void resul_reiniciar(Resul *r) {
   r->inicios = static_cast<int *>(std::calloc(1, sizeof(int)));
   r->fines = static_cast<int *>(std::calloc(1, sizeof(int)));
   r->prob_palabras = static_cast<float *>(std::calloc(1, sizeof(float)));
+  if (!r->frase || !r->tags || !r->reglas || !r->inicios || !r->fines || !r->prob_palabras) {
+    resul_liberar(r);
+    throw std::bad_alloc();
+  }
   r->probabilidad = 0;
   r->duracion = 0;
   r->actividad = 0;
@@ -94,7 +115,7 @@ void resul_anadir(Resul *r, const char *palabra, const char *tags, const char *r
   int n = r->num_palabras + 1;
   if (!crece(r->inicios, n) || !crece(r->fines, n) || !crece(r->prob_palabras, n) ||
       !crece(r->palabras, n) || !crece(r->tags_palabras, n) || !crece(r->reglas_palabras, n))
-    return;
+    throw std::bad_alloc();
   r->inicios[n - 1] = inicio;
   r->fines[n - 1] = fin;
   r->prob_palabras[n - 1] = puntuacion;
@@ -102,9 +123,9 @@ void resul_anadir(Resul *r, const char *palabra, const char *tags, const char *r
   r->tags_palabras[n - 1] = duplica(tags);
   r->reglas_palabras[n - 1] = duplica(regla);
   r->num_palabras = n;
-  anade_texto(r->frase, palabra);
-  anade_texto(r->tags, tags);
-  anade_texto(r->reglas, regla ? regla : "");
+  if (!anade_texto(r->frase, palabra) || !anade_texto(r->tags, tags) ||
+      !anade_texto(r->reglas, regla ? regla : ""))
+    throw std::bad_alloc();
 }
 
 void resul_sin_fin(Resul *r) {

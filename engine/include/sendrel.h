@@ -4,6 +4,8 @@
  * Every export takes the engine context RecoInfo first. The client allocates the RecoInfo
  * record and keeps it for the life of a recogniser; the library allocates, owns and releases
  * everything that hangs off it (the free_ operations). Messages are printed on standard output.
+ * No exception ever leaves an export: what is thrown inside (an exhausted memory) is reported
+ * and gives the function's failure value.
  *
  * Threading: one context serves one recognition at a time. The only field another thread may
  * touch while a recognition runs is `reconociendo` (clear it to end the utterance at the next
@@ -27,8 +29,9 @@ extern "C" {
 
 /* Size of every owned path buffer of the flags. */
 #define SENDREL_LONG_RUTA 1024
-/* Longest option value the parser takes; longer values are cut to this many characters. */
-#define SENDREL_LONG_VALOR 255
+/* Longest option value the parser takes (a path fills a whole buffer); longer values are
+ * refused, never cut: a cut path names another file. */
+#define SENDREL_LONG_VALOR (SENDREL_LONG_RUTA - 1)
 
 typedef struct Gramatica Gramatica; /* a recognition network with its result block */
 
@@ -282,7 +285,8 @@ SENDREL_API int inicializar_reconocedor(const char *fichero_flags, RecoInfo *ri)
 /* Releases everything inicializar_reconocedor loaded (writes cms.ini). Returns 0. */
 SENDREL_API int liberar_reconocedor(RecoInfo *ri);
 
-/* Releases the front-end and writes the running cepstral statistics to cms.ini. Returns 1. */
+/* Releases the front-end and writes the running cepstral statistics to cms.ini (never values that
+ * speech cannot produce: the old file then stays). Returns 1. */
 SENDREL_API int free_speech(RecoInfo *ri);
 
 /* Releases the option values and path buffers. Returns 1. */
@@ -292,12 +296,16 @@ SENDREL_API int free_flags(RecoInfo *ri);
  * Options
  * ------------------------------------------------------------------------------------------- */
 
-/* Reads a flags file. Returns 0, or 1 when the file cannot be opened (the options keep their
- * values) or a line holds a bad option (reading stops there). */
+/* Reads a flags file. Returns 0, or 1 when the file cannot be read (missing, a folder, a device,
+ * over 1 MB; the options keep their values) or a line holds a bad option (reading stops there):
+ * an unknown letter, a value that is not a number of the option's kind or lies outside what the
+ * engine can honour, a value after an option that takes none, a value over SENDREL_LONG_VALOR
+ * characters, an option line over 4096 characters. Each refusal prints why. */
 SENDREL_API int reco_lee_fichflags(RecoInfo *ri, const char *fichero);
 
 /* Reads options from an argument list ("-b100"). With no arguments prints the help text and
- * returns -1; otherwise returns 1 (bad options are reported and skipped). */
+ * returns -1; otherwise returns 1, or 0 when an argument was refused (as by reco_lee_fichflags;
+ * each refusal is reported and skipped, the other arguments are applied). */
 SENDREL_API int reco_lee_opci(int argc, char **argv, RecoInfo *ri);
 
 /* ---------------------------------------------------------------------------------------------
@@ -305,7 +313,8 @@ SENDREL_API int reco_lee_opci(int argc, char **argv, RecoInfo *ri);
  * ------------------------------------------------------------------------------------------- */
 
 /* Reads the units file (-u) and the model file (-M). Returns 0, or -1 with a message
- * (missing, malformed or inconsistent files; nothing is left allocated). */
+ * (missing, a folder or a device, malformed — a version other than "CDHMM 1", a transition
+ * probability outside [0, 1] — or inconsistent files; nothing is left allocated). */
 SENDREL_API int reco_lee_hmm(RecoInfo *ri);
 
 /* Releases the models and the units table. Returns 0. */
@@ -313,7 +322,8 @@ SENDREL_API int free_hmm(RecoInfo *ri);
 
 /* Sets up the parameterisation, reads cms.ini, builds the lifter and takes D from the models
  * (call after reco_lee_hmm). Returns 1, or -1 with a message when the parameterisation cannot
- * be used or the models' dimension is not 3N-2. */
+ * be used or the models' dimension is not 3N-2. A cms.ini whose means speech cannot produce is
+ * refused with a message: the means start at zero. */
 SENDREL_API int reco_ini_anal(RecoInfo *ri);
 
 /* ---------------------------------------------------------------------------------------------
@@ -330,7 +340,13 @@ SENDREL_API int free_audio(RecoInfo *ri);
 
 /* Recognises one utterance with every active grammar and fills each one's Resul (the previous
  * result is released first). Blocks; `reconociendo` may be cleared from another thread to end
- * the utterance at the next frame. Returns 0, or -1 when the first samples cannot be read. */
+ * the utterance at the next frame. Only the end of the input (or of a capture) ends the input:
+ * digital silence (runs of zero samples) inside a recording or a capture is signal like any
+ * other. Returns 0, or -1 when the first samples cannot be read (no Resul is touched), when the
+ * options are out of range, or when the input was not speech (input type 1 gave a vector that no
+ * speech can produce: the utterance ends there, its results are filled, and the running cepstral
+ * mean is put back as it was before the utterance). Never throws: an exhausted memory is
+ * reported and gives -1, as in every exported function. */
 SENDREL_API int reco(RecoInfo *ri);
 
 /* Opens the input, recognises, prints the report of the best grammar, releases the results.
@@ -488,10 +504,12 @@ typedef struct NodoGramatica {
 /* Per-utterance result of one grammar, filled by the decoder. Pointers are null or owned by the
  * engine; releasing them leaves them null. */
 typedef struct Resul {
-  char *frase;             /* recognised sentence (16384-byte buffer): spellings, one blank
-                              after each; "<NO_FIN_GRAMATICA>" when no end node was reached */
-  char *tags;              /* tags of the output words, one blank after each (16384 bytes) */
-  char *reglas;            /* rule of each output word, one blank after each (16384 bytes) */
+  char *frase;             /* recognised sentence: spellings, one blank after each;
+                              "<NO_FIN_GRAMATICA>" when no end node was reached. The buffer
+                              holds at least 16384 bytes and grows with the sentence, which is
+                              never cut: read it as a string, never write into it */
+  char *tags;              /* tags of the output words, one blank after each (grows the same) */
+  char *reglas;            /* rule of each output word, one blank after each (grows the same) */
   float probabilidad;      /* best final score per decoded frame; -10000 when no result */
   float duracion;          /* seconds of signal read */
   float actividad;         /* percentage of active states */
@@ -525,7 +543,9 @@ struct Gramatica {
 
 /* Loads grammars into new slots at the end of the table: with `gramatica` null, the -g paths not
  * loaded yet; otherwise that grammar file (or, with `forzada` non-zero, that text to force).
- * `vocabulario` non-null replaces the -v vocabulary first. Returns 1, or 0 on failure. */
+ * `vocabulario` non-null replaces the -v vocabulary first. Returns 1, or 0 on failure (with a
+ * message): a grammar or a named vocabulary that cannot be read (missing, a folder, a device), a
+ * JSGF grammar with a construct left open or not valid, an empty rule, no public rule. */
 SENDREL_API int reco_lee_leng(RecoInfo *ri, const char *gramatica, const char *vocabulario,
                               int forzada);
 

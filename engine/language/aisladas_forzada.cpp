@@ -1,5 +1,6 @@
 // Isolated-word and forced networks, and the exports that prepare and release a forced
 // recognition slot.
+#include "captura.h"
 #include "aisladas_forzada.h"
 
 #include <cstdio>
@@ -79,7 +80,7 @@ extern "C" {
 
 using namespace sendrel;
 
-SENDREL_API int reco_lee_vocabulario(RecoInfo *ri, int g) {
+SENDREL_API int reco_lee_vocabulario(RecoInfo *ri, int g) try {
   if (!ri || !ri->flags || g < 0) return -1;
   try {
     ContextoLenguaje ctx(ri);
@@ -88,20 +89,13 @@ SENDREL_API int reco_lee_vocabulario(RecoInfo *ri, int g) {
       std::vector<PalabraVoc> &p;
       ~Guarda() { libera_palabras(p); }
     } guarda{palabras};
-    std::FILE *fv = abrir_fichero(ri->flags->fichero_vocabulario, "rb");
-    if (!fv) {
+    const char *ruta_voc = ri->flags->fichero_vocabulario;
+    if (!ruta_voc || !ruta_voc[0]) {
       std::printf("Es necesario un fichero de vocabulario para forzar el reconocimiento\n");
       return -1;
     }
-    bool bien = false;
-    try {
-      bien = crea_palabras_especiales(palabras, ctx) &&
-             lee_vocabulario(fv, ri->flags->fichero_vocabulario, palabras, ctx);
-    } catch (...) {
-      std::fclose(fv);
-      throw;
-    }
-    std::fclose(fv);
+    const bool bien = crea_palabras_especiales(palabras, ctx) &&
+                      lee_vocabulario_fichero(ruta_voc, palabras, ctx);
     if (!bien || !compila_palabras(palabras.data(), static_cast<int>(palabras.size()), 0, ctx))
       return -1;
     asegura_ranuras(ri, g + 1);
@@ -116,8 +110,9 @@ SENDREL_API int reco_lee_vocabulario(RecoInfo *ri, int g) {
     return -1;
   }
 }
+SENDREL_CAPTURA("reco_lee_vocabulario", -1)
 
-SENDREL_API int free_vocabulario(RecoInfo *ri, int g) {
+SENDREL_API int free_vocabulario(RecoInfo *ri, int g) try {
   if (!ri || g < 0 || g >= ranuras_tabla(ri)) return -1;
   Gramatica &slot = ri->gramaticas[g];
   libera_vocabulario(slot.vocabulario);
@@ -125,8 +120,9 @@ SENDREL_API int free_vocabulario(RecoInfo *ri, int g) {
   for (int i = 0; i < slot.num_nodos; ++i) slot.nodos[i].palabra = nullptr;
   return 0;
 }
+SENDREL_CAPTURA("free_vocabulario", -1)
 
-SENDREL_API int reco_forza_grama(RecoInfo *ri, int, const char *texto) {
+SENDREL_API int reco_forza_grama(RecoInfo *ri, int, const char *texto) try {
   if (!ri || ranuras_tabla(ri) < 1 || ri->gramaticas[0].vocabulario.num_palabras < 2) {
     std::printf("Es necesario un fichero de vocabulario para forzar el reconocimiento\n");
     return -1;
@@ -170,8 +166,9 @@ SENDREL_API int reco_forza_grama(RecoInfo *ri, int, const char *texto) {
     return -1;
   }
 }
+SENDREL_CAPTURA("reco_forza_grama", -1)
 
-SENDREL_API int free_forza_grama(RecoInfo *ri, int g) {
+SENDREL_API int free_forza_grama(RecoInfo *ri, int g) try {
   if (!ri || g < 0 || g >= ranuras_tabla(ri) || !ri->gramaticas[g].nodos) return -1;
   Gramatica &slot = ri->gramaticas[g];
   libera_nodos(slot.nodos, slot.num_nodos);
@@ -180,5 +177,6 @@ SENDREL_API int free_forza_grama(RecoInfo *ri, int g) {
   if (ri->num_gramaticas > 0) --ri->num_gramaticas;
   return 0;
 }
+SENDREL_CAPTURA("free_forza_grama", -1)
 
 }  // extern "C"

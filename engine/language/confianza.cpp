@@ -2,14 +2,16 @@
 // file with the -v vocabulary.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "captura.h"
 #include "red.h"
 
 extern "C" {
 
 using namespace sendrel;
 
-SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) {
+SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) try {
   if (!ri) return 0;
   if (ri->confianza) {
     std::printf("WARNING: There is a confidence language loaded!\n");
@@ -18,6 +20,11 @@ SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) {
   RecoFlags *f = ri->flags;
   if (!f) return 0;
   if (fichero) {
+    if (std::strlen(fichero) >= SENDREL_LONG_RUTA) {  // never cut: a cut path names another file
+      std::printf("ERROR: la ruta pasa de %d caracteres: %.60s...\n", SENDREL_LONG_RUTA - 1,
+                  fichero);
+      return 0;
+    }
     if (!f->fichero_confianza)
       f->fichero_confianza = static_cast<char *>(std::calloc(SENDREL_LONG_RUTA, 1));
     if (!f->fichero_confianza) return 0;
@@ -48,8 +55,9 @@ SENDREL_API int reco_lee_conf(RecoInfo *ri, const char *fichero) {
     return 0;
   }
 }
+SENDREL_CAPTURA("reco_lee_conf", 0)
 
-SENDREL_API int free_conf(RecoInfo *ri) {
+SENDREL_API int free_conf(RecoInfo *ri) try {
   // Looks only at the grammar itself: the options may already have been released
   // (liberar_reconocedor releases them first).
   if (!ri || !ri->confianza) return 0;
@@ -59,5 +67,6 @@ SENDREL_API int free_conf(RecoInfo *ri) {
   if (ri->flags) ri->flags->confianza_activa = 0;
   return 0;
 }
+SENDREL_CAPTURA("free_conf", -1)
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "captura.h"
 #include "g2p.h"
 #include "sendrel.h"
 
@@ -132,7 +133,7 @@ using namespace sendrel::g2p;
 
 extern "C" {
 
-SENDREL_API char *paltofon(const char *texto) {
+SENDREL_API char *paltofon(const char *texto) try {
   if (!texto) {
     std::fputs("Error al silabificar (null)\n", stderr);
     return nullptr;
@@ -146,8 +147,9 @@ SENDREL_API char *paltofon(const char *texto) {
     return nullptr;
   }
 }
+SENDREL_CAPTURA("paltofon", nullptr)
 
-SENDREL_API char *fontofon(const char *fonemas) {
+SENDREL_API char *fontofon(const char *fonemas) try {
   if (!fonemas) return nullptr;
   try {
     thread_local std::string salida;
@@ -158,8 +160,9 @@ SENDREL_API char *fontofon(const char *fonemas) {
     return nullptr;
   }
 }
+SENDREL_CAPTURA("fontofon", nullptr)
 
-SENDREL_API char *fontosub(const char *fonemas) {
+SENDREL_API char *fontosub(const char *fonemas) try {
   if (!fonemas) return nullptr;
   try {
     thread_local std::string salida;
@@ -170,5 +173,6 @@ SENDREL_API char *fontosub(const char *fonemas) {
     return nullptr;
   }
 }
+SENDREL_CAPTURA("fontosub", nullptr)
 
 } // extern "C"

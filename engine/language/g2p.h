@@ -82,6 +82,12 @@ bool lista_fonemas(const TextoEtapa &trn_fon, std::string &trn_fnm);
 // and the summary line.
 bool texto_a_fonemas(std::string_view txt_ort, std::string &trn_fnm);
 
+// True when a phoneme list holds at least one symbol and nothing but symbols of the inventory.
+// The converter copies what it cannot read (digits, symbols, '+' groups) unchanged, and such a
+// list is no pronunciation; `ajeno` (may be null) then gets the first token that is not a
+// symbol (empty when the list has none at all).
+bool solo_fonemas(std::string_view lista, std::string *ajeno = nullptr);
+
 // fontofon: N->n, b->B, d->D, g->G, z->s and "jj"->L, every other byte copied.
 void fonemas_reducidos(std::string_view fonemas, std::string &salida);
 

@@ -304,4 +304,27 @@ bool lista_fonemas(const TextoEtapa &trn_fon, std::string &trn_fnm) {
   return true;
 }
 
+bool solo_fonemas(std::string_view lista, std::string *ajeno) {
+  auto es_blanco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  if (ajeno) ajeno->clear();
+  bool alguno = false;
+  std::size_t i = 0;
+  while (i < lista.size()) {
+    while (i < lista.size() && es_blanco(lista[i])) ++i;
+    std::size_t j = i;
+    while (j < lista.size() && !es_blanco(lista[j])) ++j;
+    if (j == i) break;
+    const std::string_view f = lista.substr(i, j - i);
+    bool valido = f.size() == 1 && kSimbolos1.find(f[0]) != std::string_view::npos;
+    for (std::string_view s2 : kSimbolos2) valido = valido || f == s2;
+    if (!valido) {
+      if (ajeno) *ajeno = std::string(f);
+      return false;
+    }
+    alguno = true;
+    i = j;
+  }
+  return alguno;
+}
+
 } // namespace sendrel::g2p

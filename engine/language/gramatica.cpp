@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "captura.h"
 #include "flags.h"
 #include "red.h"
 
@@ -65,9 +66,16 @@ extern "C" {
 using namespace sendrel;
 
 SENDREL_API int reco_lee_leng(RecoInfo *ri, const char *gramatica, const char *vocabulario,
-                              int forzada) {
+                              int forzada) try {
   if (!ri || !ri->flags) return 0;
   RecoFlags *f = ri->flags;
+  // Paths go into buffers of SENDREL_LONG_RUTA bytes: a longer one is refused, never cut (a cut
+  // path names another file). A forced text is not a path: only the slot's mark is stored.
+  for (const char *ruta : {vocabulario, forzada ? nullptr : gramatica})
+    if (ruta && std::strlen(ruta) >= SENDREL_LONG_RUTA) {
+      std::printf("ERROR: la ruta pasa de %d caracteres: %.60s...\n", SENDREL_LONG_RUTA - 1, ruta);
+      return 0;
+    }
   if (vocabulario && f->fichero_vocabulario)
     std::snprintf(f->fichero_vocabulario, SENDREL_LONG_RUTA, "%s", vocabulario);
   try {
@@ -85,15 +93,17 @@ SENDREL_API int reco_lee_leng(RecoInfo *ri, const char *gramatica, const char *v
     return 0;
   }
 }
+SENDREL_CAPTURA("reco_lee_leng", 0)
 
-SENDREL_API int numero_gramatica(RecoInfo *ri, const char *nombre) {
+SENDREL_API int numero_gramatica(RecoInfo *ri, const char *nombre) try {
   if (!ri || !nombre || !ri->gramaticas) return -2;
   for (int i = 0; i < ri->num_gramaticas; ++i)
     if (std::strcmp(ri->gramaticas[i].nombre, nombre) == 0) return i;
   return -2;
 }
+SENDREL_CAPTURA("numero_gramatica", -2)
 
-SENDREL_API int free_leng(RecoInfo *ri, int indice) {
+SENDREL_API int free_leng(RecoInfo *ri, int indice) try {
   if (!ri) return -1;
   if (indice == -1) {
     int n = ranuras_tabla(ri);
@@ -109,5 +119,6 @@ SENDREL_API int free_leng(RecoInfo *ri, int indice) {
   quita_ruta_gramatica(ri->flags, indice);
   return 0;
 }
+SENDREL_CAPTURA("free_leng", -1)
 
 }  // extern "C"

@@ -68,8 +68,9 @@ std::string_view recorta(std::string_view s) {
 }
 
 // Statements: text up to each ';', control characters dropped. The first one (the rest of the
-// "#JSGF" line) and a last one without ';' are not statements.
-std::vector<std::string> sentencias(std::string_view texto) {
+// "#JSGF" line) is not a statement. Text after the last ';' is a statement left open (a rule or
+// a comment without its ';'): `abierta` gets it, blanks trimmed (empty when there is none).
+std::vector<std::string> sentencias(std::string_view texto, std::string &abierta) {
   std::vector<std::string> r;
   std::string actual;
   for (char ch : texto) {
@@ -82,6 +83,7 @@ std::vector<std::string> sentencias(std::string_view texto) {
     }
   }
   if (!r.empty()) r.erase(r.begin());
+  abierta = std::string(recorta(actual));
   return r;
 }
 
@@ -100,7 +102,14 @@ class Compilador {
 
   // Reads the statements of one file into a new scope. False when the grammar is refused.
   bool lee_ambito(std::string_view texto, Ambito &a, int nivel) {
-    for (const std::string &s : sentencias(texto)) {
+    std::string abierta;
+    const std::vector<std::string> todas = sentencias(texto, abierta);
+    if (!abierta.empty()) {
+      std::printf("ERROR: el fichero de gramatica %s acaba sin ';' en:\n\n%s\n\n", ruta_.c_str(),
+                  abierta.c_str());
+      return false;
+    }
+    for (const std::string &s : todas) {
       if (s.find("//") != std::string::npos) continue;
       if (s.find("grammar ") != std::string::npos) {
         std::size_t punto = s.rfind('.');
@@ -113,7 +122,7 @@ class Compilador {
       }
       bool importa = s.find("import ") != std::string::npos;
       bool publica = s.find("public ") != std::string::npos;
-      if (importa) importa_reglas(s, a, nivel);
+      if (importa && !importa_reglas(s, a, nivel)) return false;
       if (publica) {
         if (!define_regla(s, a, true)) return false;
       } else if (!importa && s.find('<') != std::string::npos) {
@@ -145,18 +154,23 @@ class Compilador {
     std::size_t ab = s.find('<');
     std::size_t ce = ab == std::string::npos ? ab : s.find('>', ab + 1);
     std::size_t igual = ce == std::string::npos ? ce : s.find('=', publica ? ce + 1 : 0);
-    if (ab == std::string::npos || ce == std::string::npos || igual == std::string::npos) {
-      std::printf("Fichero de entrada no valido:\n\n%s\n\n", s.c_str());
-      return true;
+    if (ab == std::string::npos || ce == std::string::npos || igual == std::string::npos ||
+        ce == ab + 1) {
+      std::printf("Fichero de entrada no valido (regla sin '<nombre> ='):\n\n%s\n\n", s.c_str());
+      return false;
     }
     std::string nombre = s.substr(ab + 1, ce - ab - 1);
     std::string_view cuerpo = recorta(std::string_view(s).substr(igual + 1));
     if (!publica && (cuerpo == "<VOID>" || cuerpo == "<NULL>")) return true;
+    if (cuerpo.empty()) {
+      std::printf("ERROR: la regla '%s' no tiene cuerpo\n", nombre.c_str());
+      return false;
+    }
     Regla r;
     r.nombre = nombre;
     r.publica = publica;
     if (!jsgf::analiza_expansion(cuerpo, r.cuerpo)) {
-      std::printf("ERROR: la regla '%s' anida demasiados grupos\n", nombre.c_str());
+      std::printf("ERROR: la regla '%s' no es valida\n", nombre.c_str());
       return false;
     }
     a.reglas.push_back(std::move(r));
@@ -168,25 +182,27 @@ class Compilador {
     return true;
   }
 
-  void importa_reglas(const std::string &s, Ambito &a, int nivel) {
+  bool importa_reglas(const std::string &s, Ambito &a, int nivel) {
     std::size_t ab = s.find('<');
     std::size_t ce = ab == std::string::npos ? ab : s.find('>', ab + 1);
     if (ce == std::string::npos) {
-      std::printf("Fichero de entrada no valido:\n\n%s\n\n", s.c_str());
-      return;
+      std::printf("Fichero de entrada no valido (importacion sin '<paquete.regla>'):\n\n%s\n\n",
+                  s.c_str());
+      return false;
     }
     std::string nombre = s.substr(ab + 1, ce - ab - 1);
     std::size_t punto = nombre.find('.');
     std::string paquete = nombre.substr(0, punto);
     std::string regla = punto == std::string::npos ? "*" : nombre.substr(punto + 1);
     const Ambito *imp = carga_paquete(paquete, nivel);
-    if (!imp) return;
+    if (!imp) return false;
     for (const Regla &r : imp->reglas) {
       if (!r.ambito || (regla != "*" && r.nombre != regla)) continue;
       Regla *rp = const_cast<Regla *>(&r);
       a.importadas.emplace(paquete + "." + r.nombre, rp);
       a.importadas.emplace(r.nombre, rp);
     }
+    return true;
   }
 
   const Ambito *carga_paquete(const std::string &paquete, int nivel) {
@@ -202,11 +218,14 @@ class Compilador {
                   paquete.c_str());
       return nullptr;
     }
-    if (en_curso_.count(paquete)) return nullptr;  // imports that go round in a circle
+    if (en_curso_.count(paquete)) {
+      std::printf("ERROR: la gramatica '%s' se importa a si misma\n", paquete.c_str());
+      return nullptr;
+    }
     std::string ruta = std::string(dir) + "\\" + paquete + ".jsgf";
-    std::string texto;
-    if (!lee_texto_fichero(ruta.c_str(), texto)) {
-      std::printf("El fichero de gramatica %s no existe\n", ruta.c_str());
+    std::string texto, motivo;
+    if (!lee_texto_fichero(ruta.c_str(), texto, &motivo)) {
+      std::printf("El fichero de gramatica %s %s\n", ruta.c_str(), motivo.c_str());
       return nullptr;
     }
     LectorFichas lf(texto);
@@ -563,7 +582,7 @@ bool compila_jsgf(std::string_view resto, const char *ruta, RedEnConstruccion &r
   if (!c.valida()) return false;
   if (a.publicas.empty()) {
     std::printf("No hay ninguna regla publica. La gramatica no es correcta\n");
-    return true;
+    return false;
   }
   std::string volcado;
   std::size_t arcos = 0;

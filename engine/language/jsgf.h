@@ -15,6 +15,12 @@
 //    item's first words; before plain words the words become one word joined by blanks).
 //
 // Decisions of ours:
+//  - A grammar that is not valid is refused with a message, never loaded with parts left out: a
+//    statement left open at the end of the file (a rule or a "//" comment without its ';'), a
+//    group, option, reference, quote or tag left open, a closer with no opener, a '*' or '+'
+//    after nothing, a weight that is not a non-negative number or has no item after it, a rule
+//    without "<name> =" or with an empty body, no public rule, an import that cannot be read.
+//  - A quoted token ("buenos dias") is one word whose label is its text, blanks collapsed.
 //  - Empty constructs: "[]", "()" and empty alternatives ("a | | b") make no node at all; they
 //    are empty paths that the flattening passes through, like an optional word that is always
 //    skipped. So no network node ever has an empty label and decoding never meets a word

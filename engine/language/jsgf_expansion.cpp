@@ -27,14 +27,19 @@ bool sigue_palabra(unsigned char c) { return letra_palabra(c) || c == '!' || c =
 
 bool operador(char c) { return std::strchr(" |()[]<>*+{}/", c) != nullptr && c != '\0'; }
 
-void no_valido(std::string_view texto) {
-  std::printf("Fichero de entrada no valido:\n\n%.*s\n\n", static_cast<int>(texto.size()),
-              texto.data());
-}
-
 class Analizador {
  public:
   Analizador(std::string_view s, int max) : s_(s), max_(max) {}
+
+  bool con_error() const { return error_; }
+
+  // Reports the text of a construct that is not valid; the whole body is then refused.
+  void no_valido(std::string_view texto, const char *por_que) {
+    if (!error_)
+      std::printf("Fichero de entrada no valido (%s):\n\n%.*s\n\n", por_que,
+                  static_cast<int>(texto.size()), texto.data());
+    error_ = true;
+  }
 
   bool expansion(char cierre, Expansion &e, int profundidad) {
     if (profundidad > max_) return false;
@@ -43,14 +48,15 @@ class Analizador {
     double peso = 1.0;
     std::size_t inicio_peso = 0;
     auto termina_alternativa = [&]() {
-      if (peso_pendiente) no_valido(s_.substr(inicio_peso, p_ - inicio_peso));
+      if (peso_pendiente) no_valido(s_.substr(inicio_peso, p_ - inicio_peso), "peso sin elemento");
       peso_pendiente = false;
     };
     for (;;) {
+      if (error_) return true;
       while (p_ < s_.size() && s_[p_] == ' ') ++p_;
       if (p_ >= s_.size()) {
         termina_alternativa();
-        if (cierre) no_valido(s_);  // a group left open closes at the end of the rule
+        if (cierre) no_valido(s_, cierre == ')' ? "falta ')'" : "falta ']'");
         return true;
       }
       const char c = s_[p_];
@@ -67,7 +73,7 @@ class Analizador {
         continue;
       }
       if (c == ')' || c == ']' || c == '>' || c == '}') {
-        no_valido(s_.substr(p_));
+        no_valido(s_.substr(p_), "cierre sin apertura");
         ++p_;
         continue;
       }
@@ -76,6 +82,7 @@ class Analizador {
         std::size_t q = fin_alternativa(p_, cierre);
         std::string_view t = s_.substr(p_, q - p_);
         while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+        if (!llaves_cerradas(t)) no_valido(t, "falta '}'");
         if (!alt.con_tag) {
           alt.con_tag = true;
           alt.tag = std::string(t);
@@ -92,11 +99,12 @@ class Analizador {
         auto [fin, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
         if (q == std::string_view::npos || num.empty() || ec != std::errc() ||
             fin != num.data() + num.size() || !std::isfinite(v) || v < 0) {
-          no_valido(q == std::string_view::npos ? s_.substr(p_) : s_.substr(p_, q - p_ + 1));
+          no_valido(q == std::string_view::npos ? s_.substr(p_) : s_.substr(p_, q - p_ + 1),
+                    "peso no valido");
           p_ = q == std::string_view::npos ? s_.size() : q + 1;
           continue;
         }
-        if (peso_pendiente) no_valido(s_.substr(inicio_peso, p_ - inicio_peso));
+        if (peso_pendiente) no_valido(s_.substr(inicio_peso, p_ - inicio_peso), "dos pesos seguidos");
         peso_pendiente = true;
         peso = v;
         inicio_peso = p_;
@@ -107,20 +115,36 @@ class Analizador {
         if (!alt.items.empty() && alt.items.back().repeticion == 0)
           alt.items.back().repeticion = c;
         else
-          no_valido(s_.substr(p_));
+          no_valido(s_.substr(p_), "repeticion sin elemento");
         ++p_;
         continue;
       }
       Item it;
       if (c == '<') {
         std::size_t q = s_.find('>', p_);
-        if (q == std::string_view::npos) {
-          no_valido(s_.substr(p_));
+        if (q == std::string_view::npos || q == p_ + 1) {
+          no_valido(s_.substr(p_), q == std::string_view::npos ? "falta '>'" : "referencia vacia");
           p_ = s_.size();
           continue;
         }
         it.tipo = Item::Tipo::referencia;
         it.texto = std::string(s_.substr(p_ + 1, q - p_ - 1));
+        p_ = q + 1;
+      } else if (c == '"') {
+        // A quoted token: one word, its text with blanks collapsed.
+        std::size_t q = s_.find('"', p_ + 1);
+        if (q == std::string_view::npos) {
+          no_valido(s_.substr(p_), "comillas sin cerrar");
+          p_ = s_.size();
+          continue;
+        }
+        it.tipo = Item::Tipo::palabra;
+        for (char ch : s_.substr(p_ + 1, q - p_ - 1)) {
+          if (ch == ' ' && (it.texto.empty() || it.texto.back() == ' ')) continue;
+          it.texto.push_back(ch);
+        }
+        if (!it.texto.empty() && it.texto.back() == ' ') it.texto.pop_back();
+        if (it.texto.empty()) no_valido(s_.substr(p_, q - p_ + 1), "comillas vacias");
         p_ = q + 1;
       } else if (c == '(' || c == '[') {
         ++p_;
@@ -165,6 +189,16 @@ class Analizador {
     return w;
   }
 
+  // Every '{' of a tag text has its '}'.
+  static bool llaves_cerradas(std::string_view t) {
+    int llaves = 0;
+    for (char c : t) {
+      if (c == '{') ++llaves;
+      else if (c == '}' && llaves > 0) --llaves;
+    }
+    return llaves == 0;
+  }
+
   // End of the alternative that starts a tag at `p`: the next '|' or group closer outside any
   // braces, brackets or parentheses.
   std::size_t fin_alternativa(std::size_t p, char cierre) const {
@@ -185,6 +219,7 @@ class Analizador {
   std::string_view s_;
   std::size_t p_ = 0;
   int max_;
+  bool error_ = false;
 };
 
 }  // namespace
@@ -192,7 +227,11 @@ class Analizador {
 bool analiza_expansion(std::string_view texto, Expansion &salida, int max_anidamiento) {
   Analizador a(texto, max_anidamiento);
   salida.alternativas.clear();
-  return a.expansion('\0', salida, 0);
+  if (!a.expansion('\0', salida, 0)) {
+    std::printf("ERROR: la regla anida mas de %d grupos\n", max_anidamiento);
+    return false;
+  }
+  return !a.con_error();
 }
 
 }  // namespace sendrel::jsgf

@@ -31,9 +31,12 @@ struct Expansion {
   std::vector<Alternativa> alternativas;
 };
 
-// Parses a rule body. Items of no known kind are reported with "Fichero de entrada no valido"
-// and left out. False only when the groups nest deeper than `max_anidamiento` (the grammar is
-// then refused).
+// Parses a rule body. False, after a message, when the body is not valid: groups nested deeper
+// than `max_anidamiento`, a group, reference, quote or tag left open, a closer or a '*' / '+'
+// with nothing to apply to, a weight that is not a non-negative number between slashes or has no
+// item after it, an empty quoted token. The grammar is then refused; nothing is left out
+// silently. A quoted token ("buenos dias") is one word whose label is its text, blanks
+// collapsed.
 bool analiza_expansion(std::string_view texto, Expansion &salida, int max_anidamiento = 100);
 
 }  // namespace sendrel::jsgf

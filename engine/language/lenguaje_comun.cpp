@@ -16,15 +16,13 @@ char *copia_c(std::string_view s) {
   return c;
 }
 
-bool lee_texto_fichero(const char *ruta, std::string &texto) {
-  std::FILE *fp = abrir_fichero(ruta, "rb");
-  if (!fp) return false;
-  texto.clear();
-  char trozo[65536];
-  std::size_t n;
-  while ((n = std::fread(trozo, 1, sizeof trozo, fp)) > 0) texto.append(trozo, n);
-  std::fclose(fp);
-  return true;
+bool lee_texto_fichero(const char *ruta, std::string &texto, std::string *motivo, bool *falta) {
+  MotivoLectura m;
+  int error = 0;
+  const bool bien = leer_fichero_acotado(ruta, kMaxFicheroTexto, texto, &m, &error);
+  if (motivo) *motivo = bien ? std::string() : texto_motivo(m, error);
+  if (falta) *falta = m == MotivoLectura::no_existe;
+  return bien;
 }
 
 bool LectorFichas::siguiente(std::string_view &ficha) {

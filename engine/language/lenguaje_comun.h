@@ -24,8 +24,11 @@ T *nuevo_c(std::size_t n) {
 // malloc'd copy of a text.
 char *copia_c(std::string_view s);
 
-// The whole file (opened through abrir_fichero). False when it cannot be opened.
-bool lee_texto_fichero(const char *ruta, std::string &texto);
+// The whole file, read through leer_fichero_acotado (a regular file or a pipe of at most
+// kMaxFicheroTexto bytes). False when it cannot be read; `motivo` (may be null) then gets the
+// reason as a text ("no existe", "es una carpeta", ...) and `falta` whether the file is missing.
+bool lee_texto_fichero(const char *ruta, std::string &texto, std::string *motivo = nullptr,
+                       bool *falta = nullptr);
 
 // Bytes of whitespace as scanf sees it (blank, tab, line feed, vertical tab, form feed, CR).
 inline bool es_espacio(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

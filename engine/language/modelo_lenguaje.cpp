@@ -1,4 +1,5 @@
 // Language-model scoring and reco_probmodlen.
+#include "captura.h"
 #include "modelo_lenguaje.h"
 
 #include <cmath>
@@ -125,7 +126,7 @@ PuntuacionFrase puntua_frase(const char *texto, const NodoGramatica *nodos, int 
 
 extern "C" {
 
-SENDREL_API float *reco_probmodlen(const char *texto, RecoInfo *ri, int g, int imprimir) {
+SENDREL_API float *reco_probmodlen(const char *texto, RecoInfo *ri, int g, int imprimir) try {
   if (!ri || !ri->gramaticas || g < 0 || g >= ri->num_gramaticas) return nullptr;
   const Gramatica &gr = ri->gramaticas[g];
   float par[2];
@@ -160,5 +161,6 @@ SENDREL_API float *reco_probmodlen(const char *texto, RecoInfo *ri, int g, int i
   std::printf("<LM FRASE PERPLEJIDAD>: %f\n", static_cast<double>(r[1]));
   return r;
 }
+SENDREL_CAPTURA("reco_probmodlen", nullptr)
 
 }  // extern "C"

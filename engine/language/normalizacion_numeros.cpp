@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "captura.h"
 #include "normalizacion.h"
 #include "sendrel.h"
 
@@ -299,12 +300,13 @@ using namespace sendrel::norma;
 
 extern "C" {
 
-SENDREL_API int reco_text2numero(const char *texto) {
+SENDREL_API int reco_text2numero(const char *texto) try {
   if (!texto) return 0;
   return a_int(texto_a_numero(texto));
 }
+SENDREL_CAPTURA("reco_text2numero", 0)
 
-SENDREL_API int reco_text2digito(const char *texto) {
+SENDREL_API int reco_text2digito(const char *texto) try {
   if (!texto) return -1;
   std::string d;
   if (!texto_a_digitos(texto, d)) return -1;
@@ -315,8 +317,9 @@ SENDREL_API int reco_text2digito(const char *texto) {
   }
   return static_cast<int>(v);
 }
+SENDREL_CAPTURA("reco_text2digito", -1)
 
-SENDREL_API int reco_text2digito_c(const char *texto, char *salida, int tam) {
+SENDREL_API int reco_text2digito_c(const char *texto, char *salida, int tam) try {
   if (!salida) return -2;
   if (!texto) return -1;
   std::string d;
@@ -330,10 +333,12 @@ SENDREL_API int reco_text2digito_c(const char *texto, char *salida, int tam) {
   salida[ocupado + d.size()] = '\0';
   return 1;
 }
+SENDREL_CAPTURA("reco_text2digito_c", -1)
 
-SENDREL_API double reco_text2decimal(const char *texto) {
+SENDREL_API double reco_text2decimal(const char *texto) try {
   if (!texto) return 0.0;
   return texto_a_decimal(texto);
 }
+SENDREL_CAPTURA("reco_text2decimal", 0.0)
 
 } // extern "C"

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "captura.h"
 #include "g2p.h"
 #include "normalizacion.h"
 #include "ruta_nativa.h"
@@ -249,7 +250,7 @@ using namespace sendrel::norma;
 
 extern "C" {
 
-SENDREL_API int reco_preproc_texto(const char *entrada, char *salida, int tam_salida, int modo) {
+SENDREL_API int reco_preproc_texto(const char *entrada, char *salida, int tam_salida, int modo) try {
   if (!salida || tam_salida <= 0) return -1;
   salida[0] = '\0';
   if (!entrada) return -1;
@@ -268,8 +269,9 @@ SENDREL_API int reco_preproc_texto(const char *entrada, char *salida, int tam_sa
     return -1;
   }
 }
+SENDREL_CAPTURA("reco_preproc_texto", -1)
 
-SENDREL_API int reco_num2texto(char *texto, int tam) {
+SENDREL_API int reco_num2texto(char *texto, int tam) try {
   if (!texto || tam <= 0) return -1;
   try {
     const std::size_t largo = strnlen(texto, static_cast<std::size_t>(tam));
@@ -288,5 +290,6 @@ SENDREL_API int reco_num2texto(char *texto, int tam) {
     return -1;
   }
 }
+SENDREL_CAPTURA("reco_num2texto", -1)
 
 } // extern "C"

@@ -281,18 +281,11 @@ ResultadoCarga carga_gramatica(RecoInfo *ri, const char *ruta, bool forzada, boo
   std::vector<PalabraVoc> palabras;
   GuardaPalabras guarda{palabras};
   if (!crea_palabras_especiales(palabras, ctx)) return ResultadoCarga::error;
+  // A vocabulary that was named (-v) must be read: a missing one, a folder or a device is a
+  // failed load, never a grammar without its words.
   const char *ruta_voc = ri->flags->fichero_vocabulario;
-  if (std::FILE *fv = abrir_fichero(ruta_voc, "rb")) {
-    bool bien = false;
-    try {
-      bien = lee_vocabulario(fv, ruta_voc, palabras, ctx);
-    } catch (...) {
-      std::fclose(fv);
-      throw;
-    }
-    std::fclose(fv);
-    if (!bien) return ResultadoCarga::error;
-  }
+  if (ruta_voc && ruta_voc[0] && !lee_vocabulario_fichero(ruta_voc, palabras, ctx))
+    return ResultadoCarga::error;
   RedEnConstruccion red;
   if (forzada) {
     red.nombre = "forzada";
@@ -303,12 +296,12 @@ ResultadoCarga carga_gramatica(RecoInfo *ri, const char *ruta, bool forzada, boo
     red_aisladas(red, palabras);
   } else {
     std::printf(confianza ? "Confianza: %s\n" : "Gramatica: %s\n", ruta);
-    std::string texto;
-    if (!lee_texto_fichero(ruta, texto)) {
-      std::printf(confianza ? "El fichero de confianza %s no existe\n"
-                            : "El fichero de gramatica %s no existe\n",
-                  ruta);
-      return ResultadoCarga::falta_fichero;
+    std::string texto, motivo;
+    bool falta = false;
+    if (!lee_texto_fichero(ruta, texto, &motivo, &falta)) {
+      std::printf(confianza ? "El fichero de confianza %s %s\n" : "El fichero de gramatica %s %s\n",
+                  ruta, motivo.c_str());
+      return falta ? ResultadoCarga::falta_fichero : ResultadoCarga::error;
     }
     LectorFichas lf(texto);
     std::string_view primera;
@@ -337,11 +330,12 @@ ResultadoCarga carga_gramatica(RecoInfo *ri, const char *ruta, bool forzada, boo
           return ResultadoCarga::error;
         }
       }
-      // A kind other than these two loads no nodes (the grammar gets the lone start node).
-      if (red.tipo == "FSG") {
-        if (!lee_cuerpo_fsg(lf, red)) return ResultadoCarga::error;
-      } else if (red.tipo == "SLM") {
+      // Every kind but "SLM" has a finite-state body (a file that starts at "#BEGIN" too).
+      if (red.tipo == "SLM") {
         if (!lee_cuerpo_slm(lf, red, palabras)) return ResultadoCarga::error;
+      } else {
+        if (primera == "#BEGIN") red.tipo = "FSG";
+        if (!lee_cuerpo_fsg(lf, red)) return ResultadoCarga::error;
       }
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "g2p.h"
 #include "lenguaje_comun.h"
@@ -366,6 +367,29 @@ bool lee_vocabulario(std::FILE *fp, const char *ruta, std::vector<PalabraVoc> &p
   return true;
 }
 
+bool lee_vocabulario_fichero(const char *ruta, std::vector<PalabraVoc> &palabras,
+                             const ContextoLenguaje &ctx) {
+  std::string texto, motivo;
+  if (!lee_texto_fichero(ruta, texto, &motivo)) {
+    std::printf("El fichero de vocabulario %s no se puede leer: %s\n", ruta ? ruta : "",
+                motivo.c_str());
+    return false;
+  }
+  if (texto.empty()) return true;  // no words
+  // The reader works on a stream; the text is already bounded in memory.
+  std::FILE *fv = fmemopen(texto.data(), texto.size(), "rb");
+  if (!fv) throw std::bad_alloc();
+  bool bien = false;
+  try {
+    bien = lee_vocabulario(fv, ruta, palabras, ctx);
+  } catch (...) {
+    std::fclose(fv);
+    throw;
+  }
+  std::fclose(fv);
+  return bien;
+}
+
 int anade_palabra_transcrita(std::vector<PalabraVoc> &palabras, const std::string &nombre,
                               const std::string &pronunciacion, const ContextoLenguaje &ctx) {
   std::vector<std::string> u{"#"};
@@ -479,23 +503,7 @@ bool transcribe(const std::string &texto, bool subfonemas, std::string &pronunci
   if (!g2p::texto_a_fonemas(minus, fonemas)) return false;
   // The converter copies what it cannot read (symbols, stray bytes) unchanged; such a result is
   // no pronunciation, so every token must be a phoneme symbol.
-  static const char *const inventario[] = {"a", "e", "i", "o", "u", "'a", "'e", "'i", "'o",
-                                           "'u", "j", "w", "b", "B", "d", "D", "g", "G",
-                                           "p", "t", "k", "T", "tS", "f", "s", "z", "x",
-                                           "m", "n", "J", "N", "l", "L", "r", "rr", "jj"};
-  {
-    std::size_t pos = 0;
-    std::string f;
-    bool alguno = false;
-    while (ficha(fonemas, pos, " \r\n\t", f)) {
-      bool valido = false;
-      for (const char *s : inventario)
-        if (f == s) valido = true;
-      if (!valido) return false;
-      alguno = true;
-    }
-    if (!alguno) return false;
-  }
+  if (!g2p::solo_fonemas(fonemas)) return false;
   if (subfonemas) {
     std::string reducidos;
     g2p::fonemas_reducidos(fonemas, reducidos);

@@ -77,6 +77,12 @@ bool crea_palabras_especiales(std::vector<PalabraVoc> &palabras, const ContextoL
 bool lee_vocabulario(std::FILE *fp, const char *ruta, std::vector<PalabraVoc> &palabras,
                      const ContextoLenguaje &ctx);
 
+// The vocabulary file `ruta` read with lee_vocabulario. A file that cannot be read (missing, a
+// folder, a device, larger than kMaxFicheroTexto) is reported as "El fichero de vocabulario %s
+// no se puede leer: <reason>" and gives false, as does a failed lee_vocabulario.
+bool lee_vocabulario_fichero(const char *ruta, std::vector<PalabraVoc> &palabras,
+                             const ContextoLenguaje &ctx);
+
 // Appends a word pronounced as the blank-separated units of `pronunciacion`, between the word
 // boundaries ("#" ... "#", and one more "#" with -I). 1 when appended; 0 when the word does not
 // fit (message printed, nothing appended: the word is left out); -1 when a unit is unknown (the

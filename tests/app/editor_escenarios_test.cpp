@@ -187,14 +187,14 @@ TEST_F(EditorEscenarios, QuitarEscena) {
             "'\xE1guila'\r\n'burro'\r\n'Oso'\r\n'\xF1" "andu'\r\n");
   EXPECT_EQ(ed.ListaEscenas().size(), 4u);
 
-  // A scene whose file is gone: the error is shown and the list on disk stays.
+  // A scene whose file is already gone still leaves the list (the list is rewritten first, so a
+  // failure half-way never leaves it naming a missing scene: issue 19).
   fs::remove("Temas/Truvali/animales/burro.scn");
   ui.confirmaciones = {true};
-  EXPECT_FALSE(ed.QuitarSeleccionada(ui, 1));
-  EXPECT_EQ(avisos.mensajes.back().second, "Error");
+  EXPECT_TRUE(ed.QuitarSeleccionada(ui, 1));
   EXPECT_EQ(LeerBytes("Temas/Truvali/animales/escenas.lsc"),
-            "'\xE1guila'\r\n'burro'\r\n'Oso'\r\n'\xF1" "andu'\r\n");
-  EXPECT_EQ(ed.ListaEscenas().size(), 4u);
+            "'\xE1guila'\r\n'Oso'\r\n'\xF1" "andu'\r\n");
+  EXPECT_EQ(ed.ListaEscenas().size(), 3u);
 
   // Dorvik also drops the scene's table.
   EscribirBytes("Temas/Dorvik/casa/final.scn", "id = 'final'\r\n");

@@ -25,6 +25,27 @@ std::vector<std::string> Nombres(const fs::path &carpeta) {
   return r;
 }
 
+// Runs `paso` as on a full disk (not one byte more can be written) and says whether it failed
+// with ErrorArchivo.
+template <class F> bool FallaConElDiscoLleno(F paso) {
+  struct rlimit previo {};
+  if (getrlimit(RLIMIT_FSIZE, &previo) != 0) return false;
+  auto senal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limite = previo;
+  limite.rlim_cur = 0;
+  bool fallo = false;
+  if (setrlimit(RLIMIT_FSIZE, &limite) == 0) {
+    try {
+      paso();
+    } catch (const ErrorArchivo &) {
+      fallo = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &previo);
+  }
+  std::signal(SIGXFSZ, senal);
+  return fallo;
+}
+
 class Escenas : public EnCarpetaTemporal {
  protected:
   void SetUp() override {
@@ -158,10 +179,24 @@ TEST_F(Escenas, BorrarEscenaReescribeLaLista) {
   EXPECT_FALSE(fs::exists("Temas/Pemoxa/frutas/perro.scn"));
   EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n'pera'\r\n");
 
-  // A scene file that cannot be deleted: the error goes up and the list stays.
-  EXPECT_THROW(BorrarEscena(tema, "perro", {}), ErrorArchivo);
-  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n'pera'\r\n");
+  // A scene whose file is already gone still leaves the list.
+  EXPECT_TRUE(BorrarEscena(tema, "perro", {"gato"}));
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), "'gato'\r\n");
+  EXPECT_TRUE(avisos.mensajes.empty());
   EXPECT_FALSE(BorrarEscena(tema, "..", {}));
+}
+
+// Issue 19: on a full disk the list cannot be rewritten. The scene must then stay whole, file
+// and list entry, instead of a list that names a missing scene.
+TEST_F(Escenas, BorrarEscenaConElDiscoLlenoNoDejaLaListaRota) {
+  ASSERT_TRUE(GuardarEscenaTruvali(tema, "perro", "", 0, "p", 0, {}, true));
+  const std::string lista = LeerBytes("Temas/Pemoxa/frutas/escenas.lsc");
+  ASSERT_EQ(lista, "'pera'\r\n'perro'\r\n");
+  EXPECT_TRUE(FallaConElDiscoLleno([&] { BorrarEscena(tema, "perro", {"pera"}); }));
+  EXPECT_TRUE(fs::exists("Temas/Pemoxa/frutas/perro.scn"));
+  EXPECT_EQ(LeerBytes("Temas/Pemoxa/frutas/escenas.lsc"), lista);
+  EXPECT_EQ(Nombres("Temas/Pemoxa/frutas"),
+            (std::vector<std::string>{"escenas.lsc", "perro.scn"}));
 }
 
 class Temas : public EnCarpetaTemporal {
@@ -222,6 +257,19 @@ TEST_F(Temas, BorrarTemaBorraTodoYReescribeLaLista) {
   EXPECT_FALSE(BorrarTema("Truvali", "..", {}));
   EXPECT_FALSE(BorrarTema("Truvali", "", {}));
   EXPECT_TRUE(fs::exists("Temas/Truvali/temas.ltm"));
+}
+
+// The same with themes: a list that cannot be rewritten leaves the theme whole; a theme that
+// cannot be listed is not left half made.
+TEST_F(Temas, ConElDiscoLlenoNingunTemaQuedaAMedias) {
+  ASSERT_EQ(CrearTema("Truvali", "animales"), 1);
+  EscribirBytes("Temas/Truvali/animales/perro.scn", "id = 'perro'\r\n");
+  EXPECT_TRUE(FallaConElDiscoLleno([] { BorrarTema("Truvali", "animales", {"colores"}); }));
+  EXPECT_TRUE(FallaConElDiscoLleno([] { CrearTema("Truvali", "plantas"); }));
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'animales'\r\n");
+  EXPECT_TRUE(fs::exists("Temas/Truvali/animales/perro.scn"));
+  EXPECT_TRUE(fs::exists("Temas/Truvali/animales/escenas.lsc"));
+  EXPECT_FALSE(fs::exists("Temas/Truvali/plantas"));
 }
 
 class BorrarCarpetaPrueba : public EnCarpetaTemporal {};

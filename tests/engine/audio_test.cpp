@@ -410,15 +410,17 @@ class RecoVivo : public Audio {
 };
 
 // The same utterance from the capture device and from its file gives the same words at the
-// same frames. Without a detector the capture run ends in the device's digital silence (three
-// zero frames end an utterance), so it decodes those frames and the padded last one beyond the
-// file; with the energy detector both runs end on the hang-over inside the file, alike in every
-// respect.
+// same frames. Without a detector a capture ends only where its input ends: the device's second
+// of digital silence after the file is signal like any other (zeros no longer end an utterance,
+// issue 19), and this tiny model has no word for it, so the maximum duration ends both runs at
+// the end of the file's samples (the capture also decodes the file's last, partial frame, which
+// the device's silence completes and the file's end drops); with the energy detector both runs
+// end on the hang-over inside the file, alike in every respect.
 TEST_F(RecoVivo, CaptureRecognisesLikeTheFile) {
   struct Caso {
     std::string flags;
     int tramas_de_mas;
-  } casos[] = {{"", 4}, {"-V 1\n-U 45\n-H 200\n", 0}};
+  } casos[] = {{"-q 1.79\n", 1}, {"-V 1\n-U 45\n-H 200\n", 0}};
   std::string f = escribe("o.raw", bytes_de(une({sil_, o_, sil_})));
   for (const Caso &c : casos) {
     inicia(c.flags);
@@ -436,6 +438,19 @@ TEST_F(RecoVivo, CaptureRecognisesLikeTheFile) {
     liberar_reconocedor(&ri_);
     iniciado_ = false;
   }
+}
+
+// Zeros inside a live capture (a muted microphone, a digital gap) end nothing: the run goes on
+// until what really ends it, here the maximum duration (issue 19; three zero frames used to end
+// the utterance at the gap). The beams are wide open: this tiny model has no word for zeros, and
+// a search whose paths all leave the beam ends the run too.
+TEST_F(RecoVivo, DigitalSilenceInsideACaptureEndsNothing) {
+  inicia("-q 1.5\n-b 1000000\n-B 1000000\n");
+  const std::string f =
+      escribe("hueco.raw", bytes_de(une({sil_, std::vector<short>(8000, 0), sil_})));
+  Resultado r = reconoce(f, 0);
+  EXPECT_EQ(r.retorno, 0) << r.salida;
+  EXPECT_GE(r.tramas, 140) << r.salida;  // 1.5 s of frames, the zeros' included
 }
 
 TEST_F(RecoVivo, NoDeviceFailsTheRunWithTheReadMessage) {

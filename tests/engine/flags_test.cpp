@@ -119,7 +119,7 @@ struct CasoFichero {
 };
 
 TEST_F(Flags, FlagsFileLines) {
-  const std::string largo(300, 'a');
+  const std::string largo(1023, 'a');
   const std::vector<CasoFichero> casos = {
       {"blank between letter and value", "-b 2000\n", 0,
        [](auto &, auto &a) { EXPECT_EQ(a.beam, 2000); }},
@@ -155,27 +155,29 @@ TEST_F(Flags, FlagsFileLines) {
          EXPECT_EQ(a.beam, 300);
          EXPECT_EQ(a.beam_palabra, 50);
        }},
-      {"values over 255 characters are cut", "-v " + largo + "\n", 0,
-       [&](auto &f, auto &) { EXPECT_EQ(std::string(f.fichero_vocabulario), largo.substr(0, 255)); }},
+      {"values up to 1023 characters are kept whole", "-v " + largo + "\n", 0,
+       [&](auto &f, auto &) { EXPECT_EQ(std::string(f.fichero_vocabulario), largo); }},
+      {"longer values are refused, never cut (a cut path names another file)",
+       "-v " + std::string(1024, 'a') + "\n-b 9\n", 1,
+       [](auto &f, auto &a) {
+         EXPECT_STREQ(f.fichero_vocabulario, "");
+         EXPECT_EQ(a.beam, 100);
+       }},
       {"a line over 1024 characters never lends its tail to an option",
        "#" + std::string(1100, 'x') + "-b 9\n-B 8\n", 0,
        [](auto &, auto &a) {
          EXPECT_EQ(a.beam, 100);
          EXPECT_EQ(a.beam_palabra, 8);
        }},
-      {"malformed numbers read as atoi and atof", "-b abc\n-f 8.5kHz\n-N 12.7\n-O -3x\n", 0,
-       [](auto &, auto &a) {
-         EXPECT_EQ(a.beam, 0);
-         EXPECT_FLOAT_EQ(a.frec_muestreo, 8.5f);
-         EXPECT_EQ(a.num_param, 12);
-         EXPECT_EQ(a.offset, -3);
-       }},
-      {"numbers beyond int are held at the limit", "-b 99999999999999999999\n-t 2147483647\n", 0,
+      {"numbers with blanks, signs and exponents", "-b +2000\n-U -4.5e1\n-S 1e0\n", 0,
        [](auto &f, auto &a) {
-         EXPECT_EQ(a.beam, 2147483647);
-         EXPECT_EQ(f.tramas_buffer, 2147483647);
+         EXPECT_EQ(a.beam, 2000);
+         EXPECT_FLOAT_EQ(f.umbral_energia, -45);
+         EXPECT_FLOAT_EQ(a.peso_acustico, 1);
        }},
-      {"switches ignore what follows the letter", "-x on\n-r\n-R\n-I\n-E\n-a\n-y yes\n", 0,
+      {"-t up to 10000 frames in all", "-t 9000\n-t 999\n", 0,
+       [](auto &f, auto &) { EXPECT_EQ(f.tramas_buffer, 10000); }},
+      {"switches take no value", "-x\n-r\n-R\n-I\n-E\n-a\n-y\n", 0,
        [](auto &f, auto &a) {
          EXPECT_EQ(f.suma_gaussianas, 0);
          EXPECT_EQ(f.presentar_resultados, 0);
@@ -185,7 +187,7 @@ TEST_F(Flags, FlagsFileLines) {
          EXPECT_EQ(f.ley_a, 1);
          EXPECT_EQ(a.big_endian, 1);
        }},
-      {"-c S, then an unforeseen value leaves it", "-c S\n-c X\n", 0,
+      {"-c S, then an unforeseen value is refused and leaves it", "-c S\n-c X\n", 1,
        [](auto &f, auto &) { EXPECT_EQ(f.subfonemas, 1); }},
       {"confidence grammar, parameter folder, flags name", "-G conf.jsgf\n-D params\n-F otro.flg\n",
        0,
@@ -237,6 +239,66 @@ TEST_F(Flags, FlagsFileLines) {
   }
 }
 
+// Issue 19: a value that is not a number of its option's kind, or that the engine cannot honour,
+// is refused with a message; reading stops there and the option keeps its value.
+TEST_F(Flags, BadValuesAreRefused) {
+  struct Caso {
+    const char *linea;
+    const char *mensaje;
+  };
+  const Caso casos[] = {
+      {"-b abc", "Valor no valido para la opcion -b: 'abc' (se espera un entero entre 0 y 1000000000)"},
+      {"-b nan", "Valor no valido para la opcion -b: 'nan'"},
+      {"-b 12x", "Valor no valido para la opcion -b: '12x'"},
+      {"-b 99999999999999999999", "Valor no valido para la opcion -b"},
+      {"-b -1", "Valor no valido para la opcion -b"},
+      {"-b", "Valor no valido para la opcion -b: ''"},
+      {"-f 8.5kHz", "Valor no valido para la opcion -f: '8.5kHz'"},
+      {"-f 0", "Valor no valido para la opcion -f"},
+      {"-N 12.7", "Valor no valido para la opcion -N: '12.7'"},
+      {"-N 129", "Valor no valido para la opcion -N"},
+      {"-O -3x", "Valor no valido para la opcion -O"},
+      {"-S nan", "Valor no valido para la opcion -S: 'nan' (se espera un numero entre 0 y 1000)"},
+      {"-L inf", "Valor no valido para la opcion -L"},
+      {"-k 1e40", "Valor no valido para la opcion -k"},
+      {"-A 3", "Valor no valido para la opcion -A"},
+      {"-C -1", "Valor no valido para la opcion -C"},
+      {"-1 2", "Valor no valido para la opcion -1"},
+      {"-t 1000000000", "Valor no valido para la opcion -t: '1000000000' (se espera un entero entre 0 y 10000)"},
+      {"-t 50000000", "Valor no valido para la opcion -t"},
+      {"-t -5", "Valor no valido para la opcion -t"},
+      {"-t 9999\n-t 9", "Valor no valido para la opcion -t: 9 tramas mas sobre 10000 pasan de 10000"},
+      {"-x on", "La opcion -x no lleva valor: -xon"},
+      {"-y yes", "La opcion -y no lleva valor"},
+      {"-c Q", "Transcripcion no prevista: -c Q (se espera F o S)"},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.linea);
+    TearDown();
+    SetUp();
+    const AnalisisInfo antes = *ri_.analisis;
+    EXPECT_EQ(leer(std::string(c.linea) + "\n-B 7\n"), 1);
+    EXPECT_NE(salida_.find(c.mensaje), std::string::npos) << salida_;
+    EXPECT_EQ(ri_.analisis->beam, antes.beam);
+    EXPECT_EQ(ri_.analisis->beam_palabra, 50);  // reading stopped
+    EXPECT_EQ(ri_.analisis->num_param, antes.num_param);
+    EXPECT_EQ(ri_.flags->suma_gaussianas, 1);
+  }
+  // A file that cannot be read as one: a folder, a device, an over-long option line.
+  for (const std::string &ruta : {dir_.string(), std::string("/dev/zero")}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(reco_lee_fichflags(&ri_, ruta.c_str()), 1) << ruta;
+    const std::string salida = testing::internal::GetCapturedStdout();
+    EXPECT_NE(salida.find("ERROR: no se puede leer el fichero de configuracion " + ruta), std::string::npos)
+        << salida;
+  }
+  EXPECT_EQ(leer("-v " + std::string(5000, 'v') + "\n"), 1);
+  EXPECT_NE(salida_.find("pasa de 4096 caracteres"), std::string::npos) << salida_;
+  // An over-long comment is still a comment.
+  EXPECT_EQ(leer("#" + std::string(5000, 'v') + "\n-b 3\n"), 0);
+  EXPECT_EQ(ri_.analisis->beam, 3);
+}
+
 TEST_F(Flags, ReadingEchoesEachOptionLineAsWritten) {
   EXPECT_EQ(leer("# comentario\n- b 2000\r\n-S 2\n"), 0);
   EXPECT_EQ(salida_, "- b 2000\n-S 2\n");
@@ -247,8 +309,8 @@ TEST_F(Flags, ReadingEchoesEachOptionLineAsWritten) {
 TEST_F(Flags, ParserMessages) {
   EXPECT_EQ(leer("-b 1\n-Z 1\n"), 1);
   EXPECT_EQ(salida_, "-b 1\n\nEsa opcion no existe -Z1\n\n-Z 1\n");
-  EXPECT_EQ(leer("-c Q\n"), 0);
-  EXPECT_EQ(salida_, "Transcripcion no prevista, defecto FON\n-c Q\n");
+  EXPECT_EQ(leer("-c Q\n"), 1);
+  EXPECT_EQ(salida_, "Transcripcion no prevista: -c Q (se espera F o S)\n-c Q\n");
 }
 
 TEST_F(Flags, AnalysisBand) {
@@ -298,7 +360,7 @@ TEST_F(Flags, ArgumentList) {
   char a0[] = "-b150", a1[] = "-x", a2[] = "suelto", a3[] = "-Q9", a4[] = "-B7", a5[] = "-gforzada";
   char *argv[] = {a0, a1, a2, a3, a4, a5};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(reco_lee_opci(6, argv, &ri_), 1);
+  EXPECT_EQ(reco_lee_opci(6, argv, &ri_), 0);  // some were refused
   std::string salida = testing::internal::GetCapturedStdout();
   // Every argument is echoed first, then the bad ones are reported and skipped.
   EXPECT_EQ(salida.rfind("-b150 \n-x \nsuelto \n-Q9 \n-B7 \n-gforzada \n", 0), 0u) << salida;
@@ -347,7 +409,7 @@ TEST_F(Flags, ReleaseIsSafeTwice) {
   char a0[] = "-b1";
   char *argv[] = {a0};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(reco_lee_opci(1, argv, &ri_), 1);
+  EXPECT_EQ(reco_lee_opci(1, argv, &ri_), 0);
   EXPECT_EQ(reco_lee_fichflags(&ri_, escribir("x.flg", "-b 1\n").c_str()), 1);
   testing::internal::GetCapturedStdout();
 }

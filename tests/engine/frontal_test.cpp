@@ -50,7 +50,7 @@ std::vector<double> mfcc_old_ingenuo(const std::vector<float> &trama, double fs,
   const int l = static_cast<int>(trama.size());
   double e = 0;
   for (float v : trama) e += double(v) * v;
-  const double ln_e = e < 2.45e-308 ? -1e10 : std::log(e);
+  const double ln_e = std::log(std::max(e, 1.0));
 
   std::vector<double> s(trama.begin(), trama.end());
   for (int i = l - 1; i >= 1; --i) s[i] = double(trama[i]) - double(a) * trama[i - 1];
@@ -205,7 +205,7 @@ TEST(MfccOld, DigitalSilence) {
   std::vector<float> cero(400, 0.0f), est(13, 7.0f);
   mf->calcular(cero.data(), est.data());
   for (int i = 0; i < 12; ++i) EXPECT_EQ(est[i], 0.0f);
-  EXPECT_FLOAT_EQ(est[12], -1e9f);  // 0.1 · -1e10
+  EXPECT_FLOAT_EQ(est[12], 0.0f);  // 0.1 · ln max(E, 1): no -1e9 spike (issue 19)
   for (int j = 0; j < 24; ++j) EXPECT_EQ(mf->salidas_filtros()[j], 0.0f);  // ln 1
 }
 
@@ -648,6 +648,139 @@ TEST_F(ConContexto, MissingOrBrokenCmsIniStartsFromZero) {
       EXPECT_EQ(ri_.analisis->media_cms[i], 0.0f);
       EXPECT_EQ(ri_.analisis->var_cms[i], 0.0f);
     }
+  }
+}
+
+// Issue 19: means that speech cannot produce are neither loaded nor saved, and a vector beyond
+// the bound leaves the running mean alone.
+TEST_F(ConContexto, MeansSpeechCannotProduceAreNeverLoadedNorSaved) {
+  // The application's configuration bounds its cepstra at a few hundred.
+  ASSERT_EQ(iniciar(), 1);
+  const float cota = sendrel::frontal_de(&ri_)->cota_cepstro();
+  EXPECT_GT(cota, 100.0f);
+  EXPECT_LT(cota, 1000.0f);
+  free_speech(&ri_);
+  free_flags(&ri_);
+  ASSERT_EQ(reco_ini_info(&ri_), 0);
+
+  // A hand-made cms.ini of 123456.0, and one left by the -C 1 run over text (2.2e22): refused
+  // with a message, the default start (zero).
+  for (const char *media : {"123456.0", "21992315470347658854400.000000", "-400"}) {
+    SCOPED_TRACE(media);
+    std::string t;
+    for (int i = 0; i < 24; ++i) t += std::string(i == 3 ? media : "1.5") + "\n";
+    for (int i = 0; i < 24; ++i) t += "2.0\n";
+    std::ofstream(cms_ini()) << t;
+    std::string salida;
+    ASSERT_EQ(iniciar(&salida), 1);
+    EXPECT_NE(salida.find("Fichero de inicializacion con medias que la voz no produce"),
+              std::string::npos)
+        << salida;
+    EXPECT_NE(salida.find("se empieza con la media por defecto"), std::string::npos) << salida;
+    for (int i = 0; i < 27; ++i) EXPECT_EQ(ri_.analisis->media_cms[i], 0.0f) << i;
+    free_speech(&ri_);
+    free_flags(&ri_);
+    ASSERT_EQ(reco_ini_info(&ri_), 0);
+  }
+
+  // A second statistic below zero or beyond the bound keeps the means and starts it at zero.
+  std::ofstream(cms_ini()) << bloque_cms(1.0f, 24) << "-5\n" << bloque_cms(2.0f, 23);
+  ASSERT_EQ(iniciar(), 1);
+  EXPECT_EQ(ri_.analisis->media_cms[0], 1.0f);
+  EXPECT_EQ(ri_.analisis->var_cms[1], 0.0f);
+
+  // Poisoned means in memory are not saved: the file on disk stays as it was.
+  std::ofstream(cms_ini()) << bloque_cms(1.0f, 24) << bloque_cms(2.0f, 24);
+  const std::string antes = leer(cms_ini());
+  ri_.analisis->media_cms[2] = 2.2e22f;
+  testing::internal::CaptureStdout();
+  free_speech(&ri_);
+  const std::string salida = testing::internal::GetCapturedStdout();
+  EXPECT_NE(salida.find("No se guarda el fichero de inicializacion"), std::string::npos) << salida;
+  EXPECT_EQ(leer(cms_ini()), antes);
+}
+
+TEST_F(ConContexto, AVectorSpeechCannotProduceLeavesTheRunningMeanAlone) {
+  std::ofstream(cms_ini()) << bloque_cms(1.0f, 24) << bloque_cms(100.0f, 24);
+  ASSERT_EQ(iniciar(), 1);
+  Frontal *f = sendrel::frontal_de(&ri_);
+  std::vector<float> x(13, 5.0f), obs(37);
+  f->reiniciar();
+  f->completar_con(x.data(), obs.data());  // speech: the mean moves
+  EXPECT_EQ(f->tramas_no_voz(), 0);
+  const float movida = ri_.analisis->media_cms[0];
+  EXPECT_NE(movida, 1.0f);
+  for (float malo : {2.2e22f, -1e6f, NAN, INFINITY}) {
+    x[4] = malo;
+    f->completar_con(x.data(), obs.data());
+    EXPECT_EQ(ri_.analisis->media_cms[0], movida) << malo;
+    EXPECT_TRUE(std::isfinite(ri_.analisis->media_cms[4])) << malo;
+  }
+  EXPECT_EQ(f->tramas_no_voz(), 4);
+  // The whole utterance can be undone: the statistics as they were at reiniciar().
+  f->restaurar_cms();
+  EXPECT_EQ(ri_.analisis->media_cms[0], 1.0f);
+  EXPECT_EQ(ri_.analisis->var_cms[0], 100.0f);
+  f->reiniciar();
+  EXPECT_EQ(f->tramas_no_voz(), 0);
+}
+
+// The bound holds for every 16-bit signal, however extreme, in every configuration: no real
+// input is ever taken for something that is not speech.
+TEST_F(ConContexto, NoSixteenBitSignalPassesTheBoundOfItsConfiguration) {
+  struct Caso { int tipo; float khz; int filtros; int n; int lifter; float exponente; int offset; };
+  const Caso casos[] = {
+      {0, 16, 24, 13, 0, 0.1f, 0},   {0, 16, 24, 13, 1, 0.1f, 0},  {0, 16, 24, 13, 2, 0.1f, 0},
+      {0, 8, 512, 128, 1, 0.1f, 0},  {0, 16, 1, 2, 0, 0.1f, 0},    {0, 16, 24, 13, 0, 0.1f, 65536},
+      {1, 16, 24, 13, 0, 0.1f, 0},   {1, 8, 24, 13, 1, 0.1f, -65536},
+      {2, 16, 24, 13, 0, 0.1f, 0},   {2, 16, 24, 13, 1, 1.0f, 0},  {2, 11, 24, 13, 0, 0.5f, 0},
+  };
+  std::mt19937 azar(19);
+  for (const Caso &c : casos) {
+    SCOPED_TRACE("tipo " + std::to_string(c.tipo) + " filtros " + std::to_string(c.filtros) +
+                 " N " + std::to_string(c.n) + " lifter " + std::to_string(c.lifter));
+    Frontal::Config cf;
+    cf.tipo_param = c.tipo;
+    cf.frec_muestreo = c.khz;
+    cf.num_filtros = c.filtros;
+    cf.num_param = c.n;
+    cf.liftering = c.lifter;
+    cf.exponente_raiz = c.exponente;
+    cf.offset = c.offset;
+    std::string error;
+    auto f = Frontal::crear(cf, &error);
+    ASSERT_TRUE(f) << error;
+    const int l = f->long_ventana(), s = f->despl_trama(), n = f->num_param();
+    std::vector<short> senal;
+    auto anade = [&](auto generador, int muestras) {
+      for (int i = 0; i < muestras; ++i) senal.push_back(generador(i));
+    };
+    anade([](int i) { return short(i % 2 ? 32767 : -32768); }, 4000);  // full scale at Nyquist
+    anade([](int) { return short(32767); }, 4000);                     // full-scale DC
+    anade([](int) { return short(-32768); }, 4000);
+    anade([&](int) { return short(int(azar() % 65536) - 32768); }, 4000);  // full-scale noise
+    anade([](int i) { return short(i % 400 == 0 ? 32767 : 0); }, 4000);    // clicks in silence
+    anade([](int) { return short(0); }, 4000);                             // digital silence
+    anade([](int i) { return short(32767 * std::sin(0.001 * i * i)); }, 8000);  // chirp
+    anade([](int i) { return short((i / 3) % 2 ? 32767 : -32768); }, 4000);     // square
+    std::vector<float> obs(size_t(3 * n - 2));
+    f->reiniciar();
+    f->cargar_inicio(senal.data());
+    double mayor = 0;
+    for (size_t t = size_t(l - s); t + size_t(s) <= senal.size(); t += size_t(s)) {
+      f->empujar(senal.data() + t);
+      f->parametrizar();
+      const float *e = f->vector_estatico();
+      for (int i = 0; i < n - 1; ++i) {
+        const double w = c.lifter ? std::fabs(double(f->lifter()[i])) : 1.0;
+        mayor = std::max(mayor, std::fabs(double(e[i])) * w);
+      }
+      f->completar(obs.data());
+    }
+    EXPECT_EQ(f->tramas_no_voz(), 0);
+    // Within the bound even without its margin of 2.
+    EXPECT_LE(mayor, f->cota_cepstro() / 2) << "cota " << f->cota_cepstro();
+    EXPECT_GT(mayor, 0.0);
   }
 }
 

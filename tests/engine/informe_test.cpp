@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "motor_prueba.h"
+#include "resultados.h"
 
 using namespace prueba;
 
@@ -109,6 +110,32 @@ class Confianza : public Motor {
     return inicia(kVocabulario, {jsgf("uno", "aa")}, "-G " + conf + "\n" + extra);
   }
 };
+
+// Issue 19: a long recording gives thousands of words (5,758 on a 30-minute file), and the
+// sentence, its tags and its rules keep every one of them (they were cut at 16384 bytes).
+TEST(Resultados, TheSentenceIsNeverCut) {
+  Resul r{};
+  sendrel::resul_reiniciar(&r);
+  std::string frase, tags, reglas;
+  for (int i = 0; i < 6000; ++i) {
+    const std::string w = "palabra" + std::to_string(i), t = "t" + std::to_string(i);
+    sendrel::resul_anadir(&r, w.c_str(), t.c_str(), "regla", i, i, -1.0f);
+    frase += w + " ";
+    tags += t + " ";
+    reglas += "regla ";
+  }
+  ASSERT_GT(frase.size(), 4u * SENDREL_LONG_TEXTO_RESUL);
+  EXPECT_EQ(r.num_palabras, 6000);
+  EXPECT_EQ(std::string(r.frase), frase);
+  EXPECT_EQ(std::string(r.tags), tags);
+  EXPECT_EQ(std::string(r.reglas), reglas);
+  // The next utterance starts again from a small buffer, and "no end" still fits.
+  sendrel::resul_sin_fin(&r);
+  EXPECT_STREQ(r.frase, "<NO_FIN_GRAMATICA>");
+  sendrel::resul_reiniciar(&r);
+  EXPECT_STREQ(r.frase, "");
+  sendrel::resul_liberar(&r);
+}
 
 TEST_F(Confianza, ScoreEqualToTheFreeScoreIsOneHalfAndTenAboveOverTenFramesIs0731) {
   ASSERT_EQ(inicia_con_confianza(), 1) << salida_inicio_;

@@ -222,22 +222,73 @@ INSTANTIATE_TEST_SUITE_P(
                      {"dos tres", "uno uno dos tres dos tres"}, {"uno", "dos"}}),
     [](const testing::TestParamInfo<CasoDialecto> &i) { return std::string(i.param.nombre); });
 
-TEST(Jsgf, ElementoNoValidoSeAvisaYSeSalta) {
+// Issue 19: a grammar that is not valid is refused with a message; nothing is left out
+// silently and no load ends with a grammar that can never be decoded.
+struct CasoMalo {
+  const char *nombre;
+  const char *reglas;
+  const char *mensaje;
+};
+
+class GramaticaMala : public testing::TestWithParam<CasoMalo> {};
+
+TEST_P(GramaticaMala, SeRechazaConUnMensaje) {
+  const CasoMalo &c = GetParam();
   Entorno e;
-  std::string salida;
-  const Gramatica &g = compila(e, "public <a> = uno ) dos /x/ tres;\n", &salida);
-  EXPECT_NE(salida.find("Fichero de entrada no valido:\n\n"), std::string::npos) << salida;
-  EXPECT_TRUE(acepta(g, trozos("uno dos tres")));
+  std::string r = e.escribe("g.jsgf", std::string("#JSGF V1.0;\ngrammar fsg.caso;\n") + c.reglas);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_leng(&e.ri, r.c_str(), nullptr, 0), 0);
+  std::string salida = testing::internal::GetCapturedStdout();
+  EXPECT_NE(salida.find(c.mensaje), std::string::npos) << salida;
+  EXPECT_EQ(e.ri.num_gramaticas, 0);
 }
 
-TEST(Jsgf, SinReglaPublica) {
+INSTANTIATE_TEST_SUITE_P(
+    Jsgf, GramaticaMala,
+    testing::Values(
+        CasoMalo{"elemento_no_valido", "public <a> = uno ) dos /x/ tres;\n",
+                 "Fichero de entrada no valido (cierre sin apertura)"},
+        CasoMalo{"peso_no_valido", "public <a> = uno /x/ tres;\n",
+                 "Fichero de entrada no valido (peso no valido)"},
+        CasoMalo{"peso_negativo", "public <a> = /-0.5/ uno | dos;\n", "peso no valido"},
+        CasoMalo{"peso_sin_elemento", "public <a> = uno | dos /0.5/;\n", "peso sin elemento"},
+        CasoMalo{"grupo_abierto", "public <a> = ( uno | dos;\n", "falta ')'"},
+        CasoMalo{"opcional_abierto", "public <a> = uno [ dos;\n", "falta ']'"},
+        CasoMalo{"referencia_abierta", "public <a> = uno <b;\n<b> = dos;\n", "falta '>'"},
+        CasoMalo{"tag_abierto", "public <a> = uno {t | dos;\n", "falta '}'"},
+        CasoMalo{"comillas_abiertas", "public <a> = \"uno dos;\n", "comillas sin cerrar"},
+        CasoMalo{"comillas_vacias", "public <a> = \"\" uno;\n", "comillas vacias"},
+        CasoMalo{"repeticion_sin_elemento", "public <a> = + uno;\n", "repeticion sin elemento"},
+        CasoMalo{"regla_sin_punto_y_coma", "public <a> = uno;\npublic <b> = dos\n", "acaba sin ';'"},
+        CasoMalo{"comentario_abierto_al_final", "public <a> = uno;\n// fin\n", "acaba sin ';'"},
+        CasoMalo{"cuerpo_vacio", "public <a> = ;\n", "la regla 'a' no tiene cuerpo"},
+        CasoMalo{"regla_privada_vacia", "public <a> = <b>;\n<b> =   ;\n", "la regla 'b' no tiene cuerpo"},
+        CasoMalo{"regla_sin_igual", "public <a> uno;\n", "regla sin '<nombre> ='"},
+        CasoMalo{"sin_regla_publica", "<a> = uno;\n",
+                 "No hay ninguna regla publica. La gramatica no es correcta\n"},
+        CasoMalo{"importacion_sin_nombre", "import colores;\npublic <a> = uno;\n",
+                 "importacion sin '<paquete.regla>'"}),
+    [](const testing::TestParamInfo<CasoMalo> &i) { return std::string(i.param.nombre); });
+
+// A path longer than the path buffers is refused, never cut to another file's name.
+TEST(Jsgf, RutaDemasiadoLargaSeRechaza) {
   Entorno e;
-  std::string salida;
-  const Gramatica &g = compila(e, "<a> = uno;\n", &salida);
-  EXPECT_NE(salida.find("No hay ninguna regla publica. La gramatica no es correcta\n"),
-            std::string::npos);
-  ASSERT_EQ(g.num_nodos, 1);  // only the start node: decoding never reaches an end
-  EXPECT_STREQ(g.nodos[0].etiqueta, "<ini>");
+  const std::string larga = "/tmp/" + std::string(1100, 'g') + ".jsgf";
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_leng(&e.ri, larga.c_str(), nullptr, 0), 0);
+  EXPECT_EQ(reco_lee_leng(&e.ri, nullptr, larga.c_str(), 0), 0);
+  EXPECT_EQ(reco_lee_conf(&e.ri, larga.c_str()), 0);
+  const std::string salida = testing::internal::GetCapturedStdout();
+  EXPECT_NE(salida.find("ERROR: la ruta pasa de 1023 caracteres"), std::string::npos) << salida;
+  EXPECT_EQ(e.ri.num_gramaticas, 0);
+}
+
+TEST(Jsgf, PalabraEntreComillas) {
+  Entorno e;
+  const Gramatica &g = compila(e, "public <a> = \"buenos   dias\" | hola;\n");
+  EXPECT_NE(nodo(g, "buenos dias"), -1);
+  EXPECT_TRUE(acepta(g, {"buenos dias"}));
+  EXPECT_TRUE(acepta(g, trozos("hola")));
 }
 
 TEST(Jsgf, VariasReglasPublicas) {

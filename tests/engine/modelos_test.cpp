@@ -252,6 +252,11 @@ TEST(Modelos, FicherosMalFormadosSeRechazan) {
       {"palabra clave en minusculas", cambia(kBueno, "CDHMM", "cdhmm")},
       {"sin cabecera", cambia(kBueno, "CDHMM 1\n", "")},
       {"CDHMM sin entero", cambia(kBueno, "CDHMM 1", "CDHMM")},
+      // Issue 19: these loaded.
+      {"otra version del formato", cambia(kBueno, "CDHMM 1", "CDHMM 2")},
+      {"version cero", cambia(kBueno, "CDHMM 1", "CDHMM 0")},
+      {"probabilidad de transicion 2.5", cambia(kBueno, "0.6 0.4", "0.6 2.5")},
+      {"probabilidad de transicion 1.0001", cambia(kBueno, "0 1\n", "0 1.0001\n")},
       {"dimension cero", cambia(kBueno, "DIMENSION 2", "DIMENSION 0")},
       {"dimension negativa", cambia(kBueno, "DIMENSION 2", "DIMENSION -2")},
       {"dimension real", cambia(kBueno, "DIMENSION 2", "DIMENSION 2.0")},
@@ -365,6 +370,7 @@ TEST(RecoLeeHmm, MensajesYResultadoDeCadaFallo) {
   const std::string uni_b = tmp.escribe("b.uni", "a a\nb b\n");
   const std::string bueno = tmp.escribe("bueno.cdhmm", kBueno);
   const std::string malo = tmp.escribe("malo.cdhmm", cambia(kBueno, "VAR_C 1 1\n", "VAR_C 1"));
+  const std::string carpeta = fs::path(uni).parent_path().string();
   const std::string markov = "Error al leer el fichero de modelos de Markov\n";
   const std::string unidades = "Error al leer el fichero de Unidades Foneticas\n";
   struct Caso {
@@ -382,6 +388,11 @@ TEST(RecoLeeHmm, MensajesYResultadoDeCadaFallo) {
       {"modelos mal formado", uni, malo,
        "ha habido un error al leer el fichero de modelos\n" + markov},
       {"unidad sin modelo", uni_b, bueno, markov},
+      // Issue 19: what is not a regular file is never read (a device would be read for ever).
+      {"unidades que son una carpeta", carpeta, bueno,
+       "El fichero de unidades " + carpeta + " es una carpeta\n" + unidades},
+      {"modelos que son un dispositivo", uni, "/dev/zero",
+       "\n\t Error abriendo el fichero /dev/zero: no es un fichero regular \n" + markov},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.que);

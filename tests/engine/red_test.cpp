@@ -214,7 +214,9 @@ TEST(Red, FsgEtiquetaDeDosFichas) {
   EXPECT_NE(salida.find("buenos dias: "), std::string::npos);
 }
 
-TEST(Red, TipoDesconocidoDejaSoloElNodoInicial) {
+// Any kind of network file other than JSGF and SLM has a finite-state body (Part 2.3): it is read
+// as one, never left as a lone start node that decoding could never end (issue 19).
+TEST(Red, TipoDesconocidoSeLeeComoEstadosFinitos) {
   Entorno e;
   std::string r = e.escribe("x.txt", "#ABC GRAMMAR rara #BEGIN 1 Unidad: uno {x} 0 1 Sucesores:");
   testing::internal::CaptureStdout();
@@ -223,9 +225,14 @@ TEST(Red, TipoDesconocidoDejaSoloElNodoInicial) {
   const Gramatica &g = e.g(0);
   EXPECT_STREQ(g.nombre, "rara");
   ASSERT_EQ(g.num_nodos, 1);
-  EXPECT_STREQ(g.nodos[0].etiqueta, "<ini>");
-  EXPECT_EQ(g.nodos[0].num_sucesores, 0);
+  EXPECT_STREQ(g.nodos[0].etiqueta, "uno");
   EXPECT_NE(g.nodos[0].palabra, nullptr);
+  // A body that is not one fails the load with a message.
+  r = e.escribe("y.txt", "#JSFG V1.0;\ngrammar g;\npublic <a> = uno;\n");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(reco_lee_leng(&e.ri, r.c_str(), nullptr, 0), 0);
+  const std::string salida = testing::internal::GetCapturedStdout();
+  EXPECT_NE(salida.find("cabecera fichero gramatica"), std::string::npos) << salida;
 }
 
 TEST(Red, ForzadaUnoUno) {

@@ -129,11 +129,19 @@ std::vector<short> ruido(int n, float amplitud, unsigned semilla) {
   return s;
 }
 
-TEST_F(FinDeEmision, DigitalSilenceEndsAfterThreeFrames) {
+// Issue 19: only the end of the input ends the input. Digital silence (runs of 0, or of 8, the
+// value A-law's silence code expands to) used to end an utterance after three frames: 50 ms of
+// zeros at the start of a recording gave no result, and zeros inside one cut it.
+TEST_F(FinDeEmision, DigitalSilenceNeverEndsTheInput) {
   ASSERT_EQ(inicia(kVocabulario, {"aisladas"}, "-C 0\n"), 1) << salida_inicio_;
-  EXPECT_NEAR(duracion(std::vector<short>(32000, 0)), 0.03f, 1e-6f);
-  // Runs of 8, the value A-law's silence code expands to, count as digital silence too.
-  EXPECT_NEAR(duracion(std::vector<short>(32000, 8)), 0.03f, 1e-6f);
+  EXPECT_NEAR(duracion(std::vector<short>(32000, 0)), 2.0f, 0.02f);
+  EXPECT_NEAR(duracion(std::vector<short>(32000, 8)), 2.0f, 0.02f);
+  std::vector<short> s = ruido(8000, 300, 5), ceros(8000, 0), cola = ruido(8000, 300, 6);
+  s.insert(s.end(), ceros.begin(), ceros.end());
+  s.insert(s.end(), cola.begin(), cola.end());
+  EXPECT_NEAR(duracion(s), 1.5f, 0.02f);
+  ceros.insert(ceros.end(), s.begin(), s.end());
+  EXPECT_NEAR(duracion(ceros), 2.0f, 0.02f);
 }
 
 TEST_F(FinDeEmision, WithoutDetectorTheWholeFileIsRead) {

@@ -105,10 +105,13 @@ TEST_F(Microfono, RecognisesOneUtteranceFromTheCaptureDevice) {
       {une({sonidos_.sil, sonidos_.a, sonidos_.sil}), "<FRASE RECONOCIDA>: aa \n"},
       {une({sonidos_.sil, sonidos_.o, sonidos_.sil}), "<FRASE RECONOCIDA>: oo \n"},
   };
+  // The device plays the file, then a second of digital silence, then ends its input. Zeros do
+  // not end an utterance (issue 19) and this tiny model has no word for them: the maximum
+  // duration (-q) ends the utterance at the end of the file's samples.
   for (const Caso &c : casos) {
     setenv("SENDREL_ENTRADA", raw("voz.raw", c.voz).c_str(), 1);
     std::string salida;
-    EXPECT_EQ(ejecuta({"-F", flags_, "--microfono"}, &salida), 0) << salida;
+    EXPECT_EQ(ejecuta({"-F", flags_, "-q", "1.79", "--microfono"}, &salida), 0) << salida;
     EXPECT_NE(salida.find(c.frase), std::string::npos) << salida;
   }
 }

@@ -233,6 +233,13 @@ TEST_F(ModelosTest, FicherosMalFormadosFallanConMensaje) {
       {"CDHMM 1 DIMENSION 1 MODELOS 1 UNIDAD zz TRANS 1 0.5",
        "Error, zz  la unidad no existe\n"},
       {"CDHMM 1 DIMENSION 0 MODELOS 0", "Ha habido un error de lectura u otra cosa en fonema -1 -1 -1\n"},
+      // Issue 19: another version of the format, and a transition probability above 1, loaded.
+      {"CDHMM 2 DIMENSION 1 MODELOS 1 UNIDAD x TRANS 1 0.5 "
+       "ESTADO 0 MEZCLAS 1 PESOS_C 1 MEDIAS_C 0 VAR_C 1",
+       "Ha habido un error de lectura u otra cosa en fonema -1 -1 -1\n"},
+      {"CDHMM 1 DIMENSION 1 MODELOS 1 UNIDAD x TRANS 1 2.5 "
+       "ESTADO 0 MEZCLAS 1 PESOS_C 1 MEDIAS_C 0 VAR_C 1",
+       "Ha habido un error de lectura u otra cosa en fonema 2 -1 -1\n"},
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.texto);

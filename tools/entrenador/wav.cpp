@@ -74,16 +74,15 @@ bool decodificar_wav(const std::string &b, Audio &audio, std::string &error) {
 }
 
 bool leer_wav(const std::string &ruta, Audio &audio, std::string &error) {
-  FILE *f = sendrel::abrir_fichero(ruta.c_str(), "rb");
-  if (!f) {
-    error = "no se puede abrir " + ruta;
+  // A regular file (or a pipe) of a sane size: a manifest line naming /dev/zero or a folder is
+  // refused, never read for ever. 256 MB is over two hours of 16 kHz speech.
+  std::string bytes;
+  sendrel::MotivoLectura motivo;
+  int sistema = 0;
+  if (!sendrel::leer_fichero_acotado(ruta.c_str(), 256LL << 20, bytes, &motivo, &sistema)) {
+    error = "no se puede leer " + ruta + ": " + sendrel::texto_motivo(motivo, sistema);
     return false;
   }
-  std::string bytes;
-  char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  fclose(f);
   if (!decodificar_wav(bytes, audio, error)) {
     error = ruta + ": " + error;
     return false;

@@ -21,10 +21,11 @@ constexpr double kImposible = -1e10;
 
 // The path with every '\' turned into '/', so Windows-written flags files work unchanged.
 std::string ruta_nativa(const char *ruta);
-// fopen of ruta_nativa(ruta); null for a null or empty path. Every file the verifier opens goes
+// fopen of ruta_nativa(ruta); null for a null or empty path, and, for reading, for anything that
+// is neither a regular file nor a pipe (a folder, a device). Every file the verifier opens goes
 // through here.
 std::FILE *abrir_fichero(const char *ruta, const char *modo);
-// Reads a whole file; false when it cannot be opened or read.
+// Reads a whole file; false when it cannot be opened or read, or holds more than 1 GiB.
 bool leer_fichero(const char *ruta, std::string &contenido);
 
 // Whitespace-separated tokens of a text (blank, tab, CR, LF, FF, VT).

@@ -41,7 +41,8 @@ class LectorModelos {
 
   bool lee() {
     int version, num_modelos;
-    if (!palabra("CDHMM") || !entero(version)) return false;
+    // Version 1 is the only layout there is.
+    if (!palabra("CDHMM") || !entero(version) || version != 1) return false;
     if (!palabra("DIMENSION") || !entero(dimension_)) return false;
     if (dimension_ < 1 || dimension_ > kMaxDimension) return false;
     if (!palabra("MODELOS") || !entero(num_modelos) || num_modelos < 0) return false;
@@ -97,6 +98,8 @@ class LectorModelos {
     if (!palabra("TRANS") || !entero(n) || n < 1 || n > kMaxEstados) return false;
     std::vector<double> matriz;
     if (!reales(static_cast<size_t>(n) * n, matriz)) return false;
+    for (double p : matriz)
+      if (!(p >= 0.0 && p <= 1.0)) return false;  // transitions are probabilities
 
     ModeloUV modelo{};
     copia_texto(modelo.nombre, VESQUIL_LONG_MODELO, nombre);

@@ -88,6 +88,10 @@ VESQUIL_API int inicializa_UV(ContextoUV *contexto, const char *fichero_flags) {
   } catch (const std::bad_alloc &) {
     std::printf("Error, no hay memoria para cargar el verificador\n");
     r = VESQUIL_ERROR_FLAGS;
+  } catch (...) {
+    // Nothing thrown leaves an exported function: it would end the client's process.
+    std::printf("Error interno al cargar el verificador\n");
+    r = VESQUIL_ERROR_FLAGS;
   }
   if (r != VESQUIL_OK) libera_UV(contexto);
   return r;
@@ -107,16 +111,21 @@ VESQUIL_API int calcula_confidencia(ContextoUV *contexto) {
   } catch (const std::bad_alloc &) {
     std::printf("Error, no hay memoria para verificar la frase\n");
     r = VESQUIL_ERROR_PUNTUACION;
+  } catch (...) {
+    std::printf("Error interno al verificar la frase\n");
+    r = VESQUIL_ERROR_PUNTUACION;
   }
   if (r != VESQUIL_OK) contexto->resultado = nullptr;
   return r;
 }
 
-VESQUIL_API void libera_resultado(ResultadoUV *resultado, PalabraUV * /*palabras*/) {
+VESQUIL_API void libera_resultado(ResultadoUV *resultado, PalabraUV * /*palabras*/) try {
   libera_resultado_registrado(resultado);
+} catch (...) {
+  std::printf("Error interno al liberar el resultado del verificador\n");
 }
 
-VESQUIL_API void libera_UV(ContextoUV *contexto) {
+VESQUIL_API void libera_UV(ContextoUV *contexto) try {
   if (!contexto) return;
   libera_resultado_de(contexto, contexto->resultado);
   contexto->resultado = nullptr;
@@ -130,6 +139,8 @@ VESQUIL_API void libera_UV(ContextoUV *contexto) {
   contexto->trabajo = nullptr;
   std::free(contexto->config);
   contexto->config = nullptr;
+} catch (...) {
+  std::printf("Error interno al liberar el verificador\n");
 }
 
 }  // extern "C"
