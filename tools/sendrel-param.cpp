@@ -15,7 +15,9 @@
 // cms.ini as in any recognition ($RECO/gui/cms.ini, or ./cms.ini when RECO is unset).
 //
 // -o writes D little-endian IEEE floats per frame, with no header.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,11 +111,49 @@ struct Contexto {
   }
 };
 
+// The bytes of an input file: a regular file is mapped (no copy, no buffer to fault in page by
+// page), anything else (a pipe, a device) is read whole.
+class Fichero {
+ public:
+  bool abrir(const char *ruta) {
+    const std::string nativa = sendrel::ruta_nativa(ruta);
+    const int fd = nativa.empty() ? -1 : open(nativa.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        st.st_size <= kBytesMax) {
+      void *m = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ,
+                     MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (m != MAP_FAILED) {
+        mapa_ = m;
+        n_ = static_cast<size_t>(st.st_size);
+        close(fd);
+        return true;
+      }
+    }
+    if (fd >= 0) close(fd);
+    if (!leer_todo(ruta, &copia_)) return false;
+    n_ = copia_.size();
+    return true;
+  }
+  ~Fichero() {
+    if (mapa_) munmap(mapa_, n_);
+  }
+  const unsigned char *data() const {
+    return mapa_ ? static_cast<const unsigned char *>(mapa_) : copia_.data();
+  }
+  size_t size() const { return n_; }
+
+ private:
+  void *mapa_ = nullptr;
+  size_t n_ = 0;
+  std::vector<unsigned char> copia_;
+};
+
 // The samples of one input file, or false after saying why.
 bool leer_muestras(const char *entrada, const RecoInfo &ri, std::vector<short> *muestras) {
   const AnalisisInfo *a = ri.analisis;
-  std::vector<unsigned char> datos;
-  if (!leer_todo(entrada, &datos)) {
+  Fichero datos;
+  if (!datos.abrir(entrada)) {
     std::fprintf(stderr, "sendrel-param: no se puede leer %s\n", entrada);
     return false;
   }
@@ -136,7 +176,8 @@ bool leer_muestras(const char *entrada, const RecoInfo &ri, std::vector<short> *
   } else if (ri.flags->ley_a) {
     muestras->clear();
     muestras->reserve(datos.size());
-    for (unsigned char b : datos) muestras->push_back(sendrel::alaw_a_lineal(b));
+    for (size_t i = 0; i < datos.size(); ++i)
+      muestras->push_back(sendrel::alaw_a_lineal(datos.data()[i]));
   } else {
     *muestras = sendrel::muestras_16(datos.data(), datos.size(), a->big_endian != 0);
   }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,31 @@ class Lector {
  private:
   const unsigned char *p_;
   const unsigned char *fin_;
+};
+
+// A whole file mapped read-only (tamano 0 when it cannot be).
+struct Mapa {
+  const unsigned char *datos = nullptr;
+  size_t tamano = 0;
+  explicit Mapa(const std::string &ruta) {
+    const int fd = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void *p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ,
+                       MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (p != MAP_FAILED) {
+        datos = static_cast<const unsigned char *>(p);
+        tamano = static_cast<size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+  }
+  ~Mapa() {
+    if (datos) ::munmap(const_cast<unsigned char *>(datos), tamano);
+  }
+  Mapa(const Mapa &) = delete;
+  Mapa &operator=(const Mapa &) = delete;
 };
 
 template <class T> void anade(std::vector<unsigned char> &b, const T &v) {
@@ -209,13 +235,16 @@ bool lee_modelos_cache(const char *ruta_modelos, TablaUnidades *u, ModeloHMM **m
   if (!u || !identidad_fichero(ruta_modelos, &ahora)) return false;
   const std::string ruta = ruta_cache_modelos(ruta_modelos);
   if (ruta.empty()) return false;
-  std::string bloque;
-  if (!lee_fichero_entero(ruta.c_str(), bloque) || bloque.size() < sizeof(Cabecera)) return false;
+  // Mapped rather than read: the pages come straight from the page cache, with no copy into a
+  // buffer that would have to be faulted in page by page first. Copies are only ever replaced
+  // by a rename, so the mapped file never shrinks under the reader.
+  Mapa mapa(ruta);
+  if (mapa.tamano < sizeof(Cabecera)) return false;
 
   Cabecera c;
-  std::memcpy(&c, bloque.data(), sizeof c);
-  const auto *datos = reinterpret_cast<const unsigned char *>(bloque.data()) + sizeof c;
-  const size_t resto = bloque.size() - sizeof c;
+  std::memcpy(&c, mapa.datos, sizeof c);
+  const auto *datos = mapa.datos + sizeof c;
+  const size_t resto = mapa.tamano - sizeof c;
   if (std::memcmp(c.marca, kMarca, sizeof kMarca) != 0 || c.bytes_cabecera != sizeof(Cabecera) ||
       c.bytes_modelo != sizeof(ModeloHMM) || !(c.texto == ahora) || c.long_ruta > resto ||
       c.bytes_datos != resto - c.long_ruta || c.dimension < 1 || c.num_modelos < 0 ||
