@@ -24,6 +24,8 @@ import subprocess
 import sys
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(RAIZ, "scripts", "corpus"))
+from evaluar_reconocedor import g2p  # noqa: E402  (word -> units, the engine's own converter)
 PS_MODELO = "/usr/share/pocketsphinx/model/en-us"
 FLAGS = ["-c S", "-t 30", "-b 125", "-B 125", "-I", "-f 16", "-A 0", "-m 0.99"]
 # The CMU phone set: the English filler loop is made of one word per phone, as ours is.
@@ -62,21 +64,6 @@ def leer_cmudict():
             if len(partes) > 1 and partes[0] not in dicc:
                 dicc[partes[0]] = " ".join(partes[1:])
     return dicc
-
-
-def g2p(bin_dir, palabras):
-    r = subprocess.run([os.path.join(bin_dir, "sendrel-g2p")],
-                       input=("\n".join(palabras) + "\n").encode("cp1252"),
-                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True)
-    unidades, actual = {}, None
-    for linea in r.stdout.decode("cp1252").splitlines():
-        if not linea.startswith(" "):
-            actual = linea.strip()
-        elif linea.strip().startswith("fontosub:") and actual is not None:
-            u = linea.split(":", 1)[1].strip()
-            if u and not u.startswith("("):
-                unidades[actual] = u
-    return unidades
 
 
 def sintetizar(texto, voz, ruta, segundos, azar):
