@@ -22,6 +22,7 @@ import random
 import statistics
 import subprocess
 import sys
+import tempfile
 
 RAIZ = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(RAIZ, "scripts", "corpus"))
@@ -36,12 +37,16 @@ DET = {"es": ["un", "una", "el", "la"], "en": ["a", "an", "the", "one"]}
 
 
 def ejecutar(orden, entorno=None):
-    """Runs a command to its end; returns (CPU seconds, peak resident MB, exit status)."""
-    p = subprocess.Popen(orden, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                         env=entorno)
-    _, estado, uso = os.wait4(p.pid, 0)
-    p.returncode = os.waitstatus_to_exitcode(estado)
-    return uso.ru_utime + uso.ru_stime, uso.ru_maxrss / 1024.0, p.returncode
+    """Runs a command to its end; returns (CPU seconds, peak resident MB, exit status). The peak
+    comes from GNU time run in between: the rusage of a child forked from this Python process
+    would count the copy of Python it was before its exec."""
+    with tempfile.NamedTemporaryFile("r") as memoria:
+        p = subprocess.Popen(["/usr/bin/time", "-q", "-f", "%M", "-o", memoria.name] + orden,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=entorno)
+        _, estado, uso = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(estado)
+        kb = memoria.read().split()
+    return uso.ru_utime + uso.ru_stime, (float(kb[-1]) if kb else 0.0) / 1024.0, p.returncode
 
 
 def palabras_es(n, azar):

@@ -9,7 +9,7 @@ set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$raiz/build}
 repeticiones=${2:-5}
-paquetes=(pocketsphinx pocketsphinx-en-us sphinxbase-utils wspanish espeak-ng sox python3)
+paquetes=(pocketsphinx pocketsphinx-en-us sphinxbase-utils wspanish espeak-ng sox python3 time)
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
