@@ -90,6 +90,13 @@ void BusquedaGramatica::iniciar(RecoInfo *ri, Gramatica *g, bool todos_activos) 
     c->num.assign(size_t(num_nodos_), 0);
   }
   en_sig_.assign(size_t(num_nodos_), 0);
+  entrada_pendiente_.assign(size_t(num_nodos_), 0);
+  entradas_.clear();
+  entradas_.reserve(size_t(num_nodos_));
+  mejor_arco_.assign(size_t(num_nodos_), kSinPuntuacion);
+  for (int n = 0; n < num_nodos_; ++n)
+    for (int k = 0; k < g->nodos[n].num_sucesores; ++k)
+      mejor_arco_[n] = std::max(mejor_arco_[n], ri->analisis->peso_lenguaje * g->nodos[n].sucesores[k].log_prob);
   marca_slm_.assign(size_t(num_nodos_), 0);
   sello_slm_ = 0;
   activos_.clear();
@@ -155,18 +162,32 @@ float BusquedaGramatica::verosimilitud(const EstadoPalabra &e, const float *x) {
 
 // A word is entered at its state 0 when the new score beats the threshold and whatever already
 // waits there. An inactive state 0 is always beaten: its stored start value is no score.
-void BusquedaGramatica::entrar_palabra(int s, float f, Traza *anterior, int t, float umbral) {
+void BusquedaGramatica::entrar_palabra(int s, float f, Traza *anterior, float umbral) {
   if (!(f > umbral)) return;
   const NodoGramatica &destino = g_->nodos[s];
   if (!destino.palabra || destino.palabra->num_estados <= 0) return;
   int i = desplazamiento_[s];
   if (b_.marca[i] && !(f > b_.puntuacion[i])) return;
-  Traza *nueva = pool_.nueva(anterior, s, f, t);
-  activar(b_, s, 0, f, nueva);
+  // Until crear_trazas_entrada, the state's link slot holds the path before the word.
+  activar(b_, s, 0, f, anterior);
+  if (!entrada_pendiente_[s]) {
+    entrada_pendiente_[s] = 1;
+    entradas_.push_back(s);
+  }
   if (!en_sig_[s]) {
     en_sig_[s] = 1;
     activos_sig_.push_back(s);
   }
+}
+
+// The word link of every node entered in this frame, from its best entry.
+void BusquedaGramatica::crear_trazas_entrada(int t) {
+  for (int s : entradas_) {
+    int i = desplazamiento_[s];
+    b_.traza[i] = pool_.nueva(b_.traza[i], s, b_.puntuacion[i], t);
+    entrada_pendiente_[s] = 0;
+  }
+  entradas_.clear();
 }
 
 int BusquedaGramatica::mejor_final(int n, float &puntuacion) const {
@@ -234,10 +255,12 @@ void BusquedaGramatica::paso(const float *x, int t) {
       Traza *tr = a_.traza[desplazamiento_[n] + e];
       const NodoGramatica &nodo = g_->nodos[n];
       if (!slm) {
+        // No arc of this node can beat the threshold: the fan-out is skipped whole.
+        if (!(mejor_arco_[n] + sc_fin - f->penal_insercion > umbral_palabras)) continue;
         for (int k = 0; k < nodo.num_sucesores; ++k) {
           const Sucesor &s = nodo.sucesores[k];
           float fv = ri_->analisis->peso_lenguaje * s.log_prob + sc_fin - f->penal_insercion;
-          entrar_palabra(s.indice, fv, tr, t, umbral_palabras);
+          entrar_palabra(s.indice, fv, tr, umbral_palabras);
         }
         continue;
       }
@@ -251,7 +274,7 @@ void BusquedaGramatica::paso(const float *x, int t) {
           const Trigrama &tg = nodo.trigramas[k];
           if (tg.anterior != previo || tg.siguiente < 0 || tg.siguiente >= num_nodos_) continue;
           marca_slm_[tg.siguiente] = sello_slm_;
-          entrar_palabra(tg.siguiente, sc_fin + lw * tg.log_prob - f->penal_insercion, tr, t,
+          entrar_palabra(tg.siguiente, sc_fin + lw * tg.log_prob - f->penal_insercion, tr,
                          umbral_palabras);
         }
       }
@@ -268,16 +291,18 @@ void BusquedaGramatica::paso(const float *x, int t) {
         int s = nodo.bigramas[k].indice;
         if (s < 0 || s >= num_nodos_ || marca_slm_[s] == sello_slm_) continue;
         marca_slm_[s] = sello_slm_;
-        entrar_palabra(s, sc_fin + lw * (nodo.bigramas[k].log_prob + b) - f->penal_insercion, tr, t,
+        entrar_palabra(s, sc_fin + lw * (nodo.bigramas[k].log_prob + b) - f->penal_insercion, tr,
                        umbral_palabras);
       }
       for (int s = 1; s < num_nodos_; ++s) {
         if (marca_slm_[s] == sello_slm_) continue;
         entrar_palabra(s, sc_fin + lw * (nodo.peso_backoff + g_->nodos[s].prob_unigrama) -
                               f->penal_insercion,
-                       tr, t, umbral_palabras);
+                       tr, umbral_palabras);
       }
     }
+
+    crear_trazas_entrada(t);
 
     // siguiente becomes actual.
     vaciar(a_, activos_);

@@ -97,7 +97,8 @@ class BusquedaGramatica {
   };
 
   void activar(Conjunto &c, int n, int estado, float puntuacion, Traza *traza);
-  void entrar_palabra(int s, float f, Traza *anterior, int t, float umbral);
+  void entrar_palabra(int s, float f, Traza *anterior, float umbral);
+  void crear_trazas_entrada(int t);
   void vaciar(Conjunto &c, const std::vector<int> &nodos);
   float verosimilitud(const EstadoPalabra &e, const float *x);
 
@@ -110,6 +111,11 @@ class BusquedaGramatica {
   std::vector<int> activos_;          // nodes with active states in actual, ascending
   std::vector<int> activos_sig_;      // nodes touched while building siguiente
   std::vector<uint8_t> en_sig_;
+  std::vector<float> mejor_arco_;     // per node: the best language score of its arcs
+  // Nodes entered in this frame whose word link waits for the end of the word transitions: the
+  // link is made once for the best entry, not once for every entry that beat an earlier one.
+  std::vector<uint8_t> entrada_pendiente_;
+  std::vector<int> entradas_;
   std::vector<int> marca_slm_;        // SLM: node already scored from the current source node
   int sello_slm_ = 0;
   PoolTrazas pool_;

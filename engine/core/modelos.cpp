@@ -13,6 +13,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "modelos_cache.h"
 #include "ruta_nativa.h"
 
 namespace sendrel {
@@ -92,35 +93,6 @@ bool copia_nombre(std::string_view t, char *destino, int maximo) {
   std::memcpy(destino, t.data(), t.size());
   destino[t.size()] = '\0';
   return true;
-}
-
-// One allocation per mixture: the record, the Gaussian array, the double and float constants
-// and the means / inverse variances of every Gaussian side by side, so that one Gaussian's data
-// is one contiguous run of 2D floats.
-MezclaGauss *crea_mezcla(int k, int d) {
-  size_t bytes = sizeof(MezclaGauss) + k * sizeof(GaussianaDiag) + 2 * k * sizeof(double) +
-                 (3 * static_cast<size_t>(k) + 2 * static_cast<size_t>(k) * d) * sizeof(float);
-  auto *bloque = static_cast<unsigned char *>(std::malloc(bytes));
-  if (!bloque) return nullptr;
-  auto *m = reinterpret_cast<MezclaGauss *>(bloque);
-  unsigned char *p = bloque + sizeof(MezclaGauss);
-  m->num_gauss = k;
-  m->dimension = d;
-  m->gauss = reinterpret_cast<GaussianaDiag *>(p);
-  p += k * sizeof(GaussianaDiag);
-  m->cte_gauss = reinterpret_cast<double *>(p);
-  p += k * sizeof(double);
-  m->ln_cte_gauss = reinterpret_cast<double *>(p);
-  p += k * sizeof(double);
-  m->log_pesos = reinterpret_cast<float *>(p);
-  m->pesos = m->log_pesos + k;
-  m->log_cte_gauss = m->pesos + k;
-  float *datos = m->log_cte_gauss + k;
-  for (int g = 0; g < k; ++g) {
-    m->gauss[g].medias = datos + static_cast<size_t>(g) * 2 * d;
-    m->gauss[g].inv_varianzas = m->gauss[g].medias + d;
-  }
-  return m;
 }
 
 // The state block after its "ESTADO i": mixture, weights, means, variances, constants.
@@ -231,11 +203,46 @@ ErrorModelos lee_todos(Escaner &e, TablaUnidades *u, ModeloHMM **salida, int *nu
   for (int i = 0; i < u->num_unidades; ++i)
     if (u->indice_modelo[i] < 0) return ErrorModelos::unidad_sin_modelo;
 
-  // Every state's cell in one block, so the decoder resets them all with one fill.
+  return reparte_celdas(u, modelos, static_cast<int>(m)) ? ErrorModelos::ninguno
+                                                         : ErrorModelos::memoria;
+}
+
+}  // namespace
+
+// One allocation per mixture: the record, the Gaussian array, the double and float constants
+// and the means / inverse variances of every Gaussian side by side, so that one Gaussian's data
+// is one contiguous run of 2D floats.
+MezclaGauss *crea_mezcla(int k, int d) {
+  size_t bytes = sizeof(MezclaGauss) + k * sizeof(GaussianaDiag) + 2 * k * sizeof(double) +
+                 (3 * static_cast<size_t>(k) + 2 * static_cast<size_t>(k) * d) * sizeof(float);
+  auto *bloque = static_cast<unsigned char *>(std::malloc(bytes));
+  if (!bloque) return nullptr;
+  auto *m = reinterpret_cast<MezclaGauss *>(bloque);
+  unsigned char *p = bloque + sizeof(MezclaGauss);
+  m->num_gauss = k;
+  m->dimension = d;
+  m->gauss = reinterpret_cast<GaussianaDiag *>(p);
+  p += k * sizeof(GaussianaDiag);
+  m->cte_gauss = reinterpret_cast<double *>(p);
+  p += k * sizeof(double);
+  m->ln_cte_gauss = reinterpret_cast<double *>(p);
+  p += k * sizeof(double);
+  m->log_pesos = reinterpret_cast<float *>(p);
+  m->pesos = m->log_pesos + k;
+  m->log_cte_gauss = m->pesos + k;
+  float *datos = m->log_cte_gauss + k;
+  for (int g = 0; g < k; ++g) {
+    m->gauss[g].medias = datos + static_cast<size_t>(g) * 2 * d;
+    m->gauss[g].inv_varianzas = m->gauss[g].medias + d;
+  }
+  return m;
+}
+
+bool reparte_celdas(TablaUnidades *u, ModeloHMM *modelos, int m) {
   int64_t total = 0;
   for (int i = 0; i < m; ++i) total += modelos[i].num_estados;
   float *caches = static_cast<float *>(std::malloc((total > 0 ? total : 1) * sizeof(float)));
-  if (!caches) return ErrorModelos::memoria;
+  if (!caches) return false;
   int64_t c = 0;
   for (int i = 0; i < m; ++i)
     for (int s = 0; s < modelos[i].num_estados; ++s) {
@@ -244,8 +251,8 @@ ErrorModelos lee_todos(Escaner &e, TablaUnidades *u, ModeloHMM **salida, int *nu
     }
   u->caches = caches;
   u->num_caches = static_cast<int>(total);
-  u->num_modelos = static_cast<int>(m);
-  return ErrorModelos::ninguno;
+  u->num_modelos = m;
+  return true;
 }
 
 }  // namespace
@@ -389,6 +396,15 @@ SENDREL_API int reco_lee_hmm(RecoInfo *ri) try {
     return -1;
   }
   const char *nombre = f->fichero_modelos ? f->fichero_modelos : "";
+  // The parsed copy in the cache folder when it is current; otherwise the text, and a new copy.
+  ModeloHMM *modelos = nullptr;
+  if (lee_modelos_cache(nombre, u, &modelos)) {
+    ri->unidades = u;
+    ri->modelos = modelos;
+    return 0;
+  }
+  IdentidadFichero antes;
+  const bool identificado = identidad_fichero(nombre, &antes);
   if (!lee_fichero_entero(nombre, texto, &motivo)) {
     if (motivo == "no existe")
       std::printf("\n\t Error abriendo el fichero (o no esta creado) %s \n", nombre);
@@ -398,7 +414,6 @@ SENDREL_API int reco_lee_hmm(RecoInfo *ri) try {
     libera_unidades(u);
     return -1;
   }
-  ModeloHMM *modelos = nullptr;
   ErrorModelos r = lee_modelos_texto(texto, u, &modelos);
   if (r != ErrorModelos::ninguno) {
     if (r == ErrorModelos::formato) std::printf("ha habido un error al leer el fichero de modelos\n");
@@ -406,6 +421,7 @@ SENDREL_API int reco_lee_hmm(RecoInfo *ri) try {
     libera_unidades(u);
     return -1;
   }
+  if (identificado) escribe_modelos_cache(nombre, antes, modelos, u->num_modelos);
   ri->unidades = u;
   ri->modelos = modelos;
   return 0;

@@ -60,6 +60,17 @@ TablaUnidades *lee_unidades_texto(const std::string &texto);
 // longer than long_max_modelo characters. Text after the last model is ignored.
 ErrorModelos lee_modelos_texto(const std::string &texto, TablaUnidades *u, ModeloHMM **modelos);
 
+// One mixture of k Gaussians of dimension d in one allocation (released with free): the record,
+// the Gaussian array, then from cte_gauss on the 2k double constants and the 3k + 2kd floats
+// (log weights, weights, log constants, then each Gaussian's means and inverse variances side
+// by side). Null when memory runs out.
+MezclaGauss *crea_mezcla(int k, int d);
+
+// Gives every state of the m models its likelihood cell, all in one block (u->caches) so the
+// decoder resets them with one fill, and sets u->num_caches and u->num_modelos. False when
+// memory runs out (u then untouched).
+bool reparte_celdas(TablaUnidades *u, ModeloHMM *modelos, int m);
+
 // Releases a model array of `num_modelos` models (null accepted).
 void libera_modelos(ModeloHMM *modelos, int num_modelos);
 

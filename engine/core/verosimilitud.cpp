@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace sendrel {
 
@@ -11,7 +14,8 @@ namespace {
 // 0.2171472).
 constexpr float pendiente_max = 0.217145f;
 
-constexpr double suelo_gauss = 1e-305;
+// ln 1e-305: the floor of a Gaussian's value in the summed form.
+constexpr double ln_suelo_gauss = -702.288453363184;
 
 constexpr double ln10 = 2.302585092994045684;
 
@@ -39,16 +43,61 @@ float distancia_gauss(const float *x, const float *medias, const float *inv_vari
          ((parcial[2] + parcial[6]) + (parcial[3] + parcial[7])) + resto;
 }
 
+// exp(x) for x <= 0 in single precision, without the library: x = n·ln 2 + r with |r| <= ln 2 / 2,
+// e^r by its degree-6 Taylor polynomial (relative error below 3e-7, the precision of the
+// model's floats) and 2^n put straight into the exponent bits. Below -87 the result is 0, which
+// is what a term that small adds to a sum whose largest term is 1. Branch-free, so a loop over
+// it becomes vector code.
+static inline float exp_negativa(float x) {
+  x = x < -87.0f ? -87.0f : x;
+  // Rounded to the nearest integer by adding and taking away 1.5·2^23 (no SSE4.1 round needed).
+  constexpr float redondeo = 12582912.0f;
+  const float n = (x * 1.44269504088896341f + redondeo) - redondeo;
+  const float r = (x - n * 0.693359375f) + n * 2.12194440e-4f;  // ln 2 in two parts
+  float p = 1.0f / 720.0f;
+  p = p * r + 1.0f / 120.0f;
+  p = p * r + 1.0f / 24.0f;
+  p = p * r + 1.0f / 6.0f;
+  p = p * r + 0.5f;
+  p = p * r + 1.0f;
+  p = p * r + 1.0f;
+  const int32_t bits = (static_cast<int32_t>(n) + 127) << 23;
+  float escala;
+  std::memcpy(&escala, &bits, sizeof escala);
+  return p * escala;
+}
+
+// The sum is taken in logs around its largest term: with a_m = ln w_m + max(ln cte_m - d_m/2,
+// ln 1e-305), log10 sum = (A + ln sum_m e^(a_m - A)) / ln 10, A = max a_m. Each term needs one
+// e^x of a number <= 0 (exp_negativa) and the state one logarithm, instead of a libm exp per
+// Gaussian. Mixtures are taken in blocks, so any number of Gaussians needs no allocation.
 float log_verosimilitud_suma(const MezclaGauss &m, const float *x) {
-  double suma = 0.0;
-  for (int g = 0; g < m.num_gauss; ++g) {
-    float dist = distancia_gauss(x, m.gauss[g].medias, m.gauss[g].inv_varianzas, m.dimension);
-    // cte * e^(-d/2) as one exp of the logs: no overflow of cte, no 0 * inf.
-    double p = std::exp(m.ln_cte_gauss[g] - 0.5 * static_cast<double>(dist));
-    if (p < suelo_gauss) p = suelo_gauss;
-    suma += m.pesos[g] * p;
+  constexpr int bloque = 16;
+  float a[bloque];
+  double maximo = -std::numeric_limits<double>::infinity();
+  double suma = 0.0;  // sum of e^(a_m - maximo) so far
+  for (int g0 = 0; g0 < m.num_gauss; g0 += bloque) {
+    const int k = std::min(bloque, m.num_gauss - g0);
+    double maximo_bloque = -std::numeric_limits<double>::infinity();
+    double a0[bloque];
+    for (int i = 0; i < k; ++i) {
+      const int g = g0 + i;
+      const float dist = distancia_gauss(x, m.gauss[g].medias, m.gauss[g].inv_varianzas, m.dimension);
+      double l = m.ln_cte_gauss[g] - 0.5 * static_cast<double>(dist);
+      if (l < ln_suelo_gauss) l = ln_suelo_gauss;
+      a0[i] = l + static_cast<double>(m.log_pesos[g]) * ln10;
+      if (a0[i] > maximo_bloque) maximo_bloque = a0[i];
+    }
+    if (maximo_bloque > maximo) {
+      if (suma > 0.0) suma *= exp_negativa(static_cast<float>(maximo - maximo_bloque));
+      maximo = maximo_bloque;
+    }
+    for (int i = 0; i < k; ++i) a[i] = static_cast<float>(a0[i] - maximo);
+    float s = 0.0f;
+    for (int i = 0; i < k; ++i) s += exp_negativa(a[i]);
+    suma += s;
   }
-  return static_cast<float>(std::log(suma) / ln10);
+  return static_cast<float>((maximo + std::log(suma)) / ln10);
 }
 
 float log_verosimilitud_max(const MezclaGauss &m, const float *x) {

@@ -2,7 +2,9 @@
 // and the shared per-model-state cell that the decoder reads through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,39 @@ TEST(Verosimilitud, AmbasFormasContraValoresCalculadosAMano) {
     EXPECT_NEAR(log_verosimilitud_max(m, c.x), c.max, 2e-5);
     EXPECT_EQ(log_verosimilitud(m, c.x, 1), log_verosimilitud_suma(m, c.x));
     EXPECT_EQ(log_verosimilitud(m, c.x, 0), log_verosimilitud_max(m, c.x));
+  }
+}
+
+TEST(Verosimilitud, SumaSinExpPorGaussianaContraLaReferenciaEnDoble) {
+  // The summed form against log10(sum_m w_m max(cte_m e^(-d_m/2), 1e-305)) worked out in double
+  // with the library's exp and log: mixtures of every size around the 16-Gaussian block,
+  // observations near the means, between them, far from some and far from all (the floor).
+  std::mt19937 azar(23);
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  std::uniform_real_distribution<float> uniforme(0.05f, 1.0f);
+  for (int k : {1, 2, 8, 15, 16, 17, 33, 40}) {
+    const int d = 37;
+    std::string texto = "CDHMM 1 DIMENSION 37 MODELOS 1 UNIDAD a TRANS 1 1 ESTADO 0 MEZCLAS " +
+                        std::to_string(k) + " PESOS_C";
+    for (int g = 0; g < k; ++g) texto += " " + std::to_string(uniforme(azar) / k);
+    texto += " MEDIAS_C";
+    for (int i = 0; i < k * d; ++i) texto += " " + std::to_string(3.0f * normal(azar));
+    texto += " VAR_C";
+    for (int i = 0; i < k * d; ++i) texto += " " + std::to_string(0.2f + uniforme(azar));
+    Modelos mod("a a", texto);
+    const MezclaGauss &m = mod.mezcla(0, 0);
+    for (float lejania : {0.0f, 0.3f, 1.0f, 3.0f, 30.0f, 3000.0f}) {
+      SCOPED_TRACE(testing::Message() << k << " Gaussians, " << lejania);
+      std::vector<float> x(d);
+      for (int j = 0; j < d; ++j) x[j] = m.gauss[k / 2].medias[j] + lejania * normal(azar);
+      double suma = 0.0;
+      for (int g = 0; g < k; ++g) {
+        const float dist = distancia_gauss(x.data(), m.gauss[g].medias, m.gauss[g].inv_varianzas, d);
+        suma += m.pesos[g] * std::max(std::exp(m.ln_cte_gauss[g] - 0.5 * dist), 1e-305);
+      }
+      const double esperado = std::log10(suma);
+      EXPECT_NEAR(log_verosimilitud_suma(m, x.data()), esperado, 2e-6 * std::fabs(esperado) + 1e-5);
+    }
   }
 }
 

@@ -156,6 +156,86 @@ TEST_F(SendrelParam, RawWavAndBinaryOutputsAgree) {
       ASSERT_NEAR(f[t * 37 + i], v[t][i], 1e-6 + 1e-6 * std::fabs(v[t][i])) << t << " " << i;
 }
 
+TEST_F(SendrelParam, VariosFicherosEnUnaEjecucion) {
+  // With the mean switched off every file starts from the same state, so one run over several
+  // files writes exactly what one run per file writes.
+  const std::string flg = (dir_ / "sin_media.flg").string();
+  std::ofstream(flg) << "-f 16\n-m 1\n";
+  const std::string a = wav("a.wav", 1, 16000, tono(240 + 160 * 20));
+  std::vector<short> otro = tono(240 + 160 * 31);
+  for (short &x : otro) x = static_cast<short>(x / 3);
+  const std::string b = wav("b.wav", 1, 16000, otro);
+  const std::string c = (dir_ / "c.raw").string();
+  {
+    std::ofstream f(c, std::ios::binary);
+    f.write(reinterpret_cast<const char *>(otro.data()), 2 * 800);
+  }
+  std::vector<std::string> solos;
+  for (const std::string &e : {a, b, c}) {
+    const std::string salida = e + ".solo";
+    Resultado r = ejecutar("-F '" + flg + "' -o '" + salida + "' '" + e + "'");
+    ASSERT_EQ(r.estado, 0) << r.errores;
+    solos.push_back(leer(salida));
+  }
+  ASSERT_EQ(solos[0].size(), 18u * 37u * 4u);
+  ASSERT_EQ(solos[1].size(), 29u * 37u * 4u);
+
+  // Files on the command line and in a list (blank lines, comments and CRLF skipped).
+  const std::string lista = (dir_ / "lista.txt").string();
+  std::ofstream(lista, std::ios::binary) << "# los que faltan\r\n\n" << b << "\r\n" << c << "\n";
+  fs::create_directories(dir_ / "salida");
+  Resultado r = ejecutar("-F '" + flg + "' -d '" + (dir_ / "salida").string() + "' -l '" + lista +
+                         "' '" + a + "'");
+  ASSERT_EQ(r.estado, 0) << r.errores;
+  EXPECT_EQ(r.salida, "");
+  EXPECT_EQ(leer(dir_ / "salida" / "a.bin"), solos[0]);
+  EXPECT_EQ(leer(dir_ / "salida" / "b.bin"), solos[1]);
+  EXPECT_EQ(leer(dir_ / "salida" / "c.bin"), solos[2]);
+
+  // A file that cannot be read is reported; the others are still written; its old output stays.
+  fs::remove(dir_ / "salida" / "a.bin");
+  std::ofstream(dir_ / "salida" / "no_existe.bin") << "anterior";
+  r = ejecutar("-F '" + flg + "' -d '" + (dir_ / "salida").string() + "' '" +
+               (dir_ / "no_existe.wav").string() + "' '" + a + "'");
+  EXPECT_EQ(r.estado, 1);
+  EXPECT_NE(r.errores.find("no se puede leer"), std::string::npos) << r.errores;
+  EXPECT_EQ(leer(dir_ / "salida" / "a.bin"), solos[0]);
+  EXPECT_EQ(leer(dir_ / "salida" / "no_existe.bin"), "anterior");
+
+  // An output folder that does not exist: nothing written, a clear message, no stray files.
+  r = ejecutar("-F '" + flg + "' -d '" + (dir_ / "falta").string() + "' '" + a + "'");
+  EXPECT_EQ(r.estado, 1);
+  EXPECT_NE(r.errores.find("no se puede crear"), std::string::npos) << r.errores;
+  EXPECT_FALSE(fs::exists(dir_ / "falta"));
+}
+
+TEST_F(SendrelParam, OrdenesDeVariosFicherosRechazadas) {
+  const std::string a = wav("a.wav", 1, 16000, tono(2000));
+  fs::create_directories(dir_ / "otra");
+  const std::string a2 = (dir_ / "otra" / "a.raw").string();
+  std::ofstream(a2) << "xx";
+  const std::string d = "'" + (dir_ / "salida").string() + "'";
+  struct Caso {
+    std::string argumentos;
+    int estado;
+    const char *mensaje;
+  };
+  const Caso casos[] = {
+      {"'" + a + "' '" + a + "'", 2, "-d CARPETA"},
+      {"-l '" + a + "' '" + a + "'", 2, "-l necesita -d"},
+      {"-d " + d + " -o x.bin '" + a + "'", 2, "no van juntas"},
+      {"-d " + d + " '" + a + "' '" + a2 + "'", 2, "misma salida"},
+      {"-d " + d + " -l '" + (dir_ / "no_hay.txt").string() + "'", 1, "no se puede leer la lista"},
+      {"-d " + d, 2, "Uso:"},
+  };
+  for (const Caso &c : casos) {
+    Resultado r = ejecutar(c.argumentos);
+    EXPECT_EQ(r.estado, c.estado) << c.argumentos;
+    EXPECT_NE(r.errores.find(c.mensaje), std::string::npos) << c.argumentos << "\n" << r.errores;
+    EXPECT_EQ(r.salida, "") << c.argumentos;
+  }
+}
+
 TEST_F(SendrelParam, RefusedInputs) {
   const std::vector<short> m = tono(2000);
   struct Caso {
