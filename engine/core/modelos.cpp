@@ -255,8 +255,6 @@ bool reparte_celdas(TablaUnidades *u, ModeloHMM *modelos, int m) {
   return true;
 }
 
-}  // namespace
-
 bool lee_fichero_entero(const char *ruta, std::string &texto, std::string *motivo) {
   // Far beyond any real model file; a path to a folder or a device is refused.
   MotivoLectura m;
