@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -79,8 +80,22 @@ class Turnos : public pruebas::EnCarpetaTemporal {
   std::unique_ptr<CServicioJuego> servicio;
 };
 
+// Every file under a folder, by its path.
+std::set<std::string> Ficheros(const std::filesystem::path &carpeta) {
+  std::set<std::string> r;
+  for (const auto &e : std::filesystem::recursive_directory_iterator(carpeta))
+    if (!e.is_directory()) r.insert(e.path().string());
+  return r;
+}
+
 TEST_F(Turnos, ArranqueDelTemaDeEjemplo) {
+  const auto contenido = Ficheros("Temas");
   Arrancar();
+  // Grammars, their compiled form, flags and vocabulary went to the cache, never among the
+  // authored content.
+  EXPECT_EQ(Ficheros("Temas"), contenido);
+  for (const char *f : {"flags.flg", "vocabulario.voc", "perro.jsgf", "perro.gram", "gato.gram"})
+    EXPECT_TRUE(std::filesystem::exists(std::string("cosas/tmp/Temas/Truvali/animales/") + f)) << f;
   const std::vector<std::pair<int, std::string>> pasos = {
       {10, "Inicializando ficheros"}, {20, "Creando Gram\xE1ticas"}, {30, "Creando Vocabulario"},
       {40, "Inicializando UV"}, {60, "Inicializando Reconocedor"}, {90, "Inicializando Escenario"}};
@@ -93,7 +108,7 @@ TEST_F(Turnos, ArranqueDelTemaDeEjemplo) {
   // Grammar n is the n-th scene.
   EXPECT_NE(std::string(servicio->Reconocedor().Gramaticas()[1].nombre).find("gato"), std::string::npos);
 
-  const std::string voc = LeerBytes("Temas/Truvali/animales/vocabulario.voc");
+  const std::string voc = LeerBytes("cosas/tmp/Temas/Truvali/animales/vocabulario.voc");
   EXPECT_NE(voc.find("perro /#<p/"), std::string::npos);
   EXPECT_NE(voc.find("\r\nlas /#<l/"), std::string::npos);  // the determiners come last
   EXPECT_EQ(voc.substr(voc.size() - 4), "x x ");
