@@ -33,21 +33,33 @@ std::string MensajeEscenaIncompleta(std::string_view id) {
   return "Falta alg\xFAn par\xE1metro de la escena " + std::string(id) + ". No se podr\xE1 cargar";
 }
 
-std::string SinRelleno(std::string_view frase) {
-  const auto &relleno = PalabrasRelleno();
-  std::string limpia;
+namespace {
+
+// The sentence's words, split at blanks.
+std::vector<std::string> Palabras(std::string_view frase) {
+  std::vector<std::string> palabras;
   std::size_t i = 0;
   while (i < frase.size()) {
     const std::size_t inicio = frase.find_first_not_of(' ', i);
     if (inicio == std::string_view::npos) break;
     std::size_t fin = frase.find(' ', inicio);
     if (fin == std::string_view::npos) fin = frase.size();
-    const std::string palabra(frase.substr(inicio, fin - inicio));
+    palabras.emplace_back(frase.substr(inicio, fin - inicio));
+    i = fin;
+  }
+  return palabras;
+}
+
+}  // namespace
+
+std::string SinRelleno(std::string_view frase) {
+  const auto &relleno = PalabrasRelleno();
+  std::string limpia;
+  for (const std::string &palabra : Palabras(frase)) {
     if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) {
       if (!limpia.empty()) limpia += ' ';
       limpia += palabra;
     }
-    i = fin;
   }
   return limpia;
 }
@@ -80,16 +92,7 @@ bool EsVocal(const std::string &f) {
 std::string LoQueSeHaOido(std::string_view frase) {
   if (frase.find('<') != std::string_view::npos) return {};  // "<NO_FIN_GRAMATICA>"
   if (std::string palabras = SinRelleno(frase); !palabras.empty()) return palabras;
-  std::vector<std::string> fonemas;
-  std::size_t i = 0;
-  while (i < frase.size()) {
-    const std::size_t inicio = frase.find_first_not_of(' ', i);
-    if (inicio == std::string_view::npos) break;
-    std::size_t fin = frase.find(' ', inicio);
-    if (fin == std::string_view::npos) fin = frase.size();
-    fonemas.emplace_back(frase.substr(inicio, fin - inicio));
-    i = fin;
-  }
+  const std::vector<std::string> fonemas = Palabras(frase);
   if (static_cast<int>(fonemas.size()) < kFonemasOidos ||
       std::none_of(fonemas.begin(), fonemas.end(), EsVocal))
     return {};
