@@ -168,8 +168,15 @@ TEST_F(Turnos, VerificacionFallidaNoPuntua) {
   ASSERT_TRUE(fin.has_value());
   ASSERT_NE(fin->frase.find("perro"), std::string::npos) << fin->frase;
   std::filesystem::remove("cosas/tmp/params.prm");
-  EXPECT_NE(servicio->Verificador().Verificar(), 0);
+  const int codigo = servicio->Verificador().Verificar();
+  EXPECT_NE(codigo, 0);
+  EXPECT_EQ(servicio->AvisoPendiente(), "");
   EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::SinRespuesta) << fin->frase;
+  // The player is told once, with the verifier's code; later failures say nothing more.
+  EXPECT_EQ(servicio->AvisoPendiente(), MensajeVerificacionFallida(codigo));
+  EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::SinRespuesta);
+  EXPECT_EQ(servicio->AvisoPendiente(), "");
+  EXPECT_TRUE(avisos.mensajes.empty());  // and the verifier that loaded was not reported
 }
 
 TEST_F(Turnos, SilencioNoEsRespuesta) {
