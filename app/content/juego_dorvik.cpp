@@ -172,6 +172,9 @@ void CJuegoDorvik::FinDeTurno(const FinTurno &fin) {
   switch (motor.Juzgar(fin.frase)) {
     case Juicio::SinRespuesta:
       textoMensaje = kNoHeEntendido;
+      // A verifier that could not check the sentence says so once; nothing is heard meanwhile.
+      if (const std::string aviso = motor.AvisoPendiente(); !aviso.empty())
+        vista.Mensaje(aviso, "Error");
       break;
     case Juicio::Rechazada:
       textoMensaje = kNoMeSirve;
@@ -211,7 +214,11 @@ void CJuegoDorvik::Objetos() {
 void CJuegoDorvik::Objetivo() {
   CEscena inicial;
   inicial.Cargar(RutaEscena("inicial") + ".scn", "Images\\");
+  // Nothing is heard behind the box: the turn stops, and a new one (the scene's text said
+  // again) starts when the box is closed.
+  motor.DetenerHilo();
   vista.Mensaje(inicial.Planteamiento(), kTituloObjetivo);
+  if (!escuchaFallida) Escuchar();
 }
 
 }  // namespace quorvel

@@ -1,4 +1,4 @@
-// The two flags files written before a game: the engine's <carpeta>\flags.flg and the
+// The two flags files written before a game: the engine's <destino>\flags.flg and the
 // verifier's cosas\frasesUV.flg. Paths inside them keep the Windows form (".\cosas\..."), which
 // both readers accept.
 #include "avisos.h"
@@ -31,15 +31,15 @@ void CGeneradorFicheros::EscribirFlags() {
                             "-s 20", "-f 16", "", "-M .\\cosas\\modelo_Tesu.cdhmm", "",
                             "-u .\\cosas\\subfonemas.uni", ""})
     t += std::string(linea) + kFin;
-  for (const auto &id : escenas) t += "-g .\\" + carpeta + "\\" + id + ".jsgf" + kFin + kFin;
-  t += "-v .\\" + carpeta + "\\vocabulario.voc" + kFin + kFin;
+  for (const auto &id : escenas) t += "-g .\\" + destino + "\\" + id + ".jsgf" + kFin + kFin;
+  t += "-v .\\" + destino + "\\vocabulario.voc" + kFin + kFin;
   for (const char *linea :
        {"-I", "# reconoce de microfono (NT)", "-1 0", "#reconoce de fichero (NT)", "#-1 1", "-r",
         "#duracion maxima del reconocedor (0 desactivado)", "-q 5", "-A 0",
         "# usar VAD simple (1) VAD frecuencia (2)", "-V 2", "#-E"})
     t += std::string(linea) + kFin;
 
-  EscribirArchivoAtomico(carpeta + "\\flags.flg", t);
+  EscribirGenerado("flags.flg", t);
   numGramaticasEscritas = static_cast<int>(escenas.size());
 }
 
@@ -47,7 +47,7 @@ void CGeneradorFicheros::EscribirFlagsUV() const {
   std::string t;
   for (const std::string &linea :
        {std::string("-s .\\cosas\\modelo_Tesu.cdhmm"), std::string("-h .\\cosas\\modelo_Tesu.cdhmm"),
-        std::string("-u .\\cosas\\subfonemas.uni"), "-v .\\" + carpeta + "\\vocabulario.voc",
+        std::string("-u .\\cosas\\subfonemas.uni"), "-v .\\" + destino + "\\vocabulario.voc",
         std::string("-r .\\cosas\\tmp\\frase.gui"), std::string("-p .\\cosas\\tmp\\lista_params.gui")})
     t += linea + kFin;
   EscribirArchivoAtomico("cosas\\frasesUV.flg", t);

@@ -1,6 +1,7 @@
 #include "generador_gramaticas.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "analizador_respuestas.h"
 #include "avisos.h"
@@ -52,10 +53,6 @@ std::string RutaEscena(const std::string &carpeta, std::string_view id) {
   return carpeta + "\\" + std::string(id) + ".scn";
 }
 
-std::string RutaGramatica(const std::string &carpeta, std::string_view id) {
-  return carpeta + "\\" + std::string(id) + ".jsgf";
-}
-
 bool IdAceptado(std::string_view id) {
   if (NombreSeguro(id)) return true;
   Avisar(MensajeNombreNoValido(id), "Error");
@@ -92,7 +89,20 @@ std::string ReglaFonemas() {
   return Regla("fonemas", t);
 }
 
-CGeneradorFicheros::CGeneradorFicheros(std::string c) : carpeta(std::move(c)) {}
+std::string CarpetaGenerados(std::string_view carpeta) {
+  return "cosas\\tmp\\" + std::string(carpeta);
+}
+
+CGeneradorFicheros::CGeneradorFicheros(std::string c, std::string d)
+    : carpeta(std::move(c)), destino(d.empty() ? CarpetaGenerados(carpeta) : std::move(d)) {}
+
+void CGeneradorFicheros::EscribirGenerado(std::string_view nombre,
+                                          std::string_view contenido) const {
+  std::error_code ec;
+  std::filesystem::create_directories(RutaNativa(destino), ec);
+  // A folder that cannot be made is reported by the write below, with the file's name.
+  EscribirArchivoAtomico(destino + "\\" + std::string(nombre), contenido);
+}
 
 bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
                                           std::vector<std::string> &palabras) const {
@@ -236,7 +246,7 @@ bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
     Anadir(palabras, pf);
     Anadir(palabras, pm);
   }
-  EscribirArchivoAtomico(RutaGramatica(carpeta, id), g);
+  EscribirGenerado(std::string(id) + ".jsgf", g);
   return true;
 }
 
@@ -351,7 +361,7 @@ bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
     g += Regla("lacomposicion", Lista(composiciones, false));
     Anadir(palabras, composiciones);
   }
-  EscribirArchivoAtomico(RutaGramatica(carpeta, id), g);
+  EscribirGenerado(std::string(id) + ".jsgf", g);
   return true;
 }
 
@@ -371,7 +381,7 @@ bool CGeneradorFicheros::GramaticaDorvik(std::string_view id,
   g += Regla("objeto", Lista(objetos, false));
   Anadir(palabras, acciones);
   Anadir(palabras, objetos);
-  EscribirArchivoAtomico(RutaGramatica(carpeta, id), g);
+  EscribirGenerado(std::string(id) + ".jsgf", g);
   return true;
 }
 

@@ -1,5 +1,5 @@
 // The grammar writers of the three games. Before a game starts, one JSGF grammar per scene is
-// written to <carpeta>\<id>.jsgf (Windows-1252, CR LF): it accepts the scene's correct answers
+// written to <destino>\<id>.jsgf (Windows-1252, CR LF): it accepts the scene's correct answers
 // in the forms a player may use, with any number of filler phonemes before and after, and is
 // therefore also the answer key. Every word a grammar uses is appended to the game's word list,
 // from which the vocabulary is written.
@@ -23,14 +23,23 @@ std::string ReglaFonemas();
 // The 25 filler words in the order of the <fonemas> rule.
 const std::vector<std::string> &PalabrasRelleno();
 
+// Where the files generated for the theme folder `carpeta` ("Temas\Truvali\animales") go:
+// the same path under the cache folder cosas\tmp ("cosas\tmp\Temas\Truvali\animales"). They
+// are rewritten before every game (and the engine drops its compiled ".gram" beside each
+// grammar), so they never sit among the authored content nor in a source checkout, and an
+// emptied cache costs nothing.
+std::string CarpetaGenerados(std::string_view carpeta);
+
 // Writes, for one theme folder, the files the recogniser reads before a game. Only the grammar
 // writers are here; the flags files and the vocabulary come with the recognition service.
 class CGeneradorFicheros {
  public:
-  explicit CGeneradorFicheros(std::string carpeta);
+  // carpeta: the theme folder the scenes are read from; destino: where the generated files go
+  // (empty: CarpetaGenerados(carpeta)), created when first written to.
+  explicit CGeneradorFicheros(std::string carpeta, std::string destino = {});
   virtual ~CGeneradorFicheros() = default;
 
-  // Each reads <carpeta>\<id>.scn, writes <carpeta>\<id>.jsgf and appends the grammar's words
+  // Each reads <carpeta>\<id>.scn, writes <destino>\<id>.jsgf and appends the grammar's words
   // to palabras. False (nothing written, the user told) when id is not a safe scene id; a file
   // that cannot be written throws ErrorArchivo.
   bool GramaticaTruvali(std::string_view id, std::vector<std::string> &palabras) const;
@@ -38,9 +47,12 @@ class CGeneradorFicheros {
   bool GramaticaDorvik(std::string_view id, std::vector<std::string> &palabras) const;
 
   const std::string &Carpeta() const { return carpeta; }
+  const std::string &Destino() const { return destino; }
+  // Writes a generated file <destino>\<nombre>, creating the folder first. Throws ErrorArchivo.
+  void EscribirGenerado(std::string_view nombre, std::string_view contenido) const;
 
   // The recogniser's flags files (generador_ficheros_reco.cpp). EscribirFlags reads the scene
-  // ids of <carpeta>\escenas.lsc into `escenas` and writes <carpeta>\flags.flg with one -g line
+  // ids of <carpeta>\escenas.lsc into `escenas` and writes <destino>\flags.flg with one -g line
   // per scene, in list order (grammar n is the n-th scene); EscribirFlagsUV writes
   // cosas\frasesUV.flg for this theme's vocabulary. Both throw ErrorArchivo when a file cannot
   // be written.
@@ -51,6 +63,7 @@ class CGeneradorFicheros {
 
  private:
   std::string carpeta;
+  std::string destino;
   std::vector<std::string> escenas;
   int numGramaticasEscritas = 0;
 };

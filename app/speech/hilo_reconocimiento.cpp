@@ -77,7 +77,7 @@ void CHiloReconocimiento::Trabajo(int turno, PeticionTurno p) {
     if (!detener.load()) dialogo.ErrorTurno(turno, kMensajeErrorHilo, "Error");
     return;
   }
-  if (detener.load()) return;
+  if (detener.load() || p.soloHablar) return;
   dialogo.CambiarLuz(turno, Luz::Verde);
 
   ResultadoReco r = reconocedor.Reconocer(p.gramatica);

@@ -51,6 +51,7 @@ struct PeticionTurno {
   std::string texto;        // prompt spoken before listening (the question shown at that moment)
   std::string modoPlant;    // "audio", "ambos" or "texto"
   int esperaTrasHablarMs = 0;  // Pemoxa and Dorvik wait 1000 ms after speaking
+  bool soloHablar = false;     // say texto and end: no listening, no TurnoTerminado
 };
 
 inline constexpr const char *kMensajeErrorHilo =

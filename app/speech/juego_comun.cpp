@@ -19,6 +19,8 @@ int CMotorServicio::IniciarTurno(PeticionTurno peticion) {
 void CMotorServicio::DetenerHilo() { servicio.DetenerHilo(); }
 bool CMotorServicio::TurnoVigente(int turno) const { return servicio.TurnoVigente(turno); }
 Juicio CMotorServicio::Juzgar(const std::string &frase) { return servicio.Juzgar(frase); }
+void CMotorServicio::Decir(const std::string &texto) { servicio.Decir(texto); }
+std::string CMotorServicio::AvisoPendiente() { return servicio.AvisoPendiente(); }
 
 FuenteAzar AzarDelReloj() {
   // Seeded once per game with the time in seconds: reseeding at every draw would repeat the
@@ -31,24 +33,85 @@ std::string MensajeEscenaIncompleta(std::string_view id) {
   return "Falta alg\xFAn par\xE1metro de la escena " + std::string(id) + ". No se podr\xE1 cargar";
 }
 
-std::string SinRelleno(std::string_view frase) {
-  const auto &relleno = PalabrasRelleno();
-  std::string limpia;
+namespace {
+
+// The sentence's words, split at blanks.
+std::vector<std::string> Palabras(std::string_view frase) {
+  std::vector<std::string> palabras;
   std::size_t i = 0;
   while (i < frase.size()) {
     const std::size_t inicio = frase.find_first_not_of(' ', i);
     if (inicio == std::string_view::npos) break;
     std::size_t fin = frase.find(' ', inicio);
     if (fin == std::string_view::npos) fin = frase.size();
-    const std::string palabra(frase.substr(inicio, fin - inicio));
+    palabras.emplace_back(frase.substr(inicio, fin - inicio));
+    i = fin;
+  }
+  return palabras;
+}
+
+}  // namespace
+
+std::string SinRelleno(std::string_view frase) {
+  const auto &relleno = PalabrasRelleno();
+  std::string limpia;
+  for (const std::string &palabra : Palabras(frase)) {
     if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) {
       if (!limpia.empty()) limpia += ' ';
       limpia += palabra;
     }
-    i = fin;
   }
   return limpia;
 }
+
+namespace {
+
+// The letters of one filler phoneme before the next one ("" when the sentence ends there).
+std::string Letras(const std::string &fonema, const std::string &siguiente) {
+  const bool eOi = siguiente == "e" || siguiente == "i";
+  if (fonema == "B") return "b";
+  if (fonema == "D") return "d";
+  if (fonema == "G") return eOi ? "gu" : "g";
+  if (fonema == "J") return "\xF1";  // ñ
+  if (fonema == "L") return "ll";
+  if (fonema == "T") return "z";
+  if (fonema == "tS") return "ch";
+  if (fonema == "x") return "j";
+  if (fonema == "j") return "i";
+  if (fonema == "w") return "u";
+  if (fonema == "k") return eOi ? "qu" : "c";
+  return fonema;  // a e i o u f l m n p r rr s t
+}
+
+bool EsVocal(const std::string &f) {
+  return f == "a" || f == "e" || f == "i" || f == "o" || f == "u";
+}
+
+}  // namespace
+
+std::string LoQueSeHaOido(std::string_view frase) {
+  if (frase.find('<') != std::string_view::npos) return {};  // "<NO_FIN_GRAMATICA>"
+  if (std::string palabras = SinRelleno(frase); !palabras.empty()) return palabras;
+  const std::vector<std::string> fonemas = Palabras(frase);
+  if (static_cast<int>(fonemas.size()) < kFonemasOidos ||
+      std::none_of(fonemas.begin(), fonemas.end(), EsVocal))
+    return {};
+  std::string texto;
+  for (std::size_t k = 0; k < fonemas.size(); ++k)
+    texto += Letras(fonemas[k], k + 1 < fonemas.size() ? fonemas[k + 1] : std::string());
+  return texto;
+}
+
+std::string TextoNoValida(Juicio juicio, const std::string &frase) {
+  std::string oido;
+  if (juicio == Juicio::Rechazada)
+    oido = SinRelleno(frase);
+  else if (SinRelleno(frase).empty())
+    oido = LoQueSeHaOido(frase);
+  return oido.empty() ? std::string(kNoHeEntendido) : kHasDicho + oido;
+}
+
+std::string TextoPuntuacion(int puntos) { return kPuntuacion + std::to_string(puntos); }
 
 CEleccionPreguntas::CEleccionPreguntas(std::vector<std::string> e, FuenteAzar a)
     : escenas(std::move(e)), usadas(escenas.size(), 0), azar(std::move(a)) {

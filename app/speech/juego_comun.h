@@ -34,6 +34,11 @@ class CMotorJuego {
   virtual bool TurnoVigente(int turno) const = 0;
   // The judgement of a recognised sentence (verification included).
   virtual Juicio Juzgar(const std::string &frase) = 0;
+  // Says texto aloud on the worker, without listening afterwards (a stop cuts it short).
+  virtual void Decir(const std::string &texto) = 0;
+  // A message the player must read once, taken by whoever shows it ("" when there is none):
+  // the verifier could not check an answer.
+  virtual std::string AvisoPendiente() = 0;
 };
 
 // The recognition service of the program behind CMotorJuego.
@@ -46,6 +51,8 @@ class CMotorServicio : public CMotorJuego {
   void DetenerHilo() override;
   bool TurnoVigente(int turno) const override;
   Juicio Juzgar(const std::string &frase) override;
+  void Decir(const std::string &texto) override;
+  std::string AvisoPendiente() override;
 
  private:
   CServicioJuego &servicio;
@@ -74,6 +81,9 @@ inline constexpr const char *kNoHayPreguntas = "No existe ninguna pregunta para 
 inline constexpr const char *kNoHayMasPreguntas = "No hay m\xE1s preguntas sobre este tema";
 inline constexpr const char *kFinalizadaRonda = "Finalizada ronda de preguntas";
 inline constexpr const char *kTituloEscenaIncompleta = "Error: Escena incompleta";
+inline constexpr const char *kHasDicho = "Has dicho: ";
+inline constexpr const char *kLaRespuestaEra = "La respuesta era: ";
+inline constexpr const char *kPuntuacion = "Puntuaci\xF3n: ";
 inline constexpr const char *kIdCierre = "final";
 inline constexpr const char *kVerde = "verde";
 inline constexpr const char *kRojo = "rojo";
@@ -84,6 +94,23 @@ std::string MensajeEscenaIncompleta(std::string_view id);
 // The sentence without its filler phonemes (the single units of the filler rule), words joined
 // by one blank: "B esto es un perro a " gives "esto es un perro".
 std::string SinRelleno(std::string_view frase);
+
+// What the player seems to have said, for "Has dicho: ...": the sentence's words when it has
+// any; otherwise its filler phonemes spelt as Spanish letters ("m a r i p o s a" gives
+// "mariposa", "tS o k o l a t e" "chocolate"), which is what the free phoneme loop around every
+// answer heard. "" when that is fewer than kFonemasOidos phonemes or has no vowel: a cough, a
+// breath or silence is not something the player said.
+inline constexpr int kFonemasOidos = 4;
+std::string LoQueSeHaOido(std::string_view frase);
+
+// The red line for an answer that did not count: "Has dicho: <what was heard>" when the player
+// said something (words the verifier rejected, or a filler-only sentence long enough to be a
+// word); otherwise "No he entendido nada", which also covers a sentence the verifier could not
+// check (no answer though it has words).
+std::string TextoNoValida(Juicio juicio, const std::string &frase);
+
+// "Puntuación: <puntos>".
+std::string TextoPuntuacion(int puntos);
 
 // The question choice of Truvali and Pemoxa: draws scenes of the theme at random, never one
 // already asked in this game.

@@ -1,5 +1,7 @@
 #include "juego_pemoxa.h"
 
+#include <utility>
+
 #include "analizador_respuestas.h"
 #include "reconocedor.h"
 #include "texto1252.h"
@@ -9,6 +11,7 @@ namespace quorvel {
 namespace {
 constexpr int kTicksBorrarMensaje = 20;
 constexpr int kTicksSiguiente = 15;
+constexpr int kPuntosAtributo = 10;
 
 std::string UltimaPalabra(std::string_view texto) {
   const std::string limpio = SinRelleno(texto);  // also joins the words by single blanks
@@ -34,7 +37,14 @@ int AtributoDicho(const CEscena &escena, std::string_view frase) {
 }
 
 CJuegoPemoxa::CJuegoPemoxa(std::string t, int n, CMotorJuego &m, CVistaPemoxa &v, FuenteAzar a)
-    : CRondaPreguntas("Pemoxa", std::move(t), n, m, v, std::move(a), 1000) {}
+    : CRondaPreguntas("Pemoxa", std::move(t), n, m, v, std::move(a), 1000) {
+  PonerPuntuacion(0);
+}
+
+void CJuegoPemoxa::PonerPuntuacion(int puntos) {
+  puntuacion = puntos;
+  pantalla.textoPuntuacion = Mayusculas1252(TextoPuntuacion(puntuacion));
+}
 
 bool CJuegoPemoxa::Contado(int i) const {
   return i >= 0 && i < static_cast<int>(contados.size()) && contados[i];
@@ -49,6 +59,9 @@ bool CJuegoPemoxa::EscenaCompleta(const CEscena &escena) const { return escena.N
 
 void CJuegoPemoxa::MostrarPregunta(const CEscena &escena) {
   escenaActual = escena;
+  // The last answer about the previous object does not stay under this one.
+  textoRespuesta.clear();
+  pistaPendiente = false;
   colorRespuesta = kVerde;
   numContados = 0;
   contados.assign(static_cast<std::size_t>(escena.NumAcciones()), 0);
@@ -77,11 +90,15 @@ void CJuegoPemoxa::MostrarCierre() {
   contados.clear();
   numContados = 0;
   siguiendo = 0;
+  pistaPendiente = false;
   pantalla.cierre = true;
   pantalla.preguntaVisible = true;
   pantalla.imagen = completo ? cierre.Imagen() : std::string();
-  textoPregunta.clear();
-  textoRespuesta.clear();
+  // The closing text above, the score below it, both said once the boxes are closed.
+  textoPregunta = completo ? cierre.Planteamiento() : std::string();
+  textoRespuesta = TextoPuntuacion(puntuacion);
+  colorRespuesta = kVerde;
+  textoCierre = textoPregunta.empty() ? textoRespuesta : textoPregunta + " " + textoRespuesta;
   Refrescar();
 }
 
@@ -120,11 +137,14 @@ void CJuegoPemoxa::FinDeTurno(const FinTurno &fin) {
     textoRespuesta = kNoHeEntendido;
     colorRespuesta = kRojo;
   } else {
-    switch (motor.Juzgar(fin.frase)) {
-      case Juicio::SinRespuesta:  // filler only: nothing was said that could count
-        break;
+    switch (const Juicio juicio = motor.Juzgar(fin.frase)) {
+      case Juicio::SinRespuesta:
+        // Filler only: a word-long stretch is what the player said; anything shorter (a
+        // breath, a click) shows nothing.
+        if (SinRelleno(fin.frase).empty() && LoQueSeHaOido(fin.frase).empty()) break;
+        [[fallthrough]];
       case Juicio::Rechazada:
-        textoRespuesta = kNoMeSirve;
+        textoRespuesta = Minusculas1252(TextoNoValida(juicio, fin.frase));
         colorRespuesta = kRojo;
         break;
       case Juicio::Aceptada: {
@@ -137,6 +157,7 @@ void CJuegoPemoxa::FinDeTurno(const FinTurno &fin) {
         }
         contados[i] = 1;
         numContados += 1;
+        PonerPuntuacion(puntuacion + kPuntosAtributo);
         pantalla.progreso = numContados * 100 / static_cast<int>(contados.size());
         textoRespuesta = Minusculas1252(SinRelleno(fin.frase));
         textoPregunta = kAlgoMas;
@@ -145,7 +166,11 @@ void CJuegoPemoxa::FinDeTurno(const FinTurno &fin) {
       }
     }
   }
+  // A hint asked for during this answer comes now, as the next prompt.
+  if (std::exchange(pistaPendiente, false))
+    if (std::string pista = Pista(); !pista.empty()) textoPregunta = pista;
   Refrescar();
+  MostrarAvisoPendiente();
   if (numContados >= static_cast<int>(contados.size()))
     PasarSiguiente();
   else
@@ -158,14 +183,26 @@ void CJuegoPemoxa::ErrorDeTurno(int turno, const std::string &texto, const std::
   if (HayPregunta() && !siguiendo) vista.Temporizador(true);
 }
 
-void CJuegoPemoxa::PedirPista() {
-  if (!HayPregunta() || siguiendo) return;
+std::string CJuegoPemoxa::Pista() {
   std::vector<int> libres;
   for (int i = 0; i < static_cast<int>(contados.size()); ++i)
     if (!contados[i]) libres.push_back(i);
-  if (libres.empty()) return;
+  if (libres.empty()) return {};
   const int i = libres[azar() % libres.size()];
-  textoPregunta = "Pista: \xBF" + escenaActual.Accion(i) + "?";
+  return "Pista: \xBF" + escenaActual.Accion(i) + "?";
+}
+
+void CJuegoPemoxa::PedirPista() {
+  if (!HayPregunta() || siguiendo) return;
+  // While the player speaks (green light) the answer is heard to its end; the hint follows,
+  // drawn then among what is still untold.
+  if (pantalla.luz == Luz::Verde && !escuchaFallida) {
+    pistaPendiente = numContados < static_cast<int>(contados.size());
+    return;
+  }
+  const std::string pista = Pista();
+  if (pista.empty()) return;
+  textoPregunta = pista;
   motor.DetenerHilo();
   Escuchar();
   Refrescar();

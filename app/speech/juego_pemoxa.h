@@ -1,7 +1,10 @@
 // The rules of Pemoxa: the picture of an object, and the player describes it one attribute at a
 // time (colour, taste, use, what it does...). Every accepted sentence is matched to the
 // attribute it tells; the question is done when every attribute has been told or the player
-// asks for the next one. A hint names an attribute not yet told. No time limit, no score.
+// asks for the next one. A hint names an attribute not yet told; asked for while the player
+// speaks, it waits for the end of that answer. No time limit; every attribute told scores 10
+// points, and the running score is always on screen. The round ends on the closing scene
+// Temas\Pemoxa\final.scn: its text, shown and said, and the score.
 // Same threading as Truvali: everything on the dialog's thread, the screen in Pantalla.
 #ifndef QUORVEL_JUEGO_PEMOXA_H
 #define QUORVEL_JUEGO_PEMOXA_H
@@ -39,6 +42,7 @@ struct PantallaPemoxa {
   // The closing scene hides the progress bar, the hint and next buttons, the hint's label and
   // the traffic light.
   bool cierre = false;
+  std::string textoPuntuacion;  // "Puntuación: 20", as shown
 };
 
 class CVistaPemoxa : public CVistaBase {
@@ -63,6 +67,9 @@ class CJuegoPemoxa : public CRondaPreguntas<PantallaPemoxa, CVistaPemoxa> {
   int NumContados() const { return numContados; }
   bool Contado(int i) const;
   bool Siguiendo() const { return siguiendo != 0; }
+  int Puntuacion() const { return puntuacion; }
+  // A hint asked for while the player was answering, shown when that answer ends.
+  bool PistaPendiente() const { return pistaPendiente; }
 
  private:
   bool EscenaCompleta(const CEscena &escena) const override;
@@ -70,9 +77,15 @@ class CJuegoPemoxa : public CRondaPreguntas<PantallaPemoxa, CVistaPemoxa> {
   void MostrarCierre() override;
   bool HayPregunta() const;
 
+  void PonerPuntuacion(int puntos);
+  // "Pista: ¿<attribute>?" for an attribute drawn among those not yet told ("" when none is left).
+  std::string Pista();
+
   int siguiendo = 0;
   std::vector<int> contados;
   int numContados = 0;
+  int puntuacion = 0;
+  bool pistaPendiente = false;
 };
 
 }  // namespace quorvel

@@ -8,6 +8,7 @@ namespace {
 constexpr int kTicksPregunta = 100;     // 10 s of listening per question
 constexpr int kTicksBorrarMensaje = 20;  // the feedback line is cleared every 2 s
 constexpr int kTicksAcierto = 15;        // an accepted answer stays 1.5 s on screen
+constexpr int kTicksSolucion = 30;       // the answer of a lost question stays 3 s
 constexpr int kPuntosAcierto = 10;
 }  // namespace
 
@@ -17,6 +18,8 @@ CJuegoTruvali::CJuegoTruvali(std::string t, int n, CMotorJuego &m, CVistaTruvali
 void CJuegoTruvali::Empezar(std::vector<std::string> escenas) {
   puntuacion = 0;
   acertada = 0;
+  ticksSolucion = 0;
+  pantalla.textoPuntuacion = Mayusculas1252(TextoPuntuacion(puntuacion));
   CRondaPreguntas::Empezar(std::move(escenas));
 }
 
@@ -58,16 +61,29 @@ void CJuegoTruvali::MostrarCierre() {
   pantalla.luzVisible = false;
   pantalla.progresoVisible = false;
   pantalla.imagen = completo ? cierre.Imagen() : std::string();
-  textoRespuesta.clear();
+  ticksSolucion = 0;
+  pantalla.textoPuntuacion = Mayusculas1252(TextoPuntuacion(puntuacion));
+  // The closing text above, the score below it, both said once the boxes are closed.
+  textoRespuesta = TextoPuntuacion(puntuacion);
   colorRespuesta = kVerde;
-  textoPregunta = "Puntuaci\xF3n: " + std::to_string(puntuacion);
+  textoPregunta = completo ? cierre.Planteamiento() : textoRespuesta;
+  textoCierre = completo ? textoPregunta + " " + textoRespuesta : textoRespuesta;
   Refrescar();
   // Without its closing scene the round still ends: the score goes in a box.
-  if (!completo) Mensaje(textoPregunta, "FIN");
+  if (!completo) Mensaje(textoRespuesta, "FIN");
 }
 
 void CJuegoTruvali::Tick() {
   if (!HayPregunta()) return;
+  if (ticksSolucion) {
+    if (++ticksSolucion > kTicksSolucion) {
+      ticksSolucion = 0;
+      motor.DesactivarGramatica(gramaticaActual);
+      Avanzar();
+    }
+    Refrescar();
+    return;
+  }
   if (!acertada && !hablando) ticksEscucha += 1;
   ticksMensaje += 1;
   pantalla.progreso = ticksEscucha;
@@ -82,6 +98,7 @@ void CJuegoTruvali::Tick() {
   if (acertada && ticksMensaje >= kTicksAcierto) {
     acertada = 0;
     puntuacion += kPuntosAcierto;
+    pantalla.textoPuntuacion = Mayusculas1252(TextoPuntuacion(puntuacion));
     motor.DesactivarGramatica(gramaticaActual);
     Avanzar();
   }
@@ -89,7 +106,7 @@ void CJuegoTruvali::Tick() {
 }
 
 void CJuegoTruvali::CambioDeLuz(int turno, Luz luz) {
-  if (!motor.TurnoVigente(turno) || pantalla.cierre) return;
+  if (!motor.TurnoVigente(turno) || pantalla.cierre || ticksSolucion) return;
   pantalla.luz = luz;
   // Green: the prompt has been spoken and the worker listens; listening time counts from now.
   if (luz == Luz::Verde) hablando = 0;
@@ -97,7 +114,7 @@ void CJuegoTruvali::CambioDeLuz(int turno, Luz luz) {
 }
 
 void CJuegoTruvali::FinDeTurno(const FinTurno &fin) {
-  if (!motor.TurnoVigente(fin.turno) || !HayPregunta() || acertada) return;
+  if (!motor.TurnoVigente(fin.turno) || !HayPregunta() || acertada || ticksSolucion) return;
   pantalla.luz = Luz::Roja;
   if (!fin.valido) {
     // The microphone or the recogniser failed: say so once and stop asking.
@@ -110,25 +127,21 @@ void CJuegoTruvali::FinDeTurno(const FinTurno &fin) {
   hablando = 1;
   ticksMensaje = 0;
   const Juicio juicio = motor.Juzgar(fin.frase);
-  switch (juicio) {
-    case Juicio::SinRespuesta:
-      textoRespuesta = kNoHeEntendido;
-      colorRespuesta = kRojo;
-      break;
-    case Juicio::Aceptada:
-      textoRespuesta = Minusculas1252(SinRelleno(fin.frase));
-      colorRespuesta = kVerde;
-      break;
-    case Juicio::Rechazada:
-      textoRespuesta = kRespuestaIncorrecta;
-      colorRespuesta = kRojo;
-      break;
+  if (juicio == Juicio::Aceptada) {
+    textoRespuesta = Minusculas1252(SinRelleno(fin.frase));
+    colorRespuesta = kVerde;
+  } else {
+    textoRespuesta = Minusculas1252(TextoNoValida(juicio, fin.frase));
+    colorRespuesta = kRojo;
   }
   Refrescar();
-  if (juicio == Juicio::Aceptada)
+  if (juicio == Juicio::Aceptada) {
     Acierto();
-  else
-    Escuchar();  // same question again; the listening time already used stays
+    return;
+  }
+  MostrarAvisoPendiente();
+  // Same question again, without saying it again; the listening time already used stays.
+  Escuchar(false);
 }
 
 void CJuegoTruvali::ErrorDeTurno(int turno, const std::string &texto, const std::string &titulo) {
@@ -137,18 +150,23 @@ void CJuegoTruvali::ErrorDeTurno(int turno, const std::string &texto, const std:
 }
 
 void CJuegoTruvali::Acierto() {
-  if (!HayPregunta()) return;
+  if (!HayPregunta() || ticksSolucion) return;
   motor.DetenerHilo();
   ticksMensaje = 0;
   acertada = 1;
 }
 
 void CJuegoTruvali::Fallo() {
-  if (!HayPregunta()) return;
+  if (!HayPregunta() || ticksSolucion || acertada) return;
   motor.DetenerHilo();
   colorRespuesta = kRojo;
-  motor.DesactivarGramatica(gramaticaActual);
-  Avanzar();
+  textoRespuesta = kLaRespuestaEra + escenaActual.Accion(0);
+  ticksMensaje = 0;
+  ticksSolucion = 1;
+  pantalla.luz = Luz::Roja;
+  Refrescar();
+  vista.Temporizador(true);
+  motor.Decir(textoRespuesta);
 }
 
 }  // namespace quorvel

@@ -2,7 +2,9 @@
 // asks a chosen number of questions drawn at random from the scenes of one theme; an accepted
 // answer scores 10 points and moves on 1.5 s later; a question without an accepted answer after
 // 10 s of listening (counted over every attempt, never while the prompt is spoken or an answer
-// judged) is lost. The round ends on the closing scene Temas\Truvali\final.scn with the score.
+// judged; the prompt is spoken once per question) is lost, and its right answer is shown and
+// said for 3 s before the next. The running score is always on screen. The round ends on the
+// closing scene Temas\Truvali\final.scn: its text, shown and said, and the score.
 //
 // Everything runs on the dialog's thread: the view forwards the 100 ms timer (Tick), the
 // worker's light changes and end of turn (queued to its thread), and shows what Pantalla holds.
@@ -30,6 +32,7 @@ struct PantallaTruvali {
   int progreso = 0;  // 0..100: listening time used
   bool progresoVisible = true;
   bool cierre = false;  // the closing scene is shown
+  std::string textoPuntuacion;  // "Puntuación: 20", as shown
 };
 
 class CVistaTruvali : public CVistaBase {
@@ -63,6 +66,8 @@ class CJuegoTruvali : public CRondaPreguntas<PantallaTruvali, CVistaTruvali> {
   int TicksEscucha() const { return ticksEscucha; }
   bool Hablando() const { return hablando != 0; }
   bool Acertada() const { return acertada != 0; }
+  // The right answer of a lost question is on screen.
+  bool MostrandoSolucion() const { return ticksSolucion != 0; }
 
  private:
   bool EscenaCompleta(const CEscena &escena) const override;
@@ -75,6 +80,7 @@ class CJuegoTruvali : public CRondaPreguntas<PantallaTruvali, CVistaTruvali> {
   int acertada = 0;
   int ticksEscucha = 0;
   int puntuacion = 0;
+  int ticksSolucion = 0;  // > 0 while a lost question's answer is shown
 };
 
 }  // namespace quorvel

@@ -90,6 +90,7 @@ class CRondaPreguntas {
           escenaActual.PonerId(kIdCierre);
           Mensaje(kNoHayMasPreguntas, "FIN");
           MostrarCierre();
+          DecirCierre();
           return;
         case CEleccionPreguntas::Resultado::Escena:
           break;
@@ -117,16 +118,24 @@ class CRondaPreguntas {
       vista.Temporizador(false);
       MostrarCierre();
       Mensaje(kFinalizadaRonda, "FIN");
+      DecirCierre();
     }
   }
 
-  // A listening turn on the current question's grammar, the prompt spoken first.
-  void Escuchar() {
+  // The closing scene's text (textoCierre) said aloud, once its boxes are closed.
+  void DecirCierre() {
+    if (!textoCierre.empty()) motor.Decir(textoCierre);
+  }
+
+  // A listening turn on the current question's grammar, the prompt spoken first (with
+  // hablar false, as on a second try of the same question, straight to listening: the prompt
+  // is still on screen, and the question's time is then the listening the player feels).
+  void Escuchar(bool hablar = true) {
     if (observadorTurno) observadorTurno();
     PeticionTurno p;
     p.gramatica = gramaticaActual;
     p.texto = textoPregunta;
-    p.modoPlant = modoPlant;
+    p.modoPlant = hablar ? modoPlant : std::string("texto");
     p.esperaTrasHablarMs = esperaTrasHablarMs;
     motor.IniciarTurno(std::move(p));
   }
@@ -138,11 +147,21 @@ class CRondaPreguntas {
     vista.Refrescar(pantalla);
   }
 
-  // No tick may run a timeout while a box is open: the timer stops first and only the game
-  // starts it again.
+  // No tick may run a timeout and nothing is heard while a box is open: the timer and the
+  // worker stop first and only the game starts them again.
   void Mensaje(const std::string &texto, const std::string &titulo) {
+    motor.DetenerHilo();
     vista.Temporizador(false);
     vista.Mensaje(texto, titulo);
+  }
+
+  // The message the recogniser left after judging (a verifier that could not check the
+  // answer), in a box; the timer runs again after it when the question goes on.
+  void MostrarAvisoPendiente() {
+    const std::string aviso = motor.AvisoPendiente();
+    if (aviso.empty()) return;
+    Mensaje(aviso, "Error");
+    vista.Temporizador(true);
   }
 
   const std::string carpetaTema;
@@ -160,6 +179,7 @@ class CRondaPreguntas {
   int gramaticaActual = -1;
   std::string textoPregunta;
   std::string textoRespuesta;
+  std::string textoCierre;  // said when the closing scene is up
   int numPreguntas;
   int preguntasHechas = 0;
   int ticksMensaje = 0;

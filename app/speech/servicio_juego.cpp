@@ -46,6 +46,17 @@ std::string MensajeSinReconocedor(int codigo) {
          ").\nEl juego no podr\xE1 escuchar las respuestas.";
 }
 
+std::string MensajeSinVerificador(int codigo) {
+  return "No se ha podido cargar el verificador de respuestas (c\xF3" "digo " +
+         std::to_string(codigo) +
+         ").\nSe dar\xE1 por buena cualquier respuesta que el reconocedor encaje.";
+}
+
+std::string MensajeVerificacionFallida(int codigo) {
+  return "No se ha podido comprobar la respuesta (c\xF3" "digo " + std::to_string(codigo) +
+         ").\nLas respuestas que no se puedan comprobar no contar\xE1n.";
+}
+
 CServicioJuego::CServicioJuego(TipoJuego j, std::string t, CDialogoTurno &dialogo,
                                FuncionHablar hablar, std::function<void()> callar)
     : juego(j),
@@ -84,7 +95,7 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
     actualizar(30, "Creando Vocabulario");
     if (juego == TipoJuego::Truvali)
       palabras.insert(palabras.end(), DeterminantesTruvali().begin(), DeterminantesTruvali().end());
-    EscribirArchivoAtomico(carpeta + "\\vocabulario.voc", TextoVocabulario(palabras));
+    generador.EscribirGenerado("vocabulario.voc", TextoVocabulario(palabras));
     palabras.clear();
   } catch (const ErrorArchivo &e) {
     Avisar("No se ha podido escribir el archivo:\n'" + e.Ruta() + "'\n" + e.Motivo(), "Error");
@@ -98,7 +109,7 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
   std::thread cargaUV([this] { codigoVerificador = verificador.Inicializar("cosas\\frasesUV.flg"); });
 
   actualizar(60, "Inicializando Reconocedor");
-  codigoReconocedor = reconocedor.Inicializar(carpeta + "\\flags.flg", 0);
+  codigoReconocedor = reconocedor.Inicializar(CarpetaGenerados(carpeta) + "\\flags.flg", 0);
   cargaUV.join();
 
   if (verificador.Inicializado())
@@ -111,7 +122,18 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
     Avisar(MensajeSinReconocedor(codigoReconocedor), "Error");
     return false;
   }
+  // Without its verifier the game still plays, but the player is told why any sentence the
+  // recogniser fits into the grammar now counts.
+  if (!verificador.Inicializado()) Avisar(MensajeSinVerificador(codigoVerificador), "Aviso");
   return true;
+}
+
+void CServicioJuego::Decir(const std::string &texto) {
+  PeticionTurno p;
+  p.texto = texto;
+  p.modoPlant = "audio";
+  p.soloHablar = true;
+  hilo.Iniciar(std::move(p));
 }
 
 void CServicioJuego::DesactivarGramatica(int n) {
@@ -130,7 +152,11 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
   // A sentence the verifier could not check (its phones do not fit the frames the recogniser
   // gave them, the parameter file is missing) is not taken as an answer: scoring it would
   // reward whatever the recogniser forced into the grammar.
-  if (verificador.Verificar() != 0) return Juicio::SinRespuesta;
+  if (const int codigo = verificador.Verificar(); codigo != 0) {
+    if (!verificacionAvisada) avisoPendiente = MensajeVerificacionFallida(codigo);
+    verificacionAvisada = true;
+    return Juicio::SinRespuesta;
+  }
   const Juicio j = verificador.Decision();
   // The sentence has a real word; if the verifier's vocabulary gives it no phones (a word
   // whose pronunciation could not be found) it cannot be judged and stands.

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hilo_reconocimiento.h"
@@ -36,6 +37,11 @@ bool TienePalabraConFonemas(const std::string &frase);
 
 // Shown when the recogniser could not be started (caption "Error").
 std::string MensajeSinReconocedor(int codigo);
+// Shown at start-up when the verifier could not be loaded (caption "Aviso"): the game goes on
+// and takes what the recogniser hears unchecked.
+std::string MensajeSinVerificador(int codigo);
+// Shown once per game when the verifier could not check an answer (caption "Error").
+std::string MensajeVerificacionFallida(int codigo);
 
 class CServicioJuego {
  public:
@@ -69,8 +75,15 @@ class CServicioJuego {
   // Judges a recognised sentence on the dialog thread: no answer for "<NO_FIN_GRAMATICA>" or
   // a sentence of filler phonemes only (never verified); otherwise the sentence is written to
   // cosas\tmp\frase.gui and verified. Without a verifier the answer is accepted unverified so
-  // that the game stays playable; a verification that fails on this sentence is no answer.
+  // that the game stays playable (the start-up has said so); a verification that fails on this
+  // sentence is no answer, and the first such failure leaves MensajeVerificacionFallida for
+  // AvisoPendiente.
   Juicio Juzgar(const std::string &frase);
+  // The message left for the player, once; "" when there is none.
+  std::string AvisoPendiente() { return std::exchange(avisoPendiente, {}); }
+
+  // Says texto on the worker without listening (stopping a turn still running).
+  void Decir(const std::string &texto);
 
   // Stops the worker and releases the engine (saving cms.ini) and the verifier.
   void Liberar();
@@ -86,6 +99,8 @@ class CServicioJuego {
   std::vector<std::string> palabras;
   int codigoReconocedor = 0;
   int codigoVerificador = -1;
+  bool verificacionAvisada = false;
+  std::string avisoPendiente;
   CReconocedor reconocedor;
   CVerificadorUV verificador;
   CHiloReconocimiento hilo;

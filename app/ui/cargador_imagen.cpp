@@ -1,6 +1,7 @@
 #include "cargador_imagen.h"
 
 #include <wx/image.h>
+#include <wx/settings.h>
 
 #include <cstring>
 
@@ -9,7 +10,8 @@
 namespace quorvel {
 
 wxBitmap CCargadorImagen::CargarImagen(std::string_view ruta, int ancho, int alto) const {
-  const auto imagen = CargarImagenRGB(ruta, ancho, alto);
+  const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  const auto imagen = CargarImagenRGB(ruta, ancho, alto, {c.Red(), c.Green(), c.Blue()});
   if (!imagen) return wxBitmap();
   // wxImage takes ownership of a malloc'ed buffer.
   auto *datos = static_cast<unsigned char *>(std::malloc(imagen->rgb.size()));

@@ -1,5 +1,5 @@
-// The picture loader every window that shows pictures owns: a file cropped to the place's
-// aspect ratio and scaled to exactly its size, as a bitmap for a picture control.
+// The picture loader every window that shows pictures owns: the whole file scaled to fit the
+// place and centred on the window's background, as a bitmap for a picture control.
 #ifndef QUORVEL_CARGADOR_IMAGEN_H
 #define QUORVEL_CARGADOR_IMAGEN_H
 
@@ -11,8 +11,9 @@ namespace quorvel {
 
 class CCargadorImagen {
  public:
-  // The picture at ruta as an ancho x alto bitmap; an invalid bitmap (IsOk() false) when the
-  // file is missing, unreadable or not a JPEG, GIF, BMP or PNG by its extension.
+  // The picture at ruta as an ancho x alto bitmap, the space it leaves in the colour of a
+  // dialog's background; an invalid bitmap (IsOk() false) when the file is missing, unreadable
+  // or not a JPEG, GIF, BMP or PNG by its extension.
   wxBitmap CargarImagen(std::string_view ruta, int ancho, int alto) const;
 };
 

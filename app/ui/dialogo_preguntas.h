@@ -75,6 +75,8 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
         luz(this, 1058, 60, 60) {
     pregunta = LineaJuego(this, 1025);
     respuesta = LineaJuego(this, 1027);
+    puntuacion = new wxStaticText(this, wxID_ANY, "");
+    puntuacion->SetFont(FuenteJuego(22, wxFONTWEIGHT_BOLD));
     progreso = new wxGauge(this, 1019, 100, wxDefaultPosition, wxSize(24, 300), wxGA_VERTICAL);
     turno.alCambiarLuz = [this](int t, Luz l) { juego.CambioDeLuz(t, l); };
     turno.alTerminar = [this](FinTurno f) { juego.FinDeTurno(f); };
@@ -96,6 +98,7 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
     caja->Add(pregunta, 0, wxEXPAND | wxALL, 6);
     caja->Add(respuesta, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     caja->Add(medio, 1, wxALIGN_CENTRE);
+    caja->Add(puntuacion, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT, 12);
     caja->Add(botones, 0, wxEXPAND | wxALL, 4);
     SetSizer(caja);
     SetMinClientSize(ConvertDialogToPixels(minimo));
@@ -106,11 +109,15 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
     CentreOnParent();
   }
 
-  // What both screens show the same way: the texts, the answer's colour, the question's
-  // visibility, the picture, the light and the bar's value.
+  // What both screens show the same way: the texts, the running score, the answer's colour,
+  // the question's visibility, the picture, the light and the bar's value.
   void RefrescarComun(const PantallaT &p) {
     PonerTexto(pregunta, p.textoPregunta);
     PonerTexto(respuesta, p.textoRespuesta);
+    if (puntuacion->GetLabel() != De1252(p.textoPuntuacion)) {
+      PonerTexto(puntuacion, p.textoPuntuacion);
+      Layout();  // the score's width changes with its digits
+    }
     respuesta->SetForegroundColour(ColorRespuesta(p.colorRespuesta));
     pregunta->Show(p.preguntaVisible);
     imagen.Mostrar(cargador, p.imagen);
@@ -131,6 +138,7 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
 
   wxStaticText *pregunta;  // 1025
   wxStaticText *respuesta; // 1027
+  wxStaticText *puntuacion;
   LugarImagen imagen;      // 1026
   LugarImagen luz;         // 1058
   wxGauge *progreso;       // 1019

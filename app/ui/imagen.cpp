@@ -2,6 +2,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -10,22 +11,18 @@
 
 namespace quorvel {
 
-Recorte CalcularRecorte(int W, int H, int ancho, int alto) {
-  Recorte r{0, 0, W, H};
-  if (W <= 0 || H <= 0 || ancho <= 0 || alto <= 0) return r;
-  const double objetivo = double(ancho) / double(alto);
-  const double propia = double(W) / double(H);
-  if (objetivo == propia) return r;
-  if (objetivo > propia) {  // relatively taller: rows off the top and the bottom
-    const int t = static_cast<int>((H - W / objetivo) / 2);
-    r.arriba = t;
-    r.abajo = H - t;
-  } else {
-    const int s = static_cast<int>((W - objetivo * H) / 2);
-    r.izquierda = s;
-    r.derecha = W - s;
+Encaje CalcularEncaje(int W, int H, int ancho, int alto) {
+  if (W <= 0 || H <= 0 || ancho <= 0 || alto <= 0) return {0, 0, std::max(ancho, 0), std::max(alto, 0)};
+  Encaje e{0, 0, ancho, alto};
+  // Compare W/H with ancho/alto in integers: the side that limits the scale keeps its size.
+  if (static_cast<long long>(W) * alto > static_cast<long long>(H) * ancho) {  // wider: bands above and below
+    e.alto = std::max(1, static_cast<int>(static_cast<long long>(H) * ancho / W));
+    e.y = (alto - e.alto) / 2;
+  } else if (static_cast<long long>(W) * alto < static_cast<long long>(H) * ancho) {  // taller
+    e.ancho = std::max(1, static_cast<int>(static_cast<long long>(W) * alto / H));
+    e.x = (ancho - e.ancho) / 2;
   }
-  return r;
+  return e;
 }
 
 FormatoImagen FormatoDeRuta(std::string_view ruta) {
@@ -72,7 +69,8 @@ void Inicializar() {
 
 }  // namespace
 
-std::optional<ImagenRGB> CargarImagenRGB(std::string_view ruta, int ancho, int alto) {
+std::optional<ImagenRGB> CargarImagenRGB(std::string_view ruta, int ancho, int alto,
+                                         ColorFondo fondo) {
   const FormatoImagen formato = FormatoDeRuta(ruta);
   if (formato == FormatoImagen::Ninguno || ancho <= 0 || alto <= 0) return std::nullopt;
   // A picture larger than this is not one a window shows; refusing it keeps a damaged or
@@ -86,10 +84,21 @@ std::optional<ImagenRGB> CargarImagenRGB(std::string_view ruta, int ancho, int a
   const int W = static_cast<int>(FreeImage_GetWidth(original.get()));
   const int H = static_cast<int>(FreeImage_GetHeight(original.get()));
   if (W <= 0 || H <= 0) return std::nullopt;
-  const Recorte r = CalcularRecorte(W, H, ancho, alto);
-  Bitmap recortada(FreeImage_Copy(original.get(), r.izquierda, r.arriba, r.derecha, r.abajo));
-  if (!recortada) return std::nullopt;
-  Bitmap escalada(FreeImage_Rescale(recortada.get(), ancho, alto, FILTER_BILINEAR));
+  // A picture with transparency is laid on the background first (FreeImage composites 32-bit
+  // pictures only); the others are scaled as they are.
+  if (FreeImage_IsTransparent(original.get())) {
+    Bitmap rgba(FreeImage_ConvertTo32Bits(original.get()));
+    if (!rgba) return std::nullopt;
+    RGBQUAD color{};
+    color.rgbRed = fondo.r;
+    color.rgbGreen = fondo.g;
+    color.rgbBlue = fondo.b;
+    Bitmap compuesta(FreeImage_Composite(rgba.get(), FALSE, &color, nullptr));
+    if (!compuesta) return std::nullopt;
+    original = std::move(compuesta);
+  }
+  const Encaje e = CalcularEncaje(W, H, ancho, alto);
+  Bitmap escalada(FreeImage_Rescale(original.get(), e.ancho, e.alto, FILTER_BILINEAR));
   if (!escalada) return std::nullopt;
   Bitmap rgb(FreeImage_ConvertTo24Bits(escalada.get()));
   if (!rgb) return std::nullopt;
@@ -98,11 +107,17 @@ std::optional<ImagenRGB> CargarImagenRGB(std::string_view ruta, int ancho, int a
   imagen.ancho = ancho;
   imagen.alto = alto;
   imagen.rgb.resize(static_cast<std::size_t>(ancho) * alto * 3);
-  for (int y = 0; y < alto; ++y) {
+  for (std::size_t i = 0; i < imagen.rgb.size(); i += 3) {
+    imagen.rgb[i] = fondo.r;
+    imagen.rgb[i + 1] = fondo.g;
+    imagen.rgb[i + 2] = fondo.b;
+  }
+  for (int y = 0; y < e.alto; ++y) {
     // FreeImage keeps rows from the bottom, pixels in the machine's BGR order.
-    const BYTE *fila = FreeImage_GetScanLine(rgb.get(), alto - 1 - y);
-    std::uint8_t *destino = imagen.rgb.data() + static_cast<std::size_t>(y) * ancho * 3;
-    for (int x = 0; x < ancho; ++x) {
+    const BYTE *fila = FreeImage_GetScanLine(rgb.get(), e.alto - 1 - y);
+    std::uint8_t *destino =
+        imagen.rgb.data() + (static_cast<std::size_t>(e.y + y) * ancho + e.x) * 3;
+    for (int x = 0; x < e.ancho; ++x) {
       destino[3 * x + 0] = fila[3 * x + FI_RGBA_RED];
       destino[3 * x + 1] = fila[3 * x + FI_RGBA_GREEN];
       destino[3 * x + 2] = fila[3 * x + FI_RGBA_BLUE];

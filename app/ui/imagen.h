@@ -1,6 +1,7 @@
-// Pictures for the windows, without a display: a file loaded with FreeImage, cropped, centred,
-// to the aspect ratio of the place it is shown in and scaled bilinearly to exactly that size.
-// The window layer turns the pixels into a bitmap (cargador_imagen.h).
+// Pictures for the windows, without a display: a file loaded with FreeImage, scaled bilinearly
+// to fit whole the place it is shown in and centred on the place's background colour, so that no
+// part of the picture (the dog's head, the answer a question is about) is ever cut away. The
+// window layer turns the pixels into a bitmap (cargador_imagen.h).
 #ifndef QUORVEL_IMAGEN_H
 #define QUORVEL_IMAGEN_H
 
@@ -11,13 +12,19 @@
 
 namespace quorvel {
 
-// The part of a W x H picture kept for a target of ancho x alto: the centred rectangle with
-// the target's aspect ratio (offsets truncated to whole pixels).
-struct Recorte {
-  int izquierda = 0, arriba = 0, derecha = 0, abajo = 0;  // [izquierda, derecha) x [arriba, abajo)
-  bool operator==(const Recorte &) const = default;
+// Where a W x H picture goes in a place of ancho x alto: the largest rectangle with the
+// picture's own aspect ratio that fits (at least one pixel each way), centred (offsets
+// truncated to whole pixels); the rest of the place is background.
+struct Encaje {
+  int x = 0, y = 0, ancho = 0, alto = 0;
+  bool operator==(const Encaje &) const = default;
 };
-Recorte CalcularRecorte(int W, int H, int ancho, int alto);
+Encaje CalcularEncaje(int W, int H, int ancho, int alto);
+
+// A background colour (red, green, blue).
+struct ColorFondo {
+  std::uint8_t r = 240, g = 240, b = 240;
+};
 
 enum class FormatoImagen { Ninguno, Jpeg, Gif, Bmp, Png };
 // From the last three characters of the path, ignoring case ("jpg", "gif", "bmp", "png").
@@ -29,10 +36,12 @@ struct ImagenRGB {
   std::vector<std::uint8_t> rgb;
 };
 
-// The picture at ruta (content paths with '\' work), cropped and scaled to ancho x alto.
+// The picture at ruta (content paths with '\' work) as ancho x alto pixels: the whole picture
+// scaled to fit and centred on `fondo`, which also shows through its transparent parts.
 // Nothing when the extension is not one of the four, the file is missing or unreadable, or a
 // size is not positive.
-std::optional<ImagenRGB> CargarImagenRGB(std::string_view ruta, int ancho, int alto);
+std::optional<ImagenRGB> CargarImagenRGB(std::string_view ruta, int ancho, int alto,
+                                         ColorFondo fondo = {});
 
 }  // namespace quorvel
 

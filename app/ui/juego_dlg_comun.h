@@ -6,6 +6,7 @@
 
 #include <wx/font.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/generic/statbmpg.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -48,7 +49,8 @@ class LugarImagen {
     if (!valida) {
       // Blank, and the place keeps its size.
       wxImage i(ancho, alto);
-      i.SetRGB(wxRect(0, 0, ancho, alto), 240, 240, 240);
+      const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+      i.SetRGB(wxRect(0, 0, ancho, alto), c.Red(), c.Green(), c.Blue());
       b = wxBitmap(i);
     }
     control->SetBitmap(b);

@@ -49,6 +49,12 @@ class MotorDePrueba : public CMotorJuego {
     }
     return Juicio::Aceptada;
   }
+  // Saying is a turn of its own that never answers: the turn listening before is stopped.
+  void Decir(const std::string &texto) override {
+    vigente = 0;
+    dichos.push_back(texto);
+  }
+  std::string AvisoPendiente() override { return std::exchange(aviso, {}); }
 
   // The turn now listening (0 when none).
   int Vigente() const { return vigente; }
@@ -60,6 +66,8 @@ class MotorDePrueba : public CMotorJuego {
   std::vector<std::string> juzgadas;
   std::deque<Juicio> juicios;  // verdicts of the next verified sentences (accepted when empty)
   int detenciones = 0;
+  std::vector<std::string> dichos;  // what Decir said
+  std::string aviso;                // left by a verification that failed
 
  private:
   int ultimo = 0;
@@ -72,12 +80,15 @@ class RegistroVista {
   void Mensaje(const std::string &texto, const std::string &titulo) {
     mensajes.emplace_back(texto, titulo);
     if (temporizador) ++mensajesConTemporizador;
+    if (motor && motor->Vigente()) ++mensajesEscuchando;
   }
   void Temporizador(bool activo) { temporizador = activo; }
 
   std::vector<std::pair<std::string, std::string>> mensajes;
   bool temporizador = false;
   int mensajesConTemporizador = 0;  // boxes opened while the timer ran: must stay 0
+  const MotorDePrueba *motor = nullptr;  // when set, boxes opened while a turn listened
+  int mensajesEscuchando = 0;            // are counted here: must stay 0
 };
 
 template <class Base, class Pantalla>

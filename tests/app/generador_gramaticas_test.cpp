@@ -40,7 +40,7 @@ class Gramaticas : public EnCarpetaTemporal {
                                      static_cast<int>(respuestas.size()), respuestas, false));
     Palabras propias;
     EXPECT_TRUE(truvali.GramaticaTruvali(id, palabras ? *palabras : propias));
-    return LeerBytes("Temas/Truvali/t/" + id + ".jsgf");
+    return LeerBytes("cosas/tmp/Temas/Truvali/t/" + id + ".jsgf");
   }
   std::string Pemoxa(const std::string &id, const Palabras &atributos, const Palabras &valores,
                      Palabras *palabras = nullptr) {
@@ -49,7 +49,7 @@ class Gramaticas : public EnCarpetaTemporal {
                                     false));
     Palabras propias;
     EXPECT_TRUE(pemoxa.GramaticaPemoxa(id, palabras ? *palabras : propias));
-    return LeerBytes("Temas/Pemoxa/t/" + id + ".jsgf");
+    return LeerBytes("cosas/tmp/Temas/Pemoxa/t/" + id + ".jsgf");
   }
   CGeneradorFicheros truvali{"Temas\\Truvali\\t"};
   CGeneradorFicheros pemoxa{"Temas\\Pemoxa\\t"};
@@ -70,14 +70,14 @@ TEST(ReglaFonemas, VeinticincoPalabrasEtiquetadas) {
 TEST_F(Gramaticas, LosTresEjemplosByteAByte) {
   Palabras palabras{"ya"};  // the list is appended to, never replaced
   Truvali("perro", "\xBFQu\xE9 es esto?", {"perro", "mascota"}, &palabras);
-  EXPECT_EQ(LeerBytes("Temas/Truvali/t/perro.jsgf"),
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Truvali/t/perro.jsgf"),
             LeerBytes(fs::path(ZUVELA_FIXTURES) / "contenido/gramaticas/perro.jsgf"));
   EXPECT_EQ(palabras,
             (Palabras{"ya", "esto", "es", "mascota", "perro", "mascotas", "perros"}));
 
   palabras.clear();
   Pemoxa("manzana", {"color", "sabor"}, {"roja", "dulce"}, &palabras);
-  EXPECT_EQ(LeerBytes("Temas/Pemoxa/t/manzana.jsgf"),
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Pemoxa/t/manzana.jsgf"),
             LeerBytes(fs::path(ZUVELA_FIXTURES) / "contenido/gramaticas/manzana.jsgf"));
   EXPECT_EQ(palabras, (Palabras{"es", "de", "color", "roja", "sabe", "su", "sabor", "es",
                                 "tiene", "dulce"}));
@@ -86,7 +86,7 @@ TEST_F(Gramaticas, LosTresEjemplosByteAByte) {
   ASSERT_TRUE(GuardarEscenaDorvik("Temas\\Dorvik\\t", "inicial", "", 0, "", 2,
                                   {"abrir", "cerrar"}, 1, {"puerta"}, false));
   ASSERT_TRUE(dorvik.GramaticaDorvik("inicial", palabras));
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/t/inicial.jsgf"),
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Dorvik/t/inicial.jsgf"),
             LeerBytes(fs::path(ZUVELA_FIXTURES) / "contenido/gramaticas/inicial.jsgf"));
   EXPECT_EQ(palabras, (Palabras{"abrir", "cerrar", "puerta"}));
 }
@@ -115,7 +115,7 @@ TEST_F(Gramaticas, TruvaliSinRespuestasOSinEscenaUsaPrueba) {
   fs::remove("Temas/Truvali/t/vacia.scn");
   Palabras otra;
   ASSERT_TRUE(truvali.GramaticaTruvali("vacia", otra));
-  EXPECT_EQ(LeerBytes("Temas/Truvali/t/vacia.jsgf"), esperado);
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Truvali/t/vacia.jsgf"), esperado);
   EXPECT_EQ(avisos.mensajes.size(), 2u);  // the scene and its re-reading by the analysis
 }
 
@@ -245,7 +245,7 @@ TEST_F(Gramaticas, DorvikSinObjetosUsaPrueba) {
                                   0, {}, false));
   Palabras palabras;
   ASSERT_TRUE(dorvik.GramaticaDorvik("sala", palabras));
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/t/sala.jsgf"),
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Dorvik/t/sala.jsgf"),
             Cab("sala") + "<sala> = <fonemas>* [<frase>] <fonemas>*;\r\n" + kF +
                 Lineas({"<frase> = <accion> <objeto> ;", "<accion> = prueba;",
                         "<objeto> = prueba;"}));
@@ -261,6 +261,7 @@ TEST_F(Gramaticas, IdNoSeguroNoEscribeNada) {
   }
   EXPECT_TRUE(palabras.empty());
   EXPECT_FALSE(fs::exists("Temas/fuera.jsgf"));
+  EXPECT_FALSE(fs::exists("cosas/tmp/Temas/fuera.jsgf"));
   EXPECT_EQ(avisos.mensajes.size(), 9u);
 }
 

@@ -114,7 +114,7 @@ class GramaticasEnElMotor : public EnCarpetaTemporal {
   void Comprobar(const std::string &juego, const std::vector<Escena> &escenas) {
     const std::string carpeta = "Temas\\" + juego + "\\tema";
     fs::create_directories("Temas/" + juego + "/tema");
-    CGeneradorFicheros generador(carpeta);
+    CGeneradorFicheros generador(carpeta, carpeta);  // the flags below name the theme folder
     Palabras palabras;
     std::string flags = "# flags\r\n-c S\r\n-M " + std::string(ZUVELA_FIXTURES) +
                         "/lenguaje/mini.cdhmm\r\n-u " + std::string(ZUVELA_FIXTURES) +

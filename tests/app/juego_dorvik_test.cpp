@@ -210,9 +210,17 @@ TEST_F(Dorvik, ElObjetivoEsSiempreElDeInicial) {
   auto j = Juego();
   Decir(*j, "abrir puerta ");
   ASSERT_EQ(j->EscenaActual().Id(), "pasillo");
+  // Nothing is heard behind the box; listening starts again, the scene's text said, after it.
+  vista.motor = &motor;
+  ASSERT_GT(motor.Vigente(), 0);
+  const std::size_t turnos = motor.turnos.size();
   j->Objetivo();
   ASSERT_EQ(vista.mensajes.size(), 1u);
   EXPECT_EQ(vista.mensajes[0], std::make_pair(std::string("Sal de la casa"), std::string(kTituloObjetivo)));
+  EXPECT_EQ(vista.mensajesEscuchando, 0);
+  ASSERT_EQ(motor.turnos.size(), turnos + 1);
+  EXPECT_GT(motor.Vigente(), 0);
+  EXPECT_EQ(motor.turnos.back().texto, "Busca la salida");
 }
 
 TEST_F(Dorvik, EscenaIncompletaOInexistenteCierraElJuego) {

@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Pemoxa : public pruebas::EnCarpetaTemporal {
  protected:
+  Pemoxa() { vista.motor = &motor; }
+
   void SetUp() override {
     EnCarpetaTemporal::SetUp();
     EscribirEscena(kCarpeta, "manzana",
@@ -103,6 +105,7 @@ TEST_F(Pemoxa, TresAtributosDosDichosYElTerceroPasaDePregunta) {
   EXPECT_EQ(vista.pantalla.textoPregunta, "\xBFPUEDES CONTARME ALGO M\xC1S?");
   EXPECT_EQ(motor.turnos.back().texto, kAlgoMas);
   EXPECT_EQ(motor.turnos.size(), 3u);
+  EXPECT_EQ(vista.pantalla.textoPuntuacion, "PUNTUACI\xD3N: 20");  // 10 per attribute told
 
   Decir(*j, "tiene sabor dulce ");
   EXPECT_EQ(vista.pantalla.progreso, 100);
@@ -112,10 +115,14 @@ TEST_F(Pemoxa, TresAtributosDosDichosYElTerceroPasaDePregunta) {
   EXPECT_EQ(motor.turnos.size(), 3u);
   Ticks(*j, 14);
   EXPECT_EQ(j->EscenaActual().Id(), "manzana");
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "TIENE SABOR DULCE");
   Ticks(*j, 1);
   EXPECT_EQ(j->EscenaActual().Id(), "pera");
   EXPECT_EQ(motor.activas, std::set<int>{1});
   EXPECT_EQ(vista.pantalla.progreso, 0);
+  // The apple's last answer does not stay under the pear; the score does.
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "");
+  EXPECT_EQ(vista.pantalla.textoPuntuacion, "PUNTUACI\xD3N: 30");
   EXPECT_TRUE(vista.mensajes.empty());
 }
 
@@ -136,9 +143,12 @@ TEST_F(Pemoxa, LoYaContadoYLoQueNoEsAtributo) {
   };
   const Caso casos[] = {
       {"<NO_FIN_GRAMATICA>", Juicio::Aceptada, "NO HE ENTENDIDO NADA"},
-      {"es azul ", Juicio::Rechazada, "NO ME SIRVE LO QUE HAS DICHO"},
-      {"es azul ", Juicio::Aceptada, "NO ME SIRVE LO QUE HAS DICHO"},  // no attribute: unchanged
-      {"a e B ", Juicio::Aceptada, "NO ME SIRVE LO QUE HAS DICHO"},  // filler only: unchanged
+      {"es azul ", Juicio::Rechazada, "HAS DICHO: ES AZUL"},
+      {"es roja ", Juicio::Aceptada, "ESO YA ME LO HAB\xCD" "AS CONTADO"},
+      {"es azul ", Juicio::Aceptada, "ESO YA ME LO HAB\xCD" "AS CONTADO"},  // no attribute: unchanged
+      {"a e B ", Juicio::Aceptada, "ESO YA ME LO HAB\xCD" "AS CONTADO"},  // a short filler: unchanged
+      {"m a r i p o s a ", Juicio::Aceptada, "HAS DICHO: MARIPOSA"},  // a word-long filler
+      {"es azul ", Juicio::SinRespuesta, "NO HE ENTENDIDO NADA"},  // could not be verified
   };
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.frase);
@@ -181,6 +191,28 @@ TEST_F(Pemoxa, LaPistaNuncaNombraLoYaDicho) {
   EXPECT_EQ(vista.pantalla.textoPregunta, pregunta);
 }
 
+// "¿PISTA?" pressed while the player speaks: the answer is heard to its end, then the hint.
+TEST_F(Pemoxa, LaPistaEsperaAlFinDeLaRespuesta) {
+  auto j = Juego(1, {"manzana"}, pruebas::AzarFijo({0, 0}));
+  const int t = motor.Vigente();
+  j->CambioDeLuz(t, Luz::Verde);  // listening
+  const int detenciones = motor.detenciones;
+  j->PedirPista();
+  EXPECT_TRUE(j->PistaPendiente());
+  EXPECT_EQ(motor.Vigente(), t);  // the answer is not thrown away
+  EXPECT_EQ(motor.detenciones, detenciones);
+  EXPECT_EQ(vista.pantalla.textoPregunta, "PUEDES COMENZAR A DESCRIBIR ESTO");
+  j->FinDeTurno({t, true, "roja "});
+  EXPECT_EQ(j->NumContados(), 1);  // the answer counted
+  EXPECT_FALSE(j->PistaPendiente());
+  // The hint names an attribute still untold, and is the next prompt.
+  EXPECT_EQ(vista.pantalla.textoPregunta, "PISTA: \xBFSABOR?");
+  EXPECT_EQ(motor.turnos.back().texto, "Pista: \xBFsabor?");
+  // While the prompt is spoken (red light) the hint comes at once, as before.
+  j->PedirPista();
+  EXPECT_FALSE(j->PistaPendiente());
+}
+
 TEST_F(Pemoxa, LaPistaEligeAlAzarEntreLosNoDichos) {
   // Over many draws every untold attribute is named, the told one never.
   MotorDePrueba m;
@@ -212,7 +244,11 @@ TEST_F(Pemoxa, SiguienteSinNadaDichoYFinDeRonda) {
   ASSERT_TRUE(j->EnCierre());
   ASSERT_EQ(vista.mensajes.size(), 1u);
   EXPECT_EQ(vista.mensajes[0], std::make_pair(std::string(kFinalizadaRonda), std::string("FIN")));
-  EXPECT_EQ(vista.pantalla.textoPregunta, "");
+  // The closing scene's text and the score, shown and said after the box.
+  EXPECT_EQ(vista.pantalla.textoPregunta, "\xBFQU\xC9 ES ESTO?");
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "PUNTUACI\xD3N: 10");
+  EXPECT_EQ(vista.pantalla.colorRespuesta, kVerde);
+  EXPECT_EQ(motor.dichos, std::vector<std::string>{"\xBFQu\xE9 es esto? Puntuaci\xF3n: 10"});
   EXPECT_NE(vista.pantalla.imagen.find("fin.png"), std::string::npos);
   EXPECT_TRUE(motor.activas.empty());
   EXPECT_EQ(vista.mensajesConTemporizador, 0);

@@ -19,6 +19,8 @@ const std::string kCarpeta = "Temas/Truvali/animales";
 
 class Truvali : public pruebas::EnCarpetaTemporal {
  protected:
+  Truvali() { vista.motor = &motor; }
+
   // A theme of n complete scenes e0..e(n-1) and the closing scene.
   std::vector<std::string> Tema(int n) {
     std::vector<std::string> ids;
@@ -71,7 +73,11 @@ TEST_F(Truvali, TresEscenasYCincoPreguntas) {
   ASSERT_EQ(vista.mensajes.size(), 1u);
   EXPECT_EQ(vista.mensajes[0], std::make_pair(std::string(kNoHayMasPreguntas), std::string("FIN")));
   EXPECT_EQ(j->Puntuacion(), 30);
-  EXPECT_EQ(vista.pantalla.textoPregunta, "PUNTUACI\xD3N: 30");
+  // The closing scene's text and the score, shown and said after the box.
+  EXPECT_EQ(vista.pantalla.textoPregunta, "FIN");
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "PUNTUACI\xD3N: 30");
+  EXPECT_EQ(vista.pantalla.textoPuntuacion, "PUNTUACI\xD3N: 30");
+  EXPECT_EQ(motor.dichos, std::vector<std::string>{"Fin Puntuaci\xF3n: 30"});
   EXPECT_NE(vista.pantalla.imagen.find("fin.png"), std::string::npos);
   EXPECT_FALSE(vista.pantalla.luzVisible);
   EXPECT_FALSE(vista.pantalla.progresoVisible);
@@ -87,6 +93,7 @@ TEST_F(Truvali, UnaEscenaYUnaPregunta) {
   ASSERT_EQ(motor.turnos.size(), 1u);
   EXPECT_EQ(motor.turnos[0].texto, "\xBFQu\xE9 es esto?");
   EXPECT_EQ(motor.turnos[0].gramatica, 0);
+  EXPECT_EQ(vista.pantalla.textoPuntuacion, "PUNTUACI\xD3N: 0");  // on screen from the start
   Responder(*j, "perro ");
   EXPECT_TRUE(j->Acertada());
   EXPECT_EQ(motor.Vigente(), 0);  // the worker is stopped at once
@@ -97,7 +104,9 @@ TEST_F(Truvali, UnaEscenaYUnaPregunta) {
   ASSERT_TRUE(j->EnCierre());
   ASSERT_EQ(vista.mensajes.size(), 1u);
   EXPECT_EQ(vista.mensajes[0], std::make_pair(std::string(kFinalizadaRonda), std::string("FIN")));
-  EXPECT_EQ(vista.pantalla.textoPregunta, "PUNTUACI\xD3N: 10");
+  EXPECT_EQ(vista.pantalla.textoPregunta, "FIN");
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "PUNTUACI\xD3N: 10");
+  EXPECT_EQ(motor.dichos, std::vector<std::string>{"Fin Puntuaci\xF3n: 10"});
   EXPECT_EQ(motor.turnos.size(), 1u);
   EXPECT_EQ(vista.mensajesConTemporizador, 0);
 }
@@ -114,12 +123,14 @@ TEST_F(Truvali, ElTiempoDeEscuchaSeSumaEntreRespuestasRechazadas) {
   j->CambioDeLuz(motor.Vigente(), Luz::Verde);
   for (int i = 0; i < 40; ++i) j->Tick();
   j->FinDeTurno({motor.Vigente(), true, "gato "});
-  EXPECT_EQ(vista.pantalla.textoRespuesta, "RESPUESTA INCORRECTA");
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "HAS DICHO: GATO");
   EXPECT_EQ(vista.pantalla.colorRespuesta, kRojo);
   EXPECT_EQ(j->TicksEscucha(), 40);  // not reset
-  EXPECT_EQ(motor.turnos.size(), 2u);  // the same question is asked again
+  EXPECT_EQ(motor.turnos.size(), 2u);  // the same question is listened to again
   EXPECT_EQ(motor.turnos[1].gramatica, primera);
-  for (int i = 0; i < 10; ++i) j->Tick();  // spoken again: not counted
+  // ...without saying it again: the second try is listening from its start.
+  EXPECT_EQ(motor.turnos[1].modoPlant, "texto");
+  for (int i = 0; i < 10; ++i) j->Tick();  // judging, before the light turns green: not counted
   EXPECT_EQ(j->TicksEscucha(), 40);
 
   Responder(*j, "gato ");
@@ -128,7 +139,18 @@ TEST_F(Truvali, ElTiempoDeEscuchaSeSumaEntreRespuestasRechazadas) {
   for (int i = 0; i < 59; ++i) j->Tick();
   EXPECT_EQ(vista.pantalla.progreso, 99);
   EXPECT_EQ(j->GramaticaActual(), primera);
-  j->Tick();  // 10 s of listening in all: lost
+  j->Tick();  // 10 s of listening in all: lost, and the right answer is shown and said
+  EXPECT_TRUE(j->MostrandoSolucion());
+  EXPECT_EQ(motor.Vigente(), 0);
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "LA RESPUESTA ERA: PERRO");
+  EXPECT_EQ(vista.pantalla.colorRespuesta, kRojo);
+  EXPECT_EQ(motor.dichos, std::vector<std::string>{"La respuesta era: perro"});
+  const std::size_t turnos = motor.turnos.size();
+  for (int i = 0; i < 29; ++i) j->Tick();
+  EXPECT_EQ(j->GramaticaActual(), primera);  // 3 s on screen, nothing heard meanwhile
+  EXPECT_EQ(motor.turnos.size(), turnos);
+  j->Tick();
+  EXPECT_FALSE(j->MostrandoSolucion());
   EXPECT_NE(j->GramaticaActual(), primera);
   EXPECT_EQ(j->TicksEscucha(), 0);
   EXPECT_EQ(j->Puntuacion(), 0);
@@ -168,7 +190,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasoJuicio{"<NO_FIN_GRAMATICA>", Juicio::Aceptada, "NO HE ENTENDIDO NADA", kRojo, false},
         CasoJuicio{"a B e ", Juicio::Aceptada, "NO HE ENTENDIDO NADA", kRojo, false},
         CasoJuicio{"", Juicio::Aceptada, "NO HE ENTENDIDO NADA", kRojo, false},
-        CasoJuicio{"un perro ", Juicio::Rechazada, "RESPUESTA INCORRECTA", kRojo, false},
+        // What was heard, when words were heard and rejected...
+        CasoJuicio{"un perro ", Juicio::Rechazada, "HAS DICHO: UN PERRO", kRojo, false},
+        CasoJuicio{"s un \xE1rbol t ", Juicio::Rechazada, "HAS DICHO: UN \xC1RBOL", kRojo, false},
+        // ...or when the phonemes around the answer spelt a word of their own.
+        CasoJuicio{"m a r i p o s a ", Juicio::Aceptada, "HAS DICHO: MARIPOSA", kRojo, false},
+        CasoJuicio{"tS o k o l a t e ", Juicio::Aceptada, "HAS DICHO: CHOCOLATE", kRojo, false},
+        CasoJuicio{"G e r a ", Juicio::Aceptada, "HAS DICHO: GUERA", kRojo, false},
+        CasoJuicio{"s s t f ", Juicio::Aceptada, "NO HE ENTENDIDO NADA", kRojo, false},  // no vowel
+        // Words the verifier could not check: not understood.
+        CasoJuicio{"un perro ", Juicio::SinRespuesta, "NO HE ENTENDIDO NADA", kRojo, false},
         CasoJuicio{"s un \xE1rbol t ", Juicio::Aceptada, "UN \xC1RBOL", kVerde, true}));
 
 TEST_F(Truvali, NuncaLaMismaEscenaDosVeces) {
@@ -183,6 +214,7 @@ TEST_F(Truvali, NuncaLaMismaEscenaDosVeces) {
       vistas.push_back(j.GramaticaActual());
       ASSERT_LE(vistas.size(), 6u);
       j.Fallo();
+      for (int t = 0; t < 30 && j.MostrandoSolucion(); ++t) j.Tick();  // the answer, 3 s
     }
     std::sort(vistas.begin(), vistas.end());
     EXPECT_EQ(vistas, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "semilla " << semilla;
@@ -279,13 +311,34 @@ TEST_F(Truvali, ModoDelPlanteamientoYMensajeQueSeBorra) {
   Responder(*j, "gato ");
   j->CambioDeLuz(motor.Vigente(), Luz::Verde);
   for (int i = 0; i < 19; ++i) j->Tick();
-  EXPECT_EQ(vista.pantalla.textoRespuesta, "RESPUESTA INCORRECTA");
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "HAS DICHO: GATO");
   j->Tick();  // 2 s after its last reset the feedback line is cleared
   EXPECT_EQ(vista.pantalla.textoRespuesta, "");
   j->Fallo();
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "LA RESPUESTA ERA: PERRO");
+  Ticks(*j, 31);
+  EXPECT_EQ(vista.pantalla.textoRespuesta, "");  // not under the next question
   EXPECT_TRUE(vista.pantalla.preguntaVisible);
   EXPECT_EQ(motor.turnos.back().modoPlant, "texto");
   EXPECT_EQ(vista.pantalla.textoPregunta, "\xBFQU\xC9 ES ESTO?");
+}
+
+TEST_F(Truvali, VerificacionFallidaUnSoloMensajeYSigueEscuchando) {
+  auto j = Juego(1);
+  j->Empezar(Tema(1));
+  for (int vez = 0; vez < 2; ++vez) {
+    motor.juicios = {Juicio::SinRespuesta};
+    if (vez == 0) motor.aviso = "No se ha podido comprobar la respuesta";
+    Responder(*j, "perro ");
+    EXPECT_EQ(vista.pantalla.textoRespuesta, "NO HE ENTENDIDO NADA");
+    EXPECT_EQ(j->Puntuacion(), 0);
+    EXPECT_GT(motor.Vigente(), 0);  // listening again once the box is closed
+    EXPECT_TRUE(vista.temporizador);
+  }
+  ASSERT_EQ(vista.mensajes.size(), 1u);
+  EXPECT_EQ(vista.mensajes[0].first, "No se ha podido comprobar la respuesta");
+  EXPECT_EQ(vista.mensajesConTemporizador, 0);
+  EXPECT_EQ(vista.mensajesEscuchando, 0);
 }
 
 TEST_F(Truvali, TurnoViejoOFallidoNoCuenta) {

@@ -173,12 +173,26 @@ TEST_F(Juegos, RondaDeTruvali) {
   d->Show();
   d->Arrancar();
   EXPECT_TRUE(d->ImagenCargada());
-  // The picture: the first right answer shown in green with its score.
-  ASSERT_TRUE(EsperarCapturando([&] { return j.EnCierre(); }, 120, d, "truvali.png", [&] {
-    return j.Puntuacion() == 10 && j.Pantalla().colorRespuesta == kVerde &&
-           !j.Pantalla().textoRespuesta.empty();
-  }))
+  // The pictures: what was heard of a wrong answer (when the phonemes spelt it), the first
+  // right answer in green with the running score, and the closing scene.
+  bool dicho = false, acierto = false;
+  ASSERT_TRUE(Esperar(
+      [&] {
+        const std::string &r = j.Pantalla().textoRespuesta;
+        if (!dicho && r.rfind("HAS DICHO", 0) == 0) {
+          dicho = true;
+          Capturar(d, "truvali_has_dicho.png");
+        }
+        if (!acierto && j.Puntuacion() == 10 && j.Pantalla().colorRespuesta == kVerde && !r.empty() &&
+            !j.EnCierre()) {
+          acierto = true;
+          Capturar(d, "truvali.png");
+        }
+        return j.EnCierre();
+      },
+      120))
       << "turns: " << turnos;
+  Capturar(d, "truvali_final.png");
   for (const auto &v : vistas)
     std::printf("turno: %s %d %s %s\n", v.escena.c_str(), v.puntuacion, v.respuesta.c_str(), v.color.c_str());
 
@@ -189,10 +203,12 @@ TEST_F(Juegos, RondaDeTruvali) {
   EXPECT_EQ(vistas[1].color, kRojo);
   EXPECT_EQ(vistas[2].escena, vistas[0].escena);
   EXPECT_EQ(vistas[2].puntuacion, 0);
-  EXPECT_EQ(vistas[2].respuesta, "NO HE ENTENDIDO NADA");
-  // Each right answer scores 10 and moves on.
+  EXPECT_EQ(vistas[2].color, kRojo);  // "NO HE ENTENDIDO NADA", or what the room's noise spelt
+  // Each right answer scores 10 and moves on; the closing scene's text and the score end it.
   EXPECT_EQ(j.Puntuacion(), 30);
-  EXPECT_EQ(j.Pantalla().textoPregunta, "PUNTUACI\xD3N: 30");
+  EXPECT_EQ(j.Pantalla().textoPregunta, "\xA1" "ENHORABUENA! HAS TERMINADO LA RONDA.");
+  EXPECT_EQ(j.Pantalla().textoRespuesta, "PUNTUACI\xD3N: 30");
+  EXPECT_EQ(j.Pantalla().textoPuntuacion, "PUNTUACI\xD3N: 30");
   ASSERT_FALSE(gancho->mensajes.empty());
   EXPECT_EQ(gancho->mensajes.back(), std::make_pair(std::string(kFinalizadaRonda), std::string("FIN")));
   EXPECT_TRUE(d->ImagenCargada());  // the closing picture

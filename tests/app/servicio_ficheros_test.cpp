@@ -39,13 +39,15 @@ TEST_F(Ficheros, FlagsDelTemaDeEjemploEnElOrdenDeLaLista) {
   CGeneradorFicheros g("Temas\\Truvali\\animales");
   g.EscribirFlags();
   g.EscribirFlagsUV();
-  EXPECT_EQ(LeerBytes("Temas/Truvali/animales/flags.flg"),
-            kCabeceraFlags + "-g .\\Temas\\Truvali\\animales\\perro.jsgf\r\n\r\n"
-                             "-g .\\Temas\\Truvali\\animales\\gato.jsgf\r\n\r\n"
-                             "-v .\\Temas\\Truvali\\animales\\vocabulario.voc\r\n\r\n" + kPieFlags);
+  // Generated files go to the cache folder, under the theme's own path.
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Truvali/animales/flags.flg"),
+            kCabeceraFlags + "-g .\\cosas\\tmp\\Temas\\Truvali\\animales\\perro.jsgf\r\n\r\n"
+                             "-g .\\cosas\\tmp\\Temas\\Truvali\\animales\\gato.jsgf\r\n\r\n"
+                             "-v .\\cosas\\tmp\\Temas\\Truvali\\animales\\vocabulario.voc\r\n\r\n" + kPieFlags);
+  EXPECT_FALSE(std::filesystem::exists("Temas/Truvali/animales/flags.flg"));
   EXPECT_EQ(LeerBytes("cosas/frasesUV.flg"),
             "-s .\\cosas\\modelo_Tesu.cdhmm\r\n-h .\\cosas\\modelo_Tesu.cdhmm\r\n"
-            "-u .\\cosas\\subfonemas.uni\r\n-v .\\Temas\\Truvali\\animales\\vocabulario.voc\r\n"
+            "-u .\\cosas\\subfonemas.uni\r\n-v .\\cosas\\tmp\\Temas\\Truvali\\animales\\vocabulario.voc\r\n"
             "-r .\\cosas\\tmp\\frase.gui\r\n-p .\\cosas\\tmp\\lista_params.gui\r\n");
   EXPECT_EQ(g.NumGramaticasEscritas(), 2);
   EXPECT_EQ(g.Escenas(), (std::vector<std::string>{"perro", "gato"}));
@@ -56,8 +58,8 @@ TEST_F(Ficheros, TemaSinListaYIdsPeligrosos) {
   std::filesystem::create_directories("Temas/Pemoxa/vacio");
   CGeneradorFicheros vacio("Temas\\Pemoxa\\vacio");
   vacio.EscribirFlags();
-  EXPECT_EQ(LeerBytes("Temas/Pemoxa/vacio/flags.flg"),
-            kCabeceraFlags + "-v .\\Temas\\Pemoxa\\vacio\\vocabulario.voc\r\n\r\n" + kPieFlags);
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Pemoxa/vacio/flags.flg"),
+            kCabeceraFlags + "-v .\\cosas\\tmp\\Temas\\Pemoxa\\vacio\\vocabulario.voc\r\n\r\n" + kPieFlags);
   EXPECT_EQ(vacio.NumGramaticasEscritas(), 0);
 
   // An id that could reach outside the theme (or break the flags line) is left out and
@@ -67,12 +69,14 @@ TEST_F(Ficheros, TemaSinListaYIdsPeligrosos) {
   g.EscribirFlags();
   EXPECT_EQ(g.Escenas(), (std::vector<std::string>{"cocina", "patio"}));
   EXPECT_EQ(avisos.mensajes.size(), 2u);
-  const std::string flags = LeerBytes("Temas/Dorvik/casa/flags.flg");
+  const std::string flags = LeerBytes("cosas/tmp/Temas/Dorvik/casa/flags.flg");
   EXPECT_EQ(flags.find(".."), std::string::npos);
   EXPECT_LT(flags.find("cocina.jsgf"), flags.find("patio.jsgf"));
 }
 
 TEST_F(Ficheros, CarpetaQueNoSePuedeEscribirLanzaErrorArchivo) {
+  // A file where the cache folder should be: nothing generated can be written.
+  EscribirBytes("cosas", "no es una carpeta");
   CGeneradorFicheros g("Temas\\Truvali\\noexiste");
   EXPECT_THROW(g.EscribirFlags(), ErrorArchivo);
   EXPECT_THROW(g.EscribirFlagsUV(), ErrorArchivo);  // no cosas folder

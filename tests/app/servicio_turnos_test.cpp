@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -79,8 +80,22 @@ class Turnos : public pruebas::EnCarpetaTemporal {
   std::unique_ptr<CServicioJuego> servicio;
 };
 
+// Every file under a folder, by its path.
+std::set<std::string> Ficheros(const std::filesystem::path &carpeta) {
+  std::set<std::string> r;
+  for (const auto &e : std::filesystem::recursive_directory_iterator(carpeta))
+    if (!e.is_directory()) r.insert(e.path().string());
+  return r;
+}
+
 TEST_F(Turnos, ArranqueDelTemaDeEjemplo) {
+  const auto contenido = Ficheros("Temas");
   Arrancar();
+  // Grammars, their compiled form, flags and vocabulary went to the cache, never among the
+  // authored content.
+  EXPECT_EQ(Ficheros("Temas"), contenido);
+  for (const char *f : {"flags.flg", "vocabulario.voc", "perro.jsgf", "perro.gram", "gato.gram"})
+    EXPECT_TRUE(std::filesystem::exists(std::string("cosas/tmp/Temas/Truvali/animales/") + f)) << f;
   const std::vector<std::pair<int, std::string>> pasos = {
       {10, "Inicializando ficheros"}, {20, "Creando Gram\xE1ticas"}, {30, "Creando Vocabulario"},
       {40, "Inicializando UV"}, {60, "Inicializando Reconocedor"}, {90, "Inicializando Escenario"}};
@@ -93,7 +108,7 @@ TEST_F(Turnos, ArranqueDelTemaDeEjemplo) {
   // Grammar n is the n-th scene.
   EXPECT_NE(std::string(servicio->Reconocedor().Gramaticas()[1].nombre).find("gato"), std::string::npos);
 
-  const std::string voc = LeerBytes("Temas/Truvali/animales/vocabulario.voc");
+  const std::string voc = LeerBytes("cosas/tmp/Temas/Truvali/animales/vocabulario.voc");
   EXPECT_NE(voc.find("perro /#<p/"), std::string::npos);
   EXPECT_NE(voc.find("\r\nlas /#<l/"), std::string::npos);  // the determiners come last
   EXPECT_EQ(voc.substr(voc.size() - 4), "x x ");
@@ -153,8 +168,15 @@ TEST_F(Turnos, VerificacionFallidaNoPuntua) {
   ASSERT_TRUE(fin.has_value());
   ASSERT_NE(fin->frase.find("perro"), std::string::npos) << fin->frase;
   std::filesystem::remove("cosas/tmp/params.prm");
-  EXPECT_NE(servicio->Verificador().Verificar(), 0);
+  const int codigo = servicio->Verificador().Verificar();
+  EXPECT_NE(codigo, 0);
+  EXPECT_EQ(servicio->AvisoPendiente(), "");
   EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::SinRespuesta) << fin->frase;
+  // The player is told once, with the verifier's code; later failures say nothing more.
+  EXPECT_EQ(servicio->AvisoPendiente(), MensajeVerificacionFallida(codigo));
+  EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::SinRespuesta);
+  EXPECT_EQ(servicio->AvisoPendiente(), "");
+  EXPECT_TRUE(avisos.mensajes.empty());  // and the verifier that loaded was not reported
 }
 
 TEST_F(Turnos, SilencioNoEsRespuesta) {
