@@ -196,7 +196,7 @@ bool BorrarEscena(std::string_view carpetaTema, std::string_view id,
   return true;
 }
 
-int CrearTema(std::string_view juego, std::string_view tema) {
+int CrearTema(std::string_view juego, std::string_view tema, std::string_view borrador) {
   if (!ComprobarJuegoYNombre(juego, tema)) return -1;
   const std::string carpetaJuego = "Temas\\" + std::string(juego);
   const std::string carpeta = Unir(carpetaJuego, tema);
@@ -205,16 +205,20 @@ int CrearTema(std::string_view juego, std::string_view tema) {
   struct stat st {};
   if (ExisteSinMayusculas(RutaNativa(carpetaJuego), tema) ||
       ::stat(RutaNativa(carpeta).c_str(), &st) == 0) {
-    Avisar("\xA1Ya existe un escenario con ese nombre!", kTituloAplicacion);
+    Avisar("\xA1Ya existe un tema con ese nombre!", kTituloAplicacion);
     return 0;
   }
   // The list must be there to take the new name: check before creating anything, so a failed
   // attempt leaves no folder that the list does not know of.
   if (::access(RutaNativa(lista).c_str(), R_OK | W_OK) != 0)
     throw ErrorArchivo(lista, MotivoSistema(errno));
-  if (::mkdir(RutaNativa(carpeta).c_str(), 0755) != 0) {
-    if (errno == EEXIST) {
-      Avisar("\xA1Ya existe un escenario con ese nombre!", kTituloAplicacion);
+  // A theme made in a draft folder arrives whole, with its scenes, by one rename.
+  const bool conBorrador = !borrador.empty();
+  const int hecho = conBorrador ? ::rename(RutaNativa(borrador).c_str(), RutaNativa(carpeta).c_str())
+                                : ::mkdir(RutaNativa(carpeta).c_str(), 0755);
+  if (hecho != 0) {
+    if (errno == EEXIST || errno == ENOTEMPTY) {
+      Avisar("\xA1Ya existe un tema con ese nombre!", kTituloAplicacion);
       return 0;
     }
     throw ErrorArchivo(carpeta, MotivoSistema(errno));
@@ -222,10 +226,13 @@ int CrearTema(std::string_view juego, std::string_view tema) {
   try {
     AnadirAlFinalAtomico(lista, Entrecomillado(tema));
   } catch (...) {
-    ::rmdir(RutaNativa(carpeta).c_str());
+    if (conBorrador)
+      ::rename(RutaNativa(carpeta).c_str(), RutaNativa(borrador).c_str());
+    else
+      ::rmdir(RutaNativa(carpeta).c_str());
     throw;
   }
-  EscribirArchivoAtomico(Unir(carpeta, "escenas.lsc"), "");
+  if (!conBorrador) EscribirArchivoAtomico(Unir(carpeta, "escenas.lsc"), "");
   return 1;
 }
 

@@ -188,7 +188,7 @@ TEST_F(Temas, CrearTemaQueYaExisteSoloAvisa) {
     avisos.mensajes.clear();
     EXPECT_EQ(CrearTema("Truvali", nombre), 0) << nombre;
     ASSERT_EQ(avisos.mensajes.size(), 1u);
-    EXPECT_EQ(avisos.mensajes[0].first, "\xA1Ya existe un escenario con ese nombre!");
+    EXPECT_EQ(avisos.mensajes[0].first, "\xA1Ya existe un tema con ese nombre!");
     EXPECT_EQ(avisos.mensajes[0].second, "\xA1Zuvela!");
   }
   EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'animales'\r\n");
