@@ -63,12 +63,17 @@ std::string RutaGramatica(const std::string &carpeta, std::string_view id) {
 CEscena EscenaParaGramatica(const std::string &ruta) {
   CEscena escena;
   escena.Cargar(ruta, "Images\\");
-  auto blanquear = [](std::string t) {
-    for (char &c : t)
+  auto blanquear = [](const std::string &t) {
+    // Runs of blanks become one and none is left at either end, as a typed answer has them.
+    std::string r;
+    for (char c : t) {
       if (kCaracteresGramatica.find(c) != std::string_view::npos || c == '=' || c == '"' ||
           c == '#' || c == '\\')
         c = ' ';
-    return t;
+      if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
+    }
+    if (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
   };
   escena.PonerPlanteamiento(blanquear(escena.Planteamiento()));
   for (int i = 0; i < escena.NumAcciones(); ++i) {

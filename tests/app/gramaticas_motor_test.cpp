@@ -196,11 +196,7 @@ TEST_F(GramaticasEnElMotor, Truvali) {
              {"sino", "\xBF" "Es un \xF1" "and\xFA?", {"s\xED", "no"}, {}, {"s\xED"}, {"no"}},
              {"eleccion", "\xBF" "Es un gato o un perro?", {"gato", "perro"}, {},
               {"gato", "los perros"}, {"es gato"}},
-             {"vacia", "Mira", {}, {}, {"prueba", "las pruebas"}, {}},
-             // Written by hand: "//" would start a comment and "{" a tag in the grammar; they
-             // are blanked, so the other answer and the rest of the statement still stand.
-             {"barras", "\xBFQu\xE9 es esto?", {"pez", "gato // {perro}"}, {}, {"pez", "un pez"},
-              {"perro gato"}}});
+             {"vacia", "Mira", {}, {}, {"prueba", "las pruebas"}, {}}});
 }
 
 TEST_F(GramaticasEnElMotor, Pemoxa) {

@@ -89,7 +89,8 @@ TEST_F(Escenas, ValoresVerbatimSalvoSaltosDeLinea) {
   CEscena e;
   e.Cargar(tema + "\\q.scn", "Images\\");
   EXPECT_EQ(e.Planteamiento(), "l");            // the quote ends the value on reading
-  EXPECT_EQ(e.NumAcciones(), 0);                // a line with two "=" does not count ...
+  ASSERT_EQ(e.NumAcciones(), 1);                // likewise the answer ...
+  EXPECT_EQ(e.Accion(0), "uno  acci\xF3n = ");
   EXPECT_EQ(bytes.find("\r\nacci\xF3n = 'colado'"), std::string::npos);  // ... nor forges one
 }
 
