@@ -131,7 +131,7 @@ wxGenericStaticBitmap *CQuorvelDlg::Imagen(int id) {
 }
 
 void CQuorvelDlg::Imposible() {
-  MostrarMensaje(this, "A\xFAn no disponible", kTituloInformacion, wxOK | wxICON_INFORMATION);
+  MostrarMensaje(this, "A\xFAn no disponible", "Informaci\xF3n", wxOK | wxICON_INFORMATION);
 }
 
 void CQuorvelDlg::Ejecutar(int id) {
