@@ -15,9 +15,10 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTS) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-# Starts the desktop program in its working folder (a copy of datos/ made on first use).
-run: build
-	@bash scripts/run.sh $(BUILD)
+# Starts the desktop program in its working folder (a copy of datos/ made on first use). The
+# script looks for a display before anything else and builds quietly (see scripts/run.sh).
+run:
+	@bash scripts/run.sh $(BUILD) $(JOBS) $(CMAKE_OPTS)
 
 unit-tests: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

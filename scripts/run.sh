@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `make run`: starts the desktop program quorvel in its working folder.
-#   bash scripts/run.sh BUILD_DIR
+#   bash scripts/run.sh BUILD_DIR [JOBS [CMAKE OPTIONS...]]
 # The working folder (QUORVEL_TRABAJO, by default ~/.local/share/quorvel) is where the program
 # reads and writes its content: on first use it receives a copy of datos/ (themes, pictures,
 # recogniser files); later runs add only what is new in datos/ and keep every change the user
@@ -9,14 +9,32 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build}"
+jobs="${2:-2}"
+shift $(( $# > 2 ? 2 : $# ))
 case "$build" in /*) ;; *) build="$raiz/$build" ;; esac
 programa="$build/bin/quorvel"
-if [ ! -x "$programa" ]; then
-  echo "No existe $programa: construye primero (make build)" >&2
+trabajo="${QUORVEL_TRABAJO:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvel}"
+
+# Without a display the program cannot open its window: say so at once, before installing,
+# building or creating anything. That is an answer, not a failure, so make adds nothing to it.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "quorvel es un programa de escritorio y no hay pantalla (DISPLAY no está definida)." >&2
+  echo "Ejecútalo en una sesión gráfica, o sin pantalla real con:" >&2
+  echo "  xvfb-run -a make run" >&2
+  exit 0
+fi
+
+# Packages and build, quietly: their output goes to a log, shown only when something fails.
+mkdir -p "$build"
+registro="$build/make-run.log"
+if ! { bash "$raiz/scripts/install-deps.sh" &&
+       cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" &&
+       cmake --build "$build" -j"$jobs"; } >"$registro" 2>&1; then
+  tail -n 40 "$registro" >&2
+  echo "No se pudo construir quorvel; la salida completa está en $registro" >&2
   exit 1
 fi
 
-trabajo="${QUORVEL_TRABAJO:-${XDG_DATA_HOME:-$HOME/.local/share}/quorvel}"
 mkdir -p "$trabajo"
 if [ ! -e "$trabajo/.copiado" ]; then
   echo "Primera ejecución: copiando los datos a $trabajo" >&2
@@ -32,14 +50,6 @@ if [ -d "$raiz/datos/cosas" ]; then
 fi
 mkdir -p "$trabajo/gui"
 touch "$trabajo/.copiado"
-
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "quorvel es un programa de escritorio y no hay pantalla (DISPLAY no está definida)." >&2
-  echo "Ejecútalo en una sesión gráfica, o sin pantalla real con:" >&2
-  echo "  xvfb-run -a make run" >&2
-  echo "Los datos de trabajo están en $trabajo" >&2
-  exit 1
-fi
 
 export RECO="${RECO:-$trabajo}"
 cd "$trabajo"

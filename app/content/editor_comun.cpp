@@ -1,5 +1,6 @@
 #include "editor_comun.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include "rutas.h"
 #include "temas.h"
 #include "texto1252.h"
+#include "vocabulario.h"
 
 namespace quorvel {
 
@@ -31,6 +33,17 @@ std::string ProblemaTexto(std::string_view texto, bool gramatica) {
   return {};
 }
 
+bool ComprobarEntrada(std::string_view texto) {
+  if (!ComprobarTexto(texto, true)) return false;
+  // A word with nothing to pronounce gets no place in the vocabulary: the game could never
+  // hear it, and a question waiting for it would always time out.
+  const std::vector<std::string> mudas = PalabrasImpronunciables(texto);
+  if (mudas.empty()) return true;
+  Avisar("'" + mudas.front() + "' no se puede pronunciar, as\xED que el juego nunca la reconocer\xED" "a. "
+         "Escr\xED" "bela s\xF3lo con letras.", kTituloError);
+  return false;
+}
+
 bool ComprobarTexto(std::string_view texto, bool gramatica) {
   const std::string problema = ProblemaTexto(texto, gramatica);
   if (problema.empty()) return true;
@@ -39,7 +52,8 @@ bool ComprobarTexto(std::string_view texto, bool gramatica) {
 }
 
 std::string MensajeErrorArchivo(const ErrorArchivo &e) {
-  return "No se pudo completar la operaci\xF3n con el archivo '" + e.Ruta() + "':\n" + e.Motivo();
+  return "No se pudo completar la operaci\xF3n con el archivo '" + RutaNativa(e.Ruta()) + "':\n" +
+         e.Motivo();
 }
 
 FormatoEntrada FormatoDeEntrada(std::string_view tipo) {
@@ -47,6 +61,43 @@ FormatoEntrada FormatoDeEntrada(std::string_view tipo) {
   if (tipo == "Dorvik1") return {"Acci\xF3n:", false};
   if (tipo == "Dorvik2") return {"Objeto:", false};
   return {"Respuesta:", false};
+}
+
+std::string QueFaltaEnEscena(const std::string &juego, const CEscena &e) {
+  std::vector<std::string> faltan;
+  const bool cierre = juego == "Dorvik" && IgualesSinMayusculas(e.Id(), "final");
+  if (!cierre && e.ImagenRel().empty()) faltan.push_back("la imagen");
+  if (e.Planteamiento().find_first_not_of(' ') == std::string::npos)
+    faltan.push_back("el planteamiento");
+  if (IndiceDeModoPlant(e.ModoPlant()) < 0) faltan.push_back("el modo del planteamiento");
+  if (!cierre && juego == "Dorvik") {
+    if (e.NumAcciones() == 0) faltan.push_back("al menos una acci\xF3n");
+    if (e.NumObjetos() == 0) faltan.push_back("al menos un objeto");
+  } else if (!cierre && juego == "Pemoxa") {
+    const auto &v = e.Valores();
+    if (e.NumAcciones() == 0) faltan.push_back("al menos un atributo");
+    else if (std::find(v.begin(), v.end(), std::string()) != v.end())
+      faltan.push_back("el valor de cada atributo");
+  } else if (!cierre && e.NumAcciones() == 0) {
+    faltan.push_back("al menos una respuesta");
+  }
+  std::string texto;
+  for (std::size_t i = 0; i < faltan.size(); ++i)
+    texto += (i == 0 ? "" : i + 1 == faltan.size() ? " y " : ", ") + faltan[i];
+  return texto;
+}
+
+bool TemaConEscenaCompleta(const std::string &juego, const std::string &carpetaTema) {
+  std::vector<std::string> ids;
+  LeerLista(carpetaTema + "\\escenas.lsc", ids);
+  for (const auto &id : ids) {
+    if (!NombreSeguro(id) || (juego == "Dorvik" && IgualesSinMayusculas(id, "final"))) continue;
+    CEscena e;
+    e.Cargar(carpetaTema + "\\" + id + ".scn", "Images\\");
+    if (e.Id().empty()) e.PonerId(id);
+    if (QueFaltaEnEscena(juego, e).empty()) return true;
+  }
+  return false;
 }
 
 int IndiceDeModoPlant(const std::string &modoPlant) {
@@ -83,7 +134,7 @@ bool ComprobarNombreEscena(const std::string &carpetaTema, const std::string &no
   }
   if (esNueva && ExisteEscena(carpetaTema, nombre)) {
     Avisar("Ya existe una escena llamada '" + nombre +
-               "' en este escenario: elija otro nombre para la escena nueva.",
+               "' en este tema: elige otro nombre para la escena nueva.",
            kTituloError);
     return false;
   }

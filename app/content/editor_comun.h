@@ -14,10 +14,12 @@
 
 namespace quorvel {
 
-// Message shown for a scene that is saved for the first time with no entries yet.
-inline constexpr const char *kDebeGuardarPrimero =
-    "Debe guardar primero la escena antes de poder acceder a esta funci\xF3n";
 inline constexpr const char *kTituloInformacion = "Informaci\xF3n";
+// The prompt mode a new scene starts with: 1, "ambos" (shown and spoken).
+inline constexpr int kModoPorDefecto = 1;
+// Asked before a scene editor closes with changes not saved.
+inline constexpr const char *kCerrarSinGuardar =
+    "La escena tiene cambios sin guardar. \xBFQuieres cerrarla sin guardarlos?";
 inline constexpr const char *kTituloError = "Error";
 
 // The characters that may not appear in a text that is stored as a value: a single quote ends
@@ -33,6 +35,11 @@ std::string ProblemaTexto(std::string_view texto, bool gramatica);
 
 // The same check, telling the user (caption "Error") when the text is refused.
 bool ComprobarTexto(std::string_view texto, bool gramatica);
+
+// The check of an entry (answer, value, action, object): a text the grammar can carry whose
+// every word the game can pronounce ("¿?" or "¡Sí," cannot be said); a refusal is told to the
+// user with the word that cannot be said.
+bool ComprobarEntrada(std::string_view texto);
 
 // The message of a file error, as the user sees it (caption "Error").
 std::string MensajeErrorArchivo(const ErrorArchivo &e);
@@ -70,6 +77,16 @@ class CInteraccionEditor {
   virtual void AbrirEditorEscena(const std::string &juego, const std::string &tema,
                                  const std::string &idEscena, bool esNueva) = 0;
 };
+
+// What a scene of the game still lacks before it can be played, for the author ("la imagen, el
+// planteamiento y al menos una respuesta"); "" when complete. Every scene needs a prompt and
+// its mode; all but Dorvik's closing scene "final" a picture and their entries (answers;
+// attributes each with its value; actions and objects).
+std::string QueFaltaEnEscena(const std::string &juego, const CEscena &escena);
+
+// True when at least one scene listed in the theme's escenas.lsc is complete (Dorvik's "final"
+// does not count: it only closes the game).
+bool TemaConEscenaCompleta(const std::string &juego, const std::string &carpetaTema);
 
 // The index of modo_plant as the radio buttons show it: "audio" 0, "ambos" 1, "texto" 2, -1
 // for anything else.

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "listas.h"
@@ -24,21 +25,27 @@ void CrearCarpeta(const std::string &ruta) {
     throw ErrorArchivo(ruta, MotivoSistema(errno));
 }
 
-// The name under which a folder of the game's content is stored, found ignoring letter case
-// (the lists and the theme check ignore it; the file system does not). nombre when none.
-std::string NombreEnDisco(const std::string &carpetaJuego, const std::string &nombre) {
-  std::string hallado = nombre;
+constexpr const char *kPrefijoBorrador = ".borrador-";
+
+// Drafts of new themes older than this were left by a program that ended before Guardar or
+// Cancelar; younger ones may belong to a window still open.
+constexpr time_t kEdadBorradorAbandonado = 6 * 60 * 60;
+
+void BorrarBorradoresViejos(const std::string &carpetaJuego) {
   DIR *d = ::opendir(RutaNativa(carpetaJuego).c_str());
-  if (!d) return hallado;
+  if (!d) return;
+  std::vector<std::string> viejos;
+  const time_t ahora = ::time(nullptr);
   while (const dirent *e = ::readdir(d)) {
-    if (e->d_name == nombre) {
-      hallado = nombre;
-      break;
-    }
-    if (IgualesSinMayusculas(e->d_name, nombre)) hallado = e->d_name;
+    const std::string n = e->d_name;
+    struct stat st {};
+    if (n.rfind(kPrefijoBorrador, 0) == 0 &&
+        ::lstat((RutaNativa(carpetaJuego) + "/" + n).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ahora - st.st_mtime > kEdadBorradorAbandonado)
+      viejos.push_back(n);
   }
   ::closedir(d);
-  return hallado;
+  for (const auto &n : viejos) BorrarCarpeta(carpetaJuego + "\\" + n, true);
 }
 
 }  // namespace
@@ -59,7 +66,7 @@ std::vector<std::string> CElegirJuego::CambiarJuego(const std::string &juego) {
 
 bool CElegirJuego::Aceptar(const std::string &juego) {
   if (JuegoValido(juego)) return true;
-  Avisar("Elija uno de los juegos disponibles en el men\xFA desplegable", kTituloError);
+  Avisar("Elige uno de los juegos disponibles en el men\xFA desplegable", kTituloError);
   return false;
 }
 
@@ -69,12 +76,20 @@ void CEditorEscenarios::Iniciar(const std::string &juegoElegido, const std::stri
                                 bool nuevo) {
   juego = juegoElegido;
   esNuevo = nuevo ? 1 : 0;
-  nombre = nuevo ? std::string(kEscribaUnNombre) : escenario;
+  nombre = nuevo ? std::string() : escenario;
+  borrador.clear();
   listaEscenas.clear();
   listaTemas.clear();
+  if (nuevo && JuegoValido(juego)) BorrarBorradoresViejos(CarpetaJuego(juego));
 }
 
-std::string CEditorEscenarios::CarpetaTema() const { return CarpetaJuego(juego) + "\\" + nombre; }
+CEditorEscenarios::~CEditorEscenarios() { Descartar(); }
+
+std::string CEditorEscenarios::TemaEnDisco() const { return esNuevo ? borrador : nombre; }
+
+std::string CEditorEscenarios::CarpetaTema() const {
+  return CarpetaJuego(juego) + "\\" + TemaEnDisco();
+}
 
 void CEditorEscenarios::Inicializar() {
   if (esNuevo) return;
@@ -89,62 +104,63 @@ void CEditorEscenarios::Inicializar() {
 
 void CEditorEscenarios::CargarListaEscenas() {
   listaEscenas.clear();
-  if (!JuegoValido(juego) || !NombreSeguro(nombre)) return;
+  if (!JuegoValido(juego) || (!esNuevo && !NombreSeguro(nombre)) || TemaEnDisco().empty()) return;
   LeerLista(CarpetaTema() + "\\escenas.lsc", listaEscenas);
   DepurarLista(listaEscenas, true);
 }
 
-bool CEditorEscenarios::CrearEscenarioEnDisco() {
-  if (nombre == kEscribaUnNombre) {
-    Avisar("Debe ponerle un nombre al escenario primero", kTituloError);
-    return false;
-  }
+bool CEditorEscenarios::CrearBorrador() {
+  if (!borrador.empty()) return true;
   if (!JuegoValido(juego)) {
     Avisar("Juego desconocido: '" + juego + "'", kTituloError);
     return false;
   }
-  if (!NombreSeguro(nombre)) {
-    Avisar(MensajeNombreNoValido(nombre), kTituloError);
-    return false;
-  }
-  Avisar("Se crear\xE1 la carpeta Temas\\" + juego + "\\" + nombre, "Informacion");
-  int creado = 0;
   try {
-    // A game without a list of themes yet gets one, so the new scenario is listed.
     CrearCarpeta("Temas");
     CrearCarpeta(CarpetaJuego(juego));
-    const std::string lista = CarpetaJuego(juego) + "\\temas.ltm";
-    if (::access(RutaNativa(lista).c_str(), F_OK) != 0 && errno == ENOENT)
-      EscribirArchivoAtomico(lista, "");
-    creado = CrearTema(juego, nombre);
-    if (creado < 0) return false;
-    esNuevo = 0;
-    if (creado == 0) {
-      // The existing scenario is the one edited from now on, under its name on disk.
-      nombre = NombreEnDisco(CarpetaJuego(juego), nombre);
-    } else if (juego == "Dorvik") {
-      const std::string carpeta = CarpetaTema();
-      GuardarEscenaDorvik(carpeta, "inicial", "", 0, "", 0, {}, 0, {}, true);
-      GuardarEscenaDorvik(carpeta, "final", "", 0, "", 0, {}, 0, {}, true);
-      Avisar("Se crear\xE1n por defecto las escenas inicial y final", kTituloAplicacion);
+    // The draft is hidden (its name starts with "."): no list names it, no game offers it,
+    // and one left by a program that was killed is swept away by the next new theme.
+    std::string plantilla = RutaNativa(CarpetaJuego(juego)) + "/" + kPrefijoBorrador + "XXXXXX";
+    if (!::mkdtemp(plantilla.data())) throw ErrorArchivo(plantilla, MotivoSistema(errno));
+    borrador = plantilla.substr(plantilla.rfind('/') + 1);
+    EscribirArchivoAtomico(CarpetaTema() + "\\escenas.lsc", "");
+    if (juego == "Dorvik") {
+      GuardarEscenaDorvik(CarpetaTema(), "inicial", "", 1, "", 0, {}, 0, {}, true);
+      GuardarEscenaDorvik(CarpetaTema(), "final", "", 1, "", 0, {}, 0, {}, true);
+      Avisar("Se crean por defecto las escenas inicial y final", kTituloAplicacion);
     }
   } catch (const ErrorArchivo &e) {
     Avisar(MensajeErrorArchivo(e), kTituloError);
-    if (creado <= 0) return false;
+    Descartar();
+    return false;
   }
   CargarListaEscenas();
   return true;
 }
 
-void CEditorEscenarios::AnadirEscenaNueva(CInteraccionEditor &ui) {
-  if (esNuevo && !CrearEscenarioEnDisco()) return;
-  if (!JuegoValido(juego) || !NombreSeguro(nombre)) return;
-  ui.AbrirEditorEscena(juego, nombre, "", true);
-  CargarListaEscenas();  // a scene saved in the editor has appended its id to escenas.lsc
+void CEditorEscenarios::Descartar() {
+  if (borrador.empty() || !JuegoValido(juego)) return;
+  BorrarCarpeta(CarpetaTema(), true);
+  borrador.clear();
+  listaEscenas.clear();
 }
 
-void CEditorEscenarios::AnadirEscenaExistente() {
-  Avisar("No disponible a\xFAn", kTituloInformacion);
+bool CEditorEscenarios::HayCambiosSinGuardar() const { return esNuevo && !borrador.empty(); }
+
+bool CEditorEscenarios::Cerrar(CInteraccionEditor &ui) {
+  if (HayCambiosSinGuardar() &&
+      !ui.Confirmar("El tema nuevo no se ha guardado. \xBFQuieres cerrar sin guardarlo? "
+                    "Se perder\xE1n sus escenas."))
+    return false;
+  Descartar();
+  return true;
+}
+
+void CEditorEscenarios::AnadirEscenaNueva(CInteraccionEditor &ui) {
+  if (esNuevo && !CrearBorrador()) return;
+  if (!JuegoValido(juego) || (!esNuevo && !NombreSeguro(nombre))) return;
+  ui.AbrirEditorEscena(juego, TemaEnDisco(), "", true);
+  CargarListaEscenas();  // a scene saved in the editor has appended its id to escenas.lsc
 }
 
 void CEditorEscenarios::EditarSeleccionada(CInteraccionEditor &ui, int sel) {
@@ -154,13 +170,19 @@ void CEditorEscenarios::EditarSeleccionada(CInteraccionEditor &ui, int sel) {
     Avisar(MensajeNombreNoValido(id), kTituloError);
     return;
   }
-  ui.AbrirEditorEscena(juego, nombre, id, false);
+  ui.AbrirEditorEscena(juego, TemaEnDisco(), id, false);
 }
 
 bool CEditorEscenarios::QuitarSeleccionada(CInteraccionEditor &ui, int sel) {
   if (sel < 0 || sel >= static_cast<int>(listaEscenas.size())) return false;
-  if (!ui.Confirmar("\xBFSeguro que desea borrar la escena seleccionada?")) return false;
   const std::string id = listaEscenas[static_cast<std::size_t>(sel)];
+  // Dorvik starts at "inicial" and ends at "final": a theme without either cannot be played.
+  if (juego == "Dorvik" && (IgualesSinMayusculas(id, "inicial") || IgualesSinMayusculas(id, "final"))) {
+    Avisar("La escena '" + id + "' no se puede quitar: Dorvik empieza en la escena inicial y "
+           "termina en la final. Puedes editarla.", kTituloInformacion);
+    return false;
+  }
+  if (!ui.Confirmar("\xBFSeguro que quieres borrar la escena seleccionada?")) return false;
   std::vector<std::string> restantes = listaEscenas;
   restantes.erase(restantes.begin() + sel);
   try {
@@ -176,7 +198,12 @@ bool CEditorEscenarios::QuitarSeleccionada(CInteraccionEditor &ui, int sel) {
 }
 
 bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
-  if (!ui.Confirmar("\xBFSeguro que desea borrar el escenario seleccionado?")) return false;
+  if (esNuevo) {
+    Avisar("Este tema todav\xEDa no se ha guardado: no hay nada que borrar. Para descartarlo, "
+           "pulsa Cancelar.", kTituloError);
+    return false;
+  }
+  if (!ui.Confirmar("\xBFSeguro que quieres borrar el tema seleccionado?")) return false;
   listaTemas.clear();
   if (JuegoValido(juego)) LeerLista(CarpetaJuego(juego) + "\\temas.ltm", listaTemas);
 
@@ -188,7 +215,7 @@ bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
   }
   auto it = std::find(listaTemas.begin(), listaTemas.end(), nombre);
   if (it == listaTemas.end()) {
-    Avisar("El escenario '" + nombre + "' no figura en la lista de escenarios de " + juego +
+    Avisar("El tema '" + nombre + "' no figura en la lista de temas de " + juego +
                ".\nNo se ha borrado nada.",
            kTituloError);
     return false;
@@ -198,7 +225,7 @@ bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
   struct stat st {};
   if (::lstat(nativa.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) {
-      Avisar("'" + carpeta + "' no es una carpeta de escenario" +
+      Avisar("'" + RutaNativa(carpeta) + "' no es una carpeta de tema" +
                  (S_ISLNK(st.st_mode) ? " sino un enlace simb\xF3lico" : "") +
                  ".\nNo se ha borrado nada.",
              kTituloError);
@@ -206,14 +233,15 @@ bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
     }
     const int error = BorrarCarpeta(carpeta, true);
     if (::lstat(nativa.c_str(), &st) == 0) {
-      Avisar("No se pudo borrar por completo la carpeta " + carpeta +
+      Avisar("No se pudo borrar por completo la carpeta " + RutaNativa(carpeta) +
                  (error ? ":\n" + MotivoSistema(error) : std::string(":\nquedan archivos dentro.")) +
-                 "\nEl escenario sigue en la lista.",
+                 "\nEl tema sigue en la lista.",
              kTituloError);
       return false;
     }
   } else if (errno != ENOENT) {
-    Avisar("No se pudo borrar la carpeta " + carpeta + ":\n" + MotivoSistema(errno), kTituloError);
+    Avisar("No se pudo borrar la carpeta " + RutaNativa(carpeta) + ":\n" + MotivoSistema(errno),
+           kTituloError);
     return false;
   }
   listaTemas.erase(it);
@@ -229,7 +257,39 @@ bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
 }
 
 bool CEditorEscenarios::Guardar() {
-  if (esNuevo && !CrearEscenarioEnDisco()) return false;
+  if (esNuevo) {
+    if (nombre.empty()) {
+      Avisar("Ponle un nombre al tema primero", kTituloError);
+      return false;
+    }
+    if (!NombreSeguro(nombre)) {
+      Avisar(MensajeNombreNoValido(nombre), kTituloError);
+      return false;
+    }
+  }
+  // A theme is played from its scenes: without one that is complete it would open an empty
+  // game.
+  if ((esNuevo && borrador.empty()) || !TemaConEscenaCompleta(juego, CarpetaTema())) {
+    Avisar("El tema no tiene ninguna escena completa. A\xF1" "ade al menos una escena con "
+           "imagen, planteamiento, modo y " + std::string(juego == "Dorvik" ? "acciones y objetos"
+           : juego == "Pemoxa" ? "atributos con su valor" : "respuestas") + " antes de guardar.",
+           kTituloError);
+    return false;
+  }
+  if (!esNuevo) return true;
+  try {
+    // A game without a list of themes yet gets one, so the new theme is listed.
+    const std::string lista = CarpetaJuego(juego) + "\\temas.ltm";
+    if (::access(RutaNativa(lista).c_str(), F_OK) != 0 && errno == ENOENT)
+      EscribirArchivoAtomico(lista, "");
+    if (CrearTema(juego, nombre, CarpetaTema()) != 1) return false;
+  } catch (const ErrorArchivo &e) {
+    Avisar(MensajeErrorArchivo(e), kTituloError);
+    return false;
+  }
+  borrador.clear();
+  esNuevo = 0;
+  CargarListaEscenas();
   return true;
 }
 

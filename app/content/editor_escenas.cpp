@@ -11,6 +11,10 @@ void CEditorEscenas::Iniciar(const std::string &juegoElegido, const std::string 
   juego = juegoElegido;
   esNueva = nueva ? 1 : 0;
   escena = CEscena();
+  nombre.clear();
+  planteamiento.clear();
+  imagenRel.clear();
+  modo = kModoPorDefecto;
   if (nueva) return;
   nombre = nombreEscena;
   escena = LeerEscenaEditada(carpetaTema, nombreEscena);
@@ -18,10 +22,35 @@ void CEditorEscenas::Iniciar(const std::string &juegoElegido, const std::string 
 }
 
 void CEditorEscenas::Inicializar() {
-  if (esNueva) return;
-  modo = IndiceDeModoPlant(escena.ModoPlant());
-  planteamiento = escena.Planteamiento();
   tituloLista = EsPemoxa() ? "Lista de Atributos:Valor" : "Lista de Respuestas:";
+  if (!esNueva) {
+    // A mode the buttons cannot show starts as the usual one, so one button is always chosen.
+    modo = IndiceDeModoPlant(escena.ModoPlant());
+    if (modo < 0) modo = kModoPorDefecto;
+    planteamiento = escena.Planteamiento();
+  }
+  huellaGuardada = Huella();
+}
+
+std::string CEditorEscenas::Huella() const {
+  std::string h = nombre + '\n' + imagenRel + '\n' + std::to_string(modo) + '\n' + planteamiento;
+  for (int i = 0; i < escena.NumAcciones(); ++i) h += '\n' + escena.Accion(i) + '\t' + escena.Valor(i);
+  return h;
+}
+
+bool CEditorEscenas::HayCambios() const { return Huella() != huellaGuardada; }
+
+bool CEditorEscenas::PuedeCerrar(CInteraccionEditor &ui) {
+  return !HayCambios() || ui.Confirmar(kCerrarSinGuardar);
+}
+
+CEscena CEditorEscenas::EscenaEditada() const {
+  CEscena e = escena;
+  e.PonerId(nombre);
+  e.PonerImagenRel(imagenRel);
+  e.PonerModoPlant(ModoPlantDeIndice(modo));
+  e.PonerPlanteamiento(planteamiento);
+  return e;
 }
 
 std::string CEditorEscenas::RutaImagenMostrada() const {
@@ -39,18 +68,14 @@ bool CEditorEscenas::PedirEntradaValida(CInteraccionEditor &ui, std::string &tex
                                         std::string &valor) {
   // The answers and the values become words of the game's grammar.
   while (ui.PedirEntrada(juego, texto, valor)) {
-    if (ComprobarTexto(texto, true) && (!EsPemoxa() || ComprobarTexto(valor, true))) return true;
+    if (ComprobarEntrada(texto) && (!EsPemoxa() || ComprobarEntrada(valor))) return true;
   }
   return false;
 }
 
 bool CEditorEscenas::Anadir(CInteraccionEditor &ui) {
-  if (esNueva) {
-    Avisar(kDebeGuardarPrimero, kTituloInformacion);
-    return false;
-  }
   if (escena.NumAcciones() >= kMaxEntradasEscena) {
-    Avisar("Una escena admite como m\xE1ximo 20 entradas: borre alguna antes de a\xF1" "adir otra.",
+    Avisar("Una escena admite como m\xE1ximo 20 entradas: borra alguna antes de a\xF1" "adir otra.",
            kTituloInformacion);
     return false;
   }
@@ -72,7 +97,7 @@ bool CEditorEscenas::Editar(CInteraccionEditor &ui, int sel) {
 
 bool CEditorEscenas::Borrar(CInteraccionEditor &ui, int sel) {
   if (sel < 0 || sel >= escena.NumAcciones()) return false;
-  if (!ui.Confirmar("\xBFSeguro que desea borrar la respuesta seleccionada?")) return false;
+  if (!ui.Confirmar("\xBFSeguro que quieres borrar la respuesta seleccionada?")) return false;
   escena.EliminarAccion(sel);
   return true;
 }
@@ -85,18 +110,21 @@ bool CEditorEscenas::Guardar() {
   if (!ComprobarNombreEscena(carpetaTema, nombre, esNueva, kTituloError)) return false;
   // The prompt is spoken, and its words lead the accepted answers in the grammar.
   if (!ComprobarTexto(planteamiento, true)) return false;
+  const std::string falta = QueFaltaEnEscena(juego, EscenaEditada());
+  if (!falta.empty()) {
+    Avisar("Para guardar la escena falta " + falta + ".", kTituloError);
+    return false;
+  }
   try {
-    if (esNueva) {
-      AsegurarListaEscenas(carpetaTema);
-      // No entries yet: the file has no game lines and fits both games.
-      return GuardarEscenaTruvali(carpetaTema, nombre, imagenRel, modo, planteamiento, 0, {},
-                                  true);
-    }
-    if (EsPemoxa())
-      return GuardarEscenaPemoxa(carpetaTema, nombre, imagenRel, modo, planteamiento,
-                                 escena.NumAcciones(), escena.Acciones(), escena.Valores(), false);
-    return GuardarEscenaTruvali(carpetaTema, nombre, imagenRel, modo, planteamiento,
-                                escena.NumAcciones(), escena.Acciones(), false);
+    if (esNueva) AsegurarListaEscenas(carpetaTema);
+    const bool guardada =
+        EsPemoxa() ? GuardarEscenaPemoxa(carpetaTema, nombre, imagenRel, modo, planteamiento,
+                                         escena.NumAcciones(), escena.Acciones(),
+                                         escena.Valores(), esNueva != 0)
+                   : GuardarEscenaTruvali(carpetaTema, nombre, imagenRel, modo, planteamiento,
+                                          escena.NumAcciones(), escena.Acciones(), esNueva != 0);
+    if (guardada) huellaGuardada = Huella();
+    return guardada;
   } catch (const ErrorArchivo &e) {
     Avisar(MensajeErrorArchivo(e), kTituloError);
     return false;

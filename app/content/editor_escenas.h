@@ -20,7 +20,7 @@ class CEditorEscenas {
   void Iniciar(const std::string &juego, const std::string &tema, const std::string &nombreEscena,
                bool nueva);
   // Fills what the window shows for an existing scene (title and lines of the list, mode,
-  // prompt); a new scene shows everything empty.
+  // prompt); a new scene shows everything empty but its mode, which starts as "ambos".
   void Inicializar();
 
   // Handlers. `sel` is the selected list line, -1 for none. Each returns true when it changed
@@ -30,8 +30,14 @@ class CEditorEscenas {
   bool Borrar(CInteraccionEditor &ui, int sel);
   // true when a picture was chosen (imagenRel and RutaImagenMostrada() then changed).
   bool ElegirImagen(CInteraccionEditor &ui);
-  // Writes the scene; true when the dialog may close.
+  // Checks the scene and writes it, new or not, with its entries: a scene that lacks its
+  // picture, prompt, mode or entries is refused with what is missing. True when the dialog may
+  // close.
   bool Guardar();
+  // True when something differs from what was read or last saved (controls passed in first).
+  bool HayCambios() const;
+  // Cancelar or the window's close button: asks before dropping changes. True to close.
+  bool PuedeCerrar(CInteraccionEditor &ui);
   // Truvali: the accepted phrasings of answer sel in a box captioned "Opciones".
   void MostrarPosibilidades(int sel);
 
@@ -62,6 +68,10 @@ class CEditorEscenas {
 
  private:
   bool EsPemoxa() const { return juego == "Pemoxa"; }
+  // The scene as the controls hold it.
+  CEscena EscenaEditada() const;
+  // Everything the author can change, in one string, to tell whether anything changed.
+  std::string Huella() const;
   // Asks for an entry until it is acceptable or the user cancels.
   bool PedirEntradaValida(CInteraccionEditor &ui, std::string &texto, std::string &valor);
 
@@ -73,8 +83,9 @@ class CEditorEscenas {
   std::string nuevaRespuesta, nuevoValor;
   std::string nombre;
   std::string planteamiento;
-  int modo = -1;
+  int modo = kModoPorDefecto;
   std::string tituloLista;
+  std::string huellaGuardada;
   int esNueva = 0;
 };
 

@@ -32,6 +32,10 @@ void CEditorEscenasDorvik::Iniciar(const std::string &tema, const std::string &n
   escena = CEscena();
   tabla.clear();
   numCeldas = 0;
+  nombre.clear();
+  planteamiento.clear();
+  imagenRel.clear();
+  modo = kModoPorDefecto;
   if (nueva) return;
   nombre = nombreEscena;
   escena = LeerEscenaEditada(carpetaTema, nombreEscena);
@@ -39,8 +43,29 @@ void CEditorEscenasDorvik::Iniciar(const std::string &tema, const std::string &n
 }
 
 void CEditorEscenasDorvik::Inicializar() {
+  CargarDelDisco();
+  huellaGuardada = Huella();
+}
+
+std::string CEditorEscenasDorvik::Huella() const {
+  std::string h = nombre + '\n' + imagenRel + '\n' + std::to_string(modo) + '\n' + planteamiento;
+  for (const auto &a : escena.Acciones()) h += "\na " + a;
+  for (const auto &o : escena.Objetos()) h += "\no " + o;
+  for (const auto &c : tabla) h += "\nc " + c.accion + '\t' + c.objeto + '\t' + c.tipo + '\t' + c.mensaje;
+  return h;
+}
+
+bool CEditorEscenasDorvik::HayCambios() const { return Huella() != huellaGuardada; }
+
+bool CEditorEscenasDorvik::PuedeCerrar(CInteraccionEditor &ui) {
+  return !HayCambios() || ui.Confirmar(kCerrarSinGuardar);
+}
+
+void CEditorEscenasDorvik::CargarDelDisco() {
   if (esNueva) return;
+  // A mode the buttons cannot show starts as the usual one, so one button is always chosen.
   modo = IndiceDeModoPlant(escena.ModoPlant());
+  if (modo < 0) modo = kModoPorDefecto;
   planteamiento = escena.Planteamiento();
   const int na = escena.NumAcciones(), no = escena.NumObjetos();
   numCeldas = na * no;
@@ -70,13 +95,9 @@ std::string CEditorEscenasDorvik::RutaImagenMostrada() const {
 }
 
 bool CEditorEscenasDorvik::PuedeAnadir(int cuenta, const char *que) {
-  if (esNueva) {
-    Avisar(kDebeGuardarPrimero, kTituloInformacion);
-    return false;
-  }
   if (cuenta >= kMaxEntradasEscena) {
     Avisar(std::string("Una escena admite como m\xE1ximo 20 ") + que +
-               ": borre alguna antes de a\xF1" "adir otra.",
+               ": borra alguna antes de a\xF1" "adir otra.",
            kTituloInformacion);
     return false;
   }
@@ -88,7 +109,7 @@ bool CEditorEscenasDorvik::PedirEntradaValida(CInteraccionEditor &ui, const std:
   // Actions and objects are the words of the game's commands.
   std::string valor;
   while (ui.PedirEntrada(tipo, texto, valor))
-    if (ComprobarTexto(texto, true)) return true;
+    if (ComprobarEntrada(texto)) return true;
   return false;
 }
 
@@ -163,7 +184,7 @@ void CEditorEscenasDorvik::ReconstruirTabla() {
 
 bool CEditorEscenasDorvik::BorrarAccion(CInteraccionEditor &ui, int sel) {
   if (sel < 0 || sel >= escena.NumAcciones()) return false;
-  if (!ui.Confirmar("\xBFSeguro que desea borrar la acci\xF3n seleccionada?")) return false;
+  if (!ui.Confirmar("\xBFSeguro que quieres borrar la acci\xF3n seleccionada?")) return false;
   escena.EliminarAccion(sel);
   ReconstruirTabla();
   return true;
@@ -171,7 +192,7 @@ bool CEditorEscenasDorvik::BorrarAccion(CInteraccionEditor &ui, int sel) {
 
 bool CEditorEscenasDorvik::BorrarObjeto(CInteraccionEditor &ui, int sel) {
   if (sel < 0 || sel >= escena.NumObjetos()) return false;
-  if (!ui.Confirmar("\xBFSeguro que desea borrar el objeto seleccionada?")) return false;
+  if (!ui.Confirmar("\xBFSeguro que quieres borrar el objeto seleccionado?")) return false;
   escena.EliminarObjeto(sel);
   ReconstruirTabla();
   return true;
@@ -202,16 +223,26 @@ bool CEditorEscenasDorvik::ElegirImagen(CInteraccionEditor &ui) {
 bool CEditorEscenasDorvik::Guardar() {
   if (!ComprobarNombreEscena(carpetaTema, nombre, esNueva, kTituloAplicacion)) return false;
   if (!ComprobarTexto(planteamiento, true)) return false;
+  CEscena editada = escena;
+  editada.PonerId(nombre);
+  editada.PonerImagenRel(imagenRel);
+  editada.PonerModoPlant(ModoPlantDeIndice(modo));
+  editada.PonerPlanteamiento(planteamiento);
+  const std::string falta = QueFaltaEnEscena("Dorvik", editada);
+  if (!falta.empty()) {
+    Avisar("Para guardar la escena falta " + falta + ".", kTituloError);
+    return false;
+  }
   try {
-    if (esNueva) {
-      AsegurarListaEscenas(carpetaTema);
-      return GuardarEscenaDorvik(carpetaTema, nombre, imagenRel, modo, planteamiento, 0, {}, 0,
-                                 {}, true);
-    }
+    if (esNueva) AsegurarListaEscenas(carpetaTema);
+    // The table first: a scene listed without its table would answer nothing to any command.
     GuardarTablaAccionObjeto(carpetaTema + "\\" + nombre, escena, tabla);
-    return GuardarEscenaDorvik(carpetaTema, nombre, imagenRel, modo, planteamiento,
-                               escena.NumAcciones(), escena.Acciones(), escena.NumObjetos(),
-                               escena.Objetos(), false);
+    const bool guardada =
+        GuardarEscenaDorvik(carpetaTema, nombre, imagenRel, modo, planteamiento,
+                            escena.NumAcciones(), escena.Acciones(), escena.NumObjetos(),
+                            escena.Objetos(), esNueva != 0);
+    if (guardada) huellaGuardada = Huella();
+    return guardada;
   } catch (const ErrorArchivo &e) {
     Avisar(MensajeErrorArchivo(e), kTituloError);
     return false;
@@ -268,7 +299,7 @@ bool CEditorAccionObjeto::Aceptar(const std::string &texto, int escenaElegida) {
       return true;
     case 3:
       if (escenaElegida < 0 || escenaElegida >= static_cast<int>(escenas.size())) {
-        Avisar("Elija en la lista la escena a la que se pasa.", kTituloError);
+        Avisar("Elige en la lista la escena a la que se pasa.", kTituloError);
         return false;
       }
       escenaSeleccionada = escenaElegida;
@@ -276,7 +307,7 @@ bool CEditorAccionObjeto::Aceptar(const std::string &texto, int escenaElegida) {
       mensaje = escenas[static_cast<std::size_t>(escenaElegida)];
       return true;
     default:
-      Avisar("Elija una de las opciones.", kTituloError);
+      Avisar("Elige una de las opciones.", kTituloError);
       return false;
   }
 }

@@ -31,8 +31,13 @@ class CEditorEscenasDorvik {
   bool BorrarObjeto(CInteraccionEditor &ui, int sel);
   bool EditarCelda(CInteraccionEditor &ui, int selAccion, int selObjeto);
   bool ElegirImagen(CInteraccionEditor &ui);
-  // Writes the table (existing scene) and the scene; true when the dialog may close.
+  // Checks the scene (what is missing is said) and writes its table and the scene, new or not;
+  // true when the dialog may close.
   bool Guardar();
+  // True when something differs from what was read or last saved (controls passed in first).
+  bool HayCambios() const;
+  // Cancelar or the window's close button: asks before dropping changes. True to close.
+  bool PuedeCerrar(CInteraccionEditor &ui);
 
   void PonerNombre(std::string v) { nombre = std::move(v); }
   void PonerPlanteamiento(std::string v) { planteamiento = std::move(v); }
@@ -54,6 +59,8 @@ class CEditorEscenasDorvik {
 
  private:
   bool PuedeAnadir(int cuenta, const char *que);
+  void CargarDelDisco();
+  std::string Huella() const;
   bool PedirEntradaValida(CInteraccionEditor &ui, const std::string &tipo, std::string &texto);
   // A new matrix of the current actions x objects whose cell (i, j) takes its type and message
   // from the last old cell with that action and object (exact comparison).
@@ -67,7 +74,8 @@ class CEditorEscenasDorvik {
   std::string nuevaEntrada;
   int esNueva = 0;
   int numCeldas = 0;
-  int modo = -1;
+  int modo = kModoPorDefecto;
+  std::string huellaGuardada;
   std::string planteamiento;
   std::string nombre;
 };

@@ -63,9 +63,13 @@ bool MismaClave(std::string_view a, std::string_view b) { return IgualesSinMayus
 std::vector<Par> AnalizarPares(std::string_view texto) {
   std::vector<Par> pares;
   RecorrerLineas(texto, kMaxLineasPares, [&](std::string_view linea) {
-    if (std::count(linea.begin(), linea.end(), '=') != 1) return;
+    // The key ends at the first "="; an "=" inside the quoted value is part of the value (a
+    // message "2 + 2 = 4"). A second "=" before the value's quote makes the line no pair.
     const std::size_t igual = linea.find('=');
-    pares.push_back({LimpiarClave(linea.substr(0, igual)), EntreComillas(linea.substr(igual + 1))});
+    if (igual == std::string_view::npos) return;
+    const std::string_view resto = linea.substr(igual + 1);
+    if (resto.substr(0, resto.find('\'')).find('=') != std::string_view::npos) return;
+    pares.push_back({LimpiarClave(linea.substr(0, igual)), EntreComillas(resto)});
   });
   return pares;
 }
@@ -73,7 +77,7 @@ std::vector<Par> AnalizarPares(std::string_view texto) {
 std::vector<Par> LeerPares(std::string_view ruta) {
   std::string texto;
   if (!LeerArchivo(ruta, texto)) {
-    Avisar("El archivo : \n'" + std::string(ruta) + "'\nNo existe o no pudo abrirse", "Error");
+    Avisar("El archivo : \n'" + RutaNativa(ruta) + "'\nNo existe o no pudo abrirse", "Error");
     return {};
   }
   return AnalizarPares(texto);

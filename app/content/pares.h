@@ -1,10 +1,11 @@
 // Readers of the two content syntaxes: key/value files (scenes, action-object tables) and
 // list files (temas.ltm, escenas.lsc).
 //
-// Key/value line:  key = 'value'     ("$" starts a comment; only lines with exactly one "="
-//                                      count; blanks, tabs, "=", ",", "." and ":" are not part
-//                                      of a key; the value is what lies between the first two
-//                                      single quotes right of the "=").
+// Key/value line:  key = 'value'     ("$" starts a comment; the key is what lies left of the
+//                                      first "=", without blanks, tabs, ",", "." and ":"; the
+//                                      value is what lies between the first two single quotes
+//                                      right of it, "=" included; a line with no "=", or with
+//                                      a second one before the value's quote, does not count).
 // List line:       'name'            (the text between the first two quotes; empty ones skipped)
 #ifndef QUORVEL_PARES_H
 #define QUORVEL_PARES_H

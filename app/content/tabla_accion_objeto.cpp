@@ -17,6 +17,35 @@ void Linea(std::string &t, std::string_view clave, std::string_view valor) {
   t.append(clave).append(" = '").append(v).append("'\r\n");
 }
 
+// The cells of a table file, found by their keys: each cell starts at its action line and
+// takes the object, type and message lines that follow it, so a line lost or mangled by hand
+// costs one cell and never shifts the later ones. Lines of other keys are skipped.
+struct CeldaLeida {
+  CeldaAccionObjeto celda;
+  int campos = 0;  // bit per key found: action 1, object 2, type 4, message 8
+};
+
+std::vector<CeldaLeida> CeldasPorClave(const std::vector<Par> &pares) {
+  std::vector<CeldaLeida> celdas;
+  for (const Par &p : pares) {
+    if (MismaClave(p.clave, kClaveAccion)) {
+      celdas.push_back({{p.valor, {}, {}, {}}, 1});
+      continue;
+    }
+    if (celdas.empty()) continue;
+    CeldaLeida &c = celdas.back();
+    std::string *campo = nullptr;
+    int bit = 0;
+    if (MismaClave(p.clave, kClaveObjeto)) campo = &c.celda.objeto, bit = 2;
+    else if (MismaClave(p.clave, "tipo")) campo = &c.celda.tipo, bit = 4;
+    else if (MismaClave(p.clave, "mensaje")) campo = &c.celda.mensaje, bit = 8;
+    if (!campo || (c.campos & bit)) continue;  // a repeated key belongs to no cell
+    *campo = p.valor;
+    c.campos |= bit;
+  }
+  return celdas;
+}
+
 }  // namespace
 
 std::string RutaTabla(std::string_view rutaEscena) {
@@ -30,10 +59,12 @@ std::vector<CeldaAccionObjeto> LeerTablaAccionObjeto(std::string_view rutaEscena
   const std::vector<Par> pares = LeerPares(RutaTabla(rutaEscena));
   if (pares.empty()) return {CeldaAccionObjeto{kNecesarioCrear, {}, {}, {}}};
   std::vector<CeldaAccionObjeto> tabla(static_cast<std::size_t>(std::max(numCeldas, 0)));
-  const std::size_t grupos = std::min(tabla.size(), pares.size() / 4);
-  for (std::size_t k = 0; k < grupos; ++k)
-    tabla[k] = {pares[4 * k].valor, pares[4 * k + 1].valor, pares[4 * k + 2].valor,
-                pares[4 * k + 3].valor};
+  // Every cell keeps its place; one that lost its type or message has it empty and the editor
+  // gives it the defaults of a new cell.
+  const std::vector<CeldaLeida> celdas = CeldasPorClave(pares);
+  const std::size_t n = std::min(tabla.size(), celdas.size());
+  for (std::size_t k = 0; k < n; ++k)
+    if (celdas[k].campos == 15) tabla[k] = celdas[k].celda;
   return tabla;
 }
 
@@ -62,10 +93,10 @@ ResultadoAccionObjeto BuscarAccionObjeto(std::string_view rutaEscena, std::strin
                                          std::string_view objeto) {
   const std::vector<Par> pares = LeerPares(RutaTabla(rutaEscena));
   ResultadoAccionObjeto r;
-  for (std::size_t k = 0; 4 * k + 3 < pares.size(); ++k)
-    if (IgualesSinMayusculas(pares[4 * k].valor, accion) &&
-        IgualesSinMayusculas(pares[4 * k + 1].valor, objeto))
-      r = {pares[4 * k + 2].valor, pares[4 * k + 3].valor};
+  for (const CeldaLeida &c : CeldasPorClave(pares))
+    if (c.campos == 15 && IgualesSinMayusculas(c.celda.accion, accion) &&
+        IgualesSinMayusculas(c.celda.objeto, objeto))
+      r = {c.celda.tipo, c.celda.mensaje};
   return r;
 }
 

@@ -32,8 +32,10 @@ inline constexpr const char *kMensajeNoPasaNada = "No pasa nada";
 // The table file of a scene: "x" and "x.scn" give "x.pao"; "x.pao" stays.
 std::string RutaTabla(std::string_view rutaEscena);
 
-// numCeldas cells filled from the groups of the table file in order (groups beyond numCeldas
-// and an incomplete last group are ignored; cells without a group stay empty). A file that
+// numCeldas cells filled from the groups of the table file in order. A group starts at its
+// action line and is found by its keys, so a broken group (a line missing or unreadable) stays
+// empty in its place and the later ones do not shift; groups beyond numCeldas are ignored and
+// cells without a group stay empty. A file that
 // yields no pairs (missing, unreadable, empty) gives one cell {kNecesarioCrear}; a missing file
 // also shows the reader's message.
 std::vector<CeldaAccionObjeto> LeerTablaAccionObjeto(std::string_view rutaEscena, int numCeldas);

@@ -205,7 +205,7 @@ bool BorrarEscena(std::string_view carpetaTema, std::string_view id,
   return true;
 }
 
-int CrearTema(std::string_view juego, std::string_view tema) {
+int CrearTema(std::string_view juego, std::string_view tema, std::string_view borrador) {
   if (!ComprobarJuegoYNombre(juego, tema)) return -1;
   const std::string carpetaJuego = "Temas\\" + std::string(juego);
   const std::string carpeta = Unir(carpetaJuego, tema);
@@ -214,28 +214,36 @@ int CrearTema(std::string_view juego, std::string_view tema) {
   struct stat st {};
   if (ExisteSinMayusculas(RutaNativa(carpetaJuego), tema) ||
       ::stat(RutaNativa(carpeta).c_str(), &st) == 0) {
-    Avisar("\xA1Ya existe un escenario con ese nombre!", kTituloAplicacion);
+    Avisar("\xA1Ya existe un tema con ese nombre!", kTituloAplicacion);
     return 0;
   }
   // The list must be there to take the new name: check before creating anything, so a failed
   // attempt leaves no folder that the list does not know of.
   if (::access(RutaNativa(lista).c_str(), R_OK | W_OK) != 0)
     throw ErrorArchivo(lista, MotivoSistema(errno));
-  if (::mkdir(RutaNativa(carpeta).c_str(), 0755) != 0) {
-    if (errno == EEXIST) {
-      Avisar("\xA1Ya existe un escenario con ese nombre!", kTituloAplicacion);
+  // A theme made in a draft folder arrives whole, with its scenes, by one rename.
+  const bool conBorrador = !borrador.empty();
+  const int hecho = conBorrador ? ::rename(RutaNativa(borrador).c_str(), RutaNativa(carpeta).c_str())
+                                : ::mkdir(RutaNativa(carpeta).c_str(), 0755);
+  if (hecho != 0) {
+    if (errno == EEXIST || errno == ENOTEMPTY) {
+      Avisar("\xA1Ya existe un tema con ese nombre!", kTituloAplicacion);
       return 0;
     }
     throw ErrorArchivo(carpeta, MotivoSistema(errno));
   }
-  // The theme is complete (folder and empty scene list) before the list of themes names it, so a
-  // failure half-way leaves either no theme or a whole one.
+  // The theme is complete (folder and scene list) before the list of themes names it, so a
+  // failure half-way leaves either no theme or a whole one; a draft goes back to being a draft.
   try {
-    EscribirArchivoAtomico(Unir(carpeta, "escenas.lsc"), "");
+    if (!conBorrador) EscribirArchivoAtomico(Unir(carpeta, "escenas.lsc"), "");
     AnadirAlFinalAtomico(lista, Entrecomillado(tema));
   } catch (...) {
-    ::unlink(RutaNativa(Unir(carpeta, "escenas.lsc")).c_str());
-    ::rmdir(RutaNativa(carpeta).c_str());
+    if (conBorrador) {
+      ::rename(RutaNativa(carpeta).c_str(), RutaNativa(borrador).c_str());
+    } else {
+      ::unlink(RutaNativa(Unir(carpeta, "escenas.lsc")).c_str());
+      ::rmdir(RutaNativa(carpeta).c_str());
+    }
     throw;
   }
   return 1;

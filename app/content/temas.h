@@ -57,11 +57,13 @@ bool BorrarEscena(std::string_view carpetaTema, std::string_view id,
                   const std::vector<std::string> &restantes);
 
 // Creates Temas\<juego>\<tema>, appends the quoted name to the game's temas.ltm and writes an
-// empty escenas.lsc in it. 1 when created; 0 when a theme of that name (letter case ignored)
-// already exists, after showing "¡Ya existe un escenario con ese nombre!"; -1 when the game or
-// the name is refused (message shown). A missing temas.ltm throws ErrorArchivo before anything
-// is created.
-int CrearTema(std::string_view juego, std::string_view tema);
+// empty escenas.lsc in it; with borrador, the draft folder of that path (in the game's folder,
+// holding the theme's escenas.lsc and scenes) is renamed to be the theme instead. 1 when
+// created; 0 when a theme of that name (letter case ignored) already exists, after showing
+// "¡Ya existe un tema con ese nombre!"; -1 when the game or the name is refused (message
+// shown). A missing temas.ltm throws ErrorArchivo before anything is created; a list that
+// cannot be written leaves the draft where it was.
+int CrearTema(std::string_view juego, std::string_view tema, std::string_view borrador = {});
 
 // Deletes Temas\<juego>\<tema> with everything in it and rewrites the game's temas.ltm from the
 // remaining names. False (nothing deleted, message shown) when the game or the name is refused.

@@ -76,4 +76,34 @@ bool TerminaEn(std::string_view texto, std::string_view fin) {
   return texto.size() >= fin.size() && texto.substr(texto.size() - fin.size()) == fin;
 }
 
+std::string EnvolverTexto(std::string_view texto, std::size_t ancho) {
+  std::string r;
+  r.reserve(texto.size() + (ancho ? texto.size() / ancho : 0) + 1);
+  std::size_t inicio = 0;  // where the current line starts in r
+  for (char c : texto) {
+    if (c == '\n') {
+      r += c;
+      inicio = r.size();
+      continue;
+    }
+    if (ancho > 0 && r.size() - inicio >= ancho) {
+      const std::size_t blanco = r.rfind(' ');
+      if (c == ' ') {
+        r += '\n';  // the blank itself becomes the break
+        inicio = r.size();
+        continue;
+      }
+      if (blanco != std::string::npos && blanco > inicio) {
+        r[blanco] = '\n';
+        inicio = blanco + 1;
+      } else {
+        r += '\n';  // a word longer than a line is cut
+        inicio = r.size();
+      }
+    }
+    r += c;
+  }
+  return r;
+}
+
 }  // namespace quorvel

@@ -34,6 +34,10 @@ bool IgualesSinMayusculasAscii(std::string_view a, std::string_view b);
 // A Spanish letter: ASCII letters, á é í ó ú ü ñ and their capitals.
 bool EsLetraEspanola(char c);
 
+// The text with line breaks put in so that no line is longer than ancho bytes: at the last
+// blank that fits, or inside a word longer than a whole line. Existing breaks are kept.
+std::string EnvolverTexto(std::string_view texto, std::size_t ancho);
+
 // True when texto ends with fin (exact bytes).
 bool TerminaEn(std::string_view texto, std::string_view fin);
 

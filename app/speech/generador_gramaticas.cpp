@@ -5,6 +5,7 @@
 
 #include "analizador_respuestas.h"
 #include "avisos.h"
+#include "editor_comun.h"
 #include "escena.h"
 #include "rutas.h"
 #include "temas.h"
@@ -51,6 +52,33 @@ std::vector<std::string> PalabrasDe(std::string_view texto) {
 
 std::string RutaEscena(const std::string &carpeta, std::string_view id) {
   return carpeta + "\\" + std::string(id) + ".scn";
+}
+
+// A scene as the grammars read it. Content not written by our editors may hold characters of
+// the grammar's own syntax ("//" starts a comment, ";" ends a rule, "{" a tag): each becomes a
+// blank, so the answer's other words still make a statement the compiler reads whole.
+CEscena EscenaParaGramatica(const std::string &ruta) {
+  CEscena escena;
+  escena.Cargar(ruta, "Images\\");
+  auto blanquear = [](const std::string &t) {
+    // Runs of blanks become one and none is left at either end, as a typed answer has them.
+    std::string r;
+    for (char c : t) {
+      if (kCaracteresGramatica.find(c) != std::string_view::npos || c == '=' || c == '"' ||
+          c == '#' || c == '\\')
+        c = ' ';
+      if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
+    }
+    if (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+  };
+  escena.PonerPlanteamiento(blanquear(escena.Planteamiento()));
+  for (int i = 0; i < escena.NumAcciones(); ++i) {
+    escena.PonerAccion(i, blanquear(escena.Accion(i)));
+    escena.PonerValor(i, blanquear(escena.Valor(i)));
+  }
+  for (int i = 0; i < escena.NumObjetos(); ++i) escena.PonerObjeto(i, blanquear(escena.Objeto(i)));
+  return escena;
 }
 
 bool IdAceptado(std::string_view id) {
@@ -107,8 +135,7 @@ void CGeneradorFicheros::EscribirGenerado(std::string_view nombre,
 bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
                                           std::vector<std::string> &palabras) const {
   if (!IdAceptado(id)) return false;
-  CEscena escena;
-  escena.Cargar(RutaEscena(carpeta, id), "Images\\");
+  CEscena escena = EscenaParaGramatica(RutaEscena(carpeta, id));
   if (escena.NumAcciones() == 0 || escena.Planteamiento().empty()) {
     while (escena.NumAcciones() > 0) escena.EliminarAccion(0);
     escena.AgregarAccion("prueba");
@@ -253,8 +280,7 @@ bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
 bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
                                          std::vector<std::string> &palabras) const {
   if (!IdAceptado(id)) return false;
-  CEscena escena;
-  escena.Cargar(RutaEscena(carpeta, id), "Images\\");
+  CEscena escena = EscenaParaGramatica(RutaEscena(carpeta, id));
   if (escena.NumAcciones() == 0) escena.AgregarAccion("prueba", "prueba");
 
   CAnalizadorRespuestas analizador(escena);
@@ -368,8 +394,7 @@ bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
 bool CGeneradorFicheros::GramaticaDorvik(std::string_view id,
                                          std::vector<std::string> &palabras) const {
   if (!IdAceptado(id)) return false;
-  CEscena escena;
-  escena.Cargar(RutaEscena(carpeta, id), "Images\\");
+  CEscena escena = EscenaParaGramatica(RutaEscena(carpeta, id));
   std::vector<std::string> acciones = escena.Acciones(), objetos = escena.Objetos();
   if (acciones.empty() || objetos.empty()) acciones = objetos = {"prueba"};
 

@@ -41,18 +41,32 @@ void NormalizarPalabra(std::string &palabra) {
 }
 
 std::string LineaVocabulario(std::string_view palabra, int conPalabra, int idem) {
+  // A word the converter cannot pronounce gets no line: a bare word would have no units, so it
+  // could never be recognised and its question would always time out.
   if (palabra.empty()) return {};
-  const std::string sinConversion = conPalabra ? std::string(palabra) : std::string();
   std::string copia(palabra);
   NormalizarPalabra(copia);
   const std::string p = Copia(paltofon(copia.c_str()));
-  if (!ConContenido(p)) return sinConversion;
+  if (!ConContenido(p)) return {};
   const std::string f = Copia(fontofon(p.c_str()));
-  if (!ConContenido(f)) return sinConversion;
+  if (!ConContenido(f)) return {};
   const std::string u = Copia(fontosub(f.c_str()));
-  if (!ConContenido(u)) return sinConversion;
+  if (!ConContenido(u)) return {};
   if (!conPalabra) return u;
   return (idem ? std::string("<idem>") : std::string(palabra)) + " " + u;
+}
+
+std::vector<std::string> PalabrasImpronunciables(std::string_view texto) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  while ((i = texto.find_first_not_of(' ', i)) != std::string_view::npos) {
+    std::size_t fin = texto.find(' ', i);
+    if (fin == std::string_view::npos) fin = texto.size();
+    const std::string_view palabra = texto.substr(i, fin - i);
+    if (LineaVocabulario(palabra, 0, 0).empty()) r.emplace_back(palabra);
+    i = fin;
+  }
+  return r;
 }
 
 std::string FonemasRelleno() {
@@ -74,7 +88,9 @@ std::string TextoVocabulario(const std::vector<std::string> &palabras) {
       if (inicio == std::string::npos) break;
       std::size_t fin = entrada.find(' ', inicio);
       if (fin == std::string::npos) fin = entrada.size();
-      t += LineaVocabulario(std::string_view(entrada).substr(inicio, fin - inicio), 1, 0) + "\r\n";
+      const std::string linea =
+          LineaVocabulario(std::string_view(entrada).substr(inicio, fin - inicio), 1, 0);
+      if (!linea.empty()) t += linea + "\r\n";
       i = fin;
     }
   }

@@ -16,16 +16,19 @@ void NormalizarPalabra(std::string &palabra);
 
 // The vocabulary line of one word (no line end): "" for an empty word; otherwise, with
 // conPalabra, the word exactly as given (or "<idem>" with idem), a blank and its units; without
-// conPalabra only the units. When the converter gives nothing the line is the bare word (or ""
-// without conPalabra).
+// conPalabra only the units. "" when the converter gives nothing (the word cannot be said).
 std::string LineaVocabulario(std::string_view palabra, int conPalabra, int idem);
+
+// The blank-separated words of texto that the converter cannot pronounce ("¿?"), in order:
+// they get no vocabulary line, so an entry holding one can never be recognised whole.
+std::vector<std::string> PalabrasImpronunciables(std::string_view texto);
 
 // The 25 filler lines "B B" ... "x x", CR LF between them, the last followed by one blank.
 std::string FonemasRelleno();
 
 // The whole vocabulary text for the gathered entries: an entry of several blank-separated words
 // ("cortar pan") gives one line per word, since each is a word of the grammar; empty entries
-// are skipped; a word gathered twice gets two lines. Then the filler block.
+// and words that cannot be pronounced are skipped; a word gathered twice gets two lines. Then the filler block.
 std::string TextoVocabulario(const std::vector<std::string> &palabras);
 
 }  // namespace quorvel

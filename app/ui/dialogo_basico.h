@@ -7,6 +7,8 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 
+#include <functional>
+
 namespace quorvel {
 
 // EndModal while the dialog runs modally; otherwise (a window driven by a test) the result is
@@ -18,6 +20,18 @@ inline void CerrarDialogo(wxDialog *d, int codigo) {
     d->SetReturnCode(codigo);
     d->Hide();
   }
+}
+
+// Cancelar (wxID_CANCEL) and the window's close button both go through `puedeCerrar`: when it
+// answers false (the user wants to keep the changes) the dialog stays open.
+inline void AlCerrarPreguntar(wxDialog *d, std::function<bool()> puedeCerrar) {
+  d->Bind(wxEVT_BUTTON, [d, puedeCerrar](wxCommandEvent &) {
+    if (puedeCerrar()) CerrarDialogo(d, wxID_CANCEL);
+  }, wxID_CANCEL);
+  d->Bind(wxEVT_CLOSE_WINDOW, [d, puedeCerrar](wxCloseEvent &e) {
+    if (!e.CanVeto() || puedeCerrar()) CerrarDialogo(d, wxID_CANCEL);
+    else e.Veto();
+  });
 }
 
 // Lays `d` out with `cuerpo` above a row of `aceptar` (wxID_OK, the default button) and

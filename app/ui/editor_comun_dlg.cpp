@@ -7,6 +7,7 @@
 #include "editor_accion_objeto_dlg.h"
 #include "editor_escenas_dlg.h"
 #include "editor_escenas_dorvik_dlg.h"
+#include "texto1252.h"
 #include "texto_wx.h"
 
 namespace quorvel {
@@ -24,8 +25,9 @@ bool CInteraccionWx::PedirEntrada(const std::string &tipo, std::string &texto, s
 }
 
 bool CInteraccionWx::Confirmar(const std::string &pregunta) {
-  wxMessageDialog d(padre, De1252(pregunta), De1252("Confirmaci\xF3n"),
+  wxMessageDialog d(padre, De1252(EnvolverTexto(pregunta, 72)), De1252("Confirmaci\xF3n"),
                     wxYES_NO | wxICON_QUESTION);
+  d.SetYesNoLabels(De1252("S\xED"), "No");
   return d.ShowModal() == wxID_YES;
 }
 

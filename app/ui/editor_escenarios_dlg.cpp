@@ -14,7 +14,7 @@ namespace quorvel {
 CEditorEscenariosDlg::CEditorEscenariosDlg(wxWindow *padre, const std::string &j,
                                            const std::string &escenario, bool esNuevo,
                                            CInteraccionEditor *u)
-    : wxDialog(padre, 132, "Editor de Escenarios") {
+    : wxDialog(padre, 132, "Editor de temas") {
   if (!u) propia = std::make_unique<CInteraccionWx>(this);
   ui = u ? u : propia.get();
   editor.Iniciar(j, escenario, esNuevo);
@@ -25,6 +25,7 @@ CEditorEscenariosDlg::CEditorEscenariosDlg(wxWindow *padre, const std::string &j
   juego->SetStringSelection(De1252(j));
   nombre = new wxTextCtrl(this, 1014, wxEmptyString, wxDefaultPosition,
                           ConvertDialogToPixels(wxSize(120, -1)));
+  nombre->SetHint(De1252(kEscribaUnNombre));
   lista = new wxListBox(this, 1030, wxDefaultPosition, ConvertDialogToPixels(wxSize(120, 120)));
 
   auto *rejilla = new wxFlexGridSizer(2, 8, 8);
@@ -34,7 +35,6 @@ CEditorEscenariosDlg::CEditorEscenariosDlg(wxWindow *padre, const std::string &j
   rejilla->Add(nombre, 1, wxEXPAND);
   auto *botonesLista = new wxBoxSizer(wxVERTICAL);
   const std::pair<int, const char *> botones[] = {{1008, "A\xF1" "adir escena nueva"},
-                                                  {1011, "A\xF1" "adir escena existente"},
                                                   {1012, "Editar seleccionada"},
                                                   {1013, "Quitar seleccionada"}};
   for (auto [id, texto] : botones)
@@ -46,7 +46,7 @@ CEditorEscenariosDlg::CEditorEscenariosDlg(wxWindow *padre, const std::string &j
   centro->Add(columna, 1, wxEXPAND | wxRIGHT, 8);
   centro->Add(botonesLista, 0);
   auto *pie = new wxBoxSizer(wxHORIZONTAL);
-  pie->Add(new wxButton(this, 1009, "Eliminar Escenario"), 0, wxRIGHT, 24);
+  pie->Add(new wxButton(this, 1009, "Eliminar tema"), 0, wxRIGHT, 24);
   pie->Add(new wxButton(this, wxID_OK, "Guardar"), 0, wxRIGHT, 8);
   pie->Add(new wxButton(this, wxID_CANCEL, "Cancelar"));
   auto *caja = new wxBoxSizer(wxVERTICAL);
@@ -64,7 +64,6 @@ CEditorEscenariosDlg::CEditorEscenariosDlg(wxWindow *padre, const std::string &j
     editor.AnadirEscenaNueva(*ui);
     MostrarValores();
   }, 1008);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { editor.AnadirEscenaExistente(); }, 1011);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent &) {
     editor.EditarSeleccionada(*ui, lista->GetSelection());
   }, 1012);
@@ -79,6 +78,7 @@ CEditorEscenariosDlg::CEditorEscenariosDlg(wxWindow *padre, const std::string &j
     if (editor.Guardar()) CerrarDialogo(this, wxID_OK);
     else MostrarValores();
   }, wxID_OK);
+  AlCerrarPreguntar(this, [this] { return editor.Cerrar(*ui); });
 }
 
 void CEditorEscenariosDlg::LeerControles() {

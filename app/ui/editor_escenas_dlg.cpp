@@ -34,6 +34,9 @@ CEditorEscenasDlg::CEditorEscenasDlg(wxWindow *padre, const std::string &juego,
   formulario.Maquetar(this, derecha, [this] {
     LeerControles();
     return editor.Guardar();
+  }, [this] {
+    LeerControles();
+    return editor.PuedeCerrar(*ui);
   });
 
   // Initialisation: nothing selected for a new scene; an existing one shows its values and

@@ -43,14 +43,15 @@ CEditorEscenasDorvikDlg::CEditorEscenasDorvikDlg(wxWindow *padre, const std::str
   formulario.Maquetar(this, derecha, [this] {
     LeerControles();
     return editor.Guardar();
+  }, [this] {
+    LeerControles();
+    return editor.PuedeCerrar(*ui);
   });
 
   editor.Inicializar();
-  if (!editor.EsNueva()) {
-    formulario.Mostrar(editor.Nombre(), editor.Planteamiento(), editor.Modo(), false);
-    RellenarListas();
-    MostrarImagen();
-  }
+  formulario.Mostrar(editor.Nombre(), editor.Planteamiento(), editor.Modo(), editor.EsNueva());
+  RellenarListas();
+  MostrarImagen();
 
   auto alPulsar = [this](int id, auto accion) {
     Bind(wxEVT_BUTTON, [this, accion](wxCommandEvent &) {

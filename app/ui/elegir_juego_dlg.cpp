@@ -9,7 +9,7 @@
 
 namespace quorvel {
 
-CElegirJuegoDlg::CElegirJuegoDlg(wxWindow *padre) : wxDialog(padre, 139, "Dialog") {
+CElegirJuegoDlg::CElegirJuegoDlg(wxWindow *padre) : wxDialog(padre, 139, "Editor de temas") {
   wxArrayString juegos;
   for (const auto &j : CElegirJuego::Juegos()) juegos.Add(De1252(j));
   comboJuego = new wxChoice(this, 1028, wxDefaultPosition, wxDefaultSize, juegos);
@@ -18,7 +18,7 @@ CElegirJuegoDlg::CElegirJuegoDlg(wxWindow *padre) : wxDialog(padre, 139, "Dialog
   auto *rejilla = new wxFlexGridSizer(2, 8, 8);
   rejilla->Add(new wxStaticText(this, wxID_ANY, "Juego:"), 0, wxALIGN_CENTER_VERTICAL);
   rejilla->Add(comboJuego, 1, wxEXPAND);
-  rejilla->Add(new wxStaticText(this, wxID_ANY, "Escenario:"), 0, wxALIGN_CENTER_VERTICAL);
+  rejilla->Add(new wxStaticText(this, wxID_ANY, "Tema:"), 0, wxALIGN_CENTER_VERTICAL);
   rejilla->Add(comboEscenario, 1, wxEXPAND);
   MaquetarConAceptar(this, rejilla);
 

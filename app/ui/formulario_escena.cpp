@@ -62,13 +62,14 @@ void CFormularioEscena::MostrarImagen(const CCargadorImagen &cargador, const std
   imagen->SetBitmap(b.IsOk() ? b : wxNullBitmap);
 }
 
-void CFormularioEscena::Maquetar(wxDialog *d, wxSizer *derecha, std::function<bool()> guardar) {
+void CFormularioEscena::Maquetar(wxDialog *d, wxSizer *derecha, std::function<bool()> guardar,
+                                 std::function<bool()> puedeCerrar) {
   auto *cuerpo = new wxBoxSizer(wxHORIZONTAL);
   cuerpo->Add(columna, 0, wxEXPAND | wxRIGHT, 12);
   cuerpo->Add(derecha, 1, wxEXPAND);
   auto *pie = new wxBoxSizer(wxHORIZONTAL);
   pie->Add(new wxButton(d, 1031, "Guardar"), 0, wxRIGHT, 8);
-  pie->Add(new wxButton(d, 1032, "Cancelar"));
+  pie->Add(new wxButton(d, wxID_CANCEL, "Cancelar"));
   auto *caja = new wxBoxSizer(wxVERTICAL);
   caja->Add(cuerpo, 1, wxEXPAND | wxALL, 12);
   caja->Add(pie, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
@@ -77,7 +78,7 @@ void CFormularioEscena::Maquetar(wxDialog *d, wxSizer *derecha, std::function<bo
   d->Bind(wxEVT_BUTTON, [d, guardar = std::move(guardar)](wxCommandEvent &) {
     if (guardar()) CerrarDialogo(d, wxID_OK);
   }, 1031);
-  d->Bind(wxEVT_BUTTON, [d](wxCommandEvent &) { CerrarDialogo(d, wxID_CANCEL); }, 1032);
+  AlCerrarPreguntar(d, std::move(puedeCerrar));
 }
 
 }  // namespace quorvel

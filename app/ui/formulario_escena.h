@@ -36,8 +36,10 @@ class CFormularioEscena {
   void MostrarImagen(const CCargadorImagen &cargador, const std::string &ruta);
 
   // Lays `d` out with this column on the left, `derecha` beside it and "Guardar" (1031),
-  // "Cancelar" (1032) below; "Guardar" closes with wxID_OK when `guardar` succeeds.
-  void Maquetar(wxDialog *d, wxSizer *derecha, std::function<bool()> guardar);
+  // "Cancelar" (wxID_CANCEL) below; "Guardar" closes with wxID_OK when `guardar` succeeds;
+  // "Cancelar" and the close button close when `puedeCerrar` agrees.
+  void Maquetar(wxDialog *d, wxSizer *derecha, std::function<bool()> guardar,
+                std::function<bool()> puedeCerrar);
 
  private:
   wxBoxSizer *columna;

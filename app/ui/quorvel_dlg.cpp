@@ -47,7 +47,7 @@ CQuorvelDlg::CQuorvelDlg(bool cargarVoz)
   audio->Append(kIdAjustarMicrofono, De1252("Ajustar Micr\xF3" "fono"));
   barra->Append(audio, "Audio");
   auto *ayuda = new wxMenu;
-  ayuda->Append(kIdAcercaDe, "&Acerca de Quorvel...");
+  ayuda->Append(kIdAcercaDe, De1252("&Acerca de \xA1Zuvela!..."));
   barra->Append(ayuda, "Ayuda");
   SetMenuBar(barra);
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdAjustarMicrofono);
@@ -131,7 +131,7 @@ wxGenericStaticBitmap *CQuorvelDlg::Imagen(int id) {
 }
 
 void CQuorvelDlg::Imposible() {
-  MostrarMensaje(this, "A\xFAn no disponible", "INFORMACI\xD3N", wxOK | wxICON_INFORMATION);
+  MostrarMensaje(this, "A\xFAn no disponible", "Informaci\xF3n", wxOK | wxICON_INFORMATION);
 }
 
 void CQuorvelDlg::Ejecutar(int id) {

@@ -19,7 +19,7 @@ CSeleccionarTemaDlg::CSeleccionarTemaDlg(wxWindow *padre, std::string j)
   // Editable: a typed name is taken as the theme. Items keep the list's order.
   combo = new wxComboBox(this, 1028, De1252(kElijaTema), wxDefaultPosition,
                          ConvertDialogToPixels(wxSize(120, -1)), opciones, wxCB_DROPDOWN);
-  combo->SetSelection(static_cast<int>(opciones.size()) - 1);
+  combo->SetSelection(0);
   numero = new wxTextCtrl(this, 1014, "5", wxDefaultPosition, ConvertDialogToPixels(wxSize(24, -1)));
   if (juego == "Dorvik") numero->Disable();  // the count is not used by that game
 
@@ -46,7 +46,7 @@ bool CSeleccionarTemaDlg::Aceptar(std::vector<std::string> *mensajes) {
     long valor = 0;
     const wxString t = numero->GetValue().Strip(wxString::both);
     if (t.empty() || !t.ToLong(&valor) || valor < -1000000 || valor > 1000000) {
-      decir("Introduzca un n\xFAmero entero.", "\xA1Zuvela!");
+      decir("Escribe un n\xFAmero entero.", "\xA1Zuvela!");
       return false;
     }
     n = static_cast<int>(valor);

@@ -5,9 +5,13 @@
 #include <wx/strconv.h>
 #include <wx/toplevel.h>
 
+#include "texto1252.h"
+
 namespace quorvel {
 
 namespace {
+// Characters per line of a message box.
+constexpr std::size_t kAnchoMensaje = 72;
 // Windows-1252 0x80..0x9F (0: no character there).
 constexpr wchar_t kAltos[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
@@ -46,7 +50,11 @@ std::string A1252(const wxString &texto) {
 }
 
 void MostrarMensaje(wxWindow *padre, std::string_view texto, std::string_view titulo, long estilo) {
-  wxMessageDialog d(padre, De1252(texto), De1252(titulo), estilo);
+  // Long texts (a long name in a message) are wrapped, so the box stays on the screen.
+  wxMessageDialog d(padre, De1252(EnvolverTexto(texto, kAnchoMensaje)), De1252(titulo), estilo);
+  // The program's own words, whatever the system's language.
+  if (estilo & wxYES_NO) d.SetYesNoLabels(De1252("S\xED"), "No");
+  else if (estilo & wxOK) d.SetOKLabel("Aceptar");
   d.ShowModal();
 }
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "ayudas_servicio.h"
+#include "concordancia.h"
 #include "escena.h"
 #include "imagen.h"
 #include "pares.h"
+#include "texto1252.h"
 
 namespace quorvel {
 namespace {
@@ -55,6 +57,49 @@ TEST_F(ContenidoIncluido, CadaTemaArrancaConLosModelos) {
     }
   }
   EXPECT_TRUE(avisos.mensajes.empty()) << avisos.mensajes.front().first;
+}
+
+TEST_F(ContenidoIncluido, LosValoresConcuerdanConSuFruta) {
+  std::vector<std::string> temas;
+  ASSERT_EQ(LeerLista("Temas\\Pemoxa\\temas.ltm", temas), 1);
+  int comprobados = 0;
+  for (const auto &tema : temas) {
+    std::vector<std::string> ids;
+    ASSERT_EQ(LeerLista("Temas\\Pemoxa\\" + tema + "\\escenas.lsc", ids), 1) << tema;
+    for (const auto &id : ids) {
+      CEscena e;
+      e.Cargar("Temas\\Pemoxa\\" + tema + "\\" + id + ".scn", "Images\\");
+      for (int i = 0; i < e.NumAcciones(); ++i) {
+        EXPECT_EQ(ProblemaConcordancia(id, e.Accion(i), e.Valor(i)), "") << tema << "/" << id;
+        ++comprobados;
+      }
+    }
+  }
+  EXPECT_GT(comprobados, 0);
+}
+
+TEST_F(ContenidoIncluido, LasPalabrasQueSeMuestranLlevanSusTildes) {
+  // What the games show in capitals (Dorvik's objects and actions, Pemoxa's values) is spelled
+  // as a Spanish teacher would: none of these words without its accent.
+  const std::vector<std::string> sinTilde = {"arbol", "sofa", "television", "salon", "jardin",
+                                             "limon", "platano", "cajon", "acido", "lampara"};
+  auto revisar = [&](const std::string &ruta, const std::vector<std::string> &palabras) {
+    for (const auto &p : palabras)
+      for (const auto &mal : sinTilde) EXPECT_FALSE(IgualesSinMayusculas(p, mal)) << ruta << ": " << p;
+  };
+  for (const auto &[juego, tema] : {std::pair<std::string, std::string>{"Dorvik", "casa"},
+                                    {"Pemoxa", "frutas"}, {"Truvali", "animales"}}) {
+    std::vector<std::string> ids;
+    ASSERT_EQ(LeerLista("Temas\\" + juego + "\\" + tema + "\\escenas.lsc", ids), 1);
+    for (const auto &id : ids) {
+      CEscena e;
+      const std::string ruta = "Temas\\" + juego + "\\" + tema + "\\" + id + ".scn";
+      e.Cargar(ruta, "Images\\");
+      revisar(ruta, e.Acciones());
+      revisar(ruta, e.Valores());
+      revisar(ruta, e.Objetos());
+    }
+  }
 }
 
 TEST_F(ContenidoIncluido, EscenasDeCierreEImagenesDeLasVentanas) {

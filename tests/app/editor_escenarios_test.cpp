@@ -6,6 +6,10 @@
 #include "editor_escenarios.h"
 #include "editor_escenas.h"
 #include "editor_guion.h"
+#include "temas.h"
+
+#include <algorithm>
+#include <chrono>
 
 namespace quorvel {
 namespace {
@@ -39,86 +43,176 @@ TEST_F(EditorEscenarios, ElegirJuego) {
   EXPECT_EQ(CElegirJuego::Juegos(),
             (std::vector<std::string>{"-- Elige juego a editar --", "Truvali", "Pemoxa", "Dorvik"}));
   EXPECT_EQ(el.CambiarJuego("Truvali"),
-            (std::vector<std::string>{"animales", "Colores", "Nuevo Escenario"}));
-  EXPECT_EQ(el.CambiarJuego("Pemoxa"), (std::vector<std::string>{"Nuevo Escenario"}));
-  EXPECT_EQ(el.CambiarJuego(kEligeJuego), (std::vector<std::string>{"Nuevo Escenario"}));
+            (std::vector<std::string>{"animales", "Colores", "Nuevo tema"}));
+  EXPECT_EQ(el.CambiarJuego("Pemoxa"), (std::vector<std::string>{"Nuevo tema"}));
+  EXPECT_EQ(el.CambiarJuego(kEligeJuego), (std::vector<std::string>{"Nuevo tema"}));
   EXPECT_FALSE(el.Aceptar(kEligeJuego));
   EXPECT_EQ(avisos.mensajes.back(),
-            (Mensaje{"Elija uno de los juegos disponibles en el men\xFA desplegable", "Error"}));
+            (Mensaje{"Elige uno de los juegos disponibles en el men\xFA desplegable", "Error"}));
   EXPECT_TRUE(el.Aceptar("Dorvik"));
 }
 
-TEST_F(EditorEscenarios, NuevoDorvikCreaCarpetaListaYEscenasPorDefecto) {
+// The scripted author of a scene: writes a complete scene of the game into the folder the
+// theme editor handed to the scene editor.
+void EscribirEscenaCompleta(const CGuion::AperturaEditor &a, const std::string &id) {
+  const std::string carpeta = "Temas\\" + a.juego + "\\" + a.tema;
+  if (a.juego == "Dorvik")
+    GuardarEscenaDorvik(carpeta, id, "sala.png", 1, "Sal de la sala", 1, {"abrir"}, 1, {"puerta"}, true);
+  else if (a.juego == "Pemoxa")
+    GuardarEscenaPemoxa(carpeta, id, "pez.png", 1, "Describe", 1, {"color"}, {"gris"}, true);
+  else
+    GuardarEscenaTruvali(carpeta, id, "pez.png", 1, "\xBFQu\xE9 es esto?", 1, {"pez"}, true);
+}
+
+// Every entry of a folder, hidden ones included.
+std::vector<std::string> Contenido(const fs::path &carpeta) {
+  std::vector<std::string> r;
+  for (const auto &e : fs::directory_iterator(carpeta)) r.push_back(e.path().filename().string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+TEST_F(EditorEscenarios, TemaNuevoSoloExisteTrasGuardarConUnaEscenaCompleta) {
+  const std::vector<std::string> antes = Contenido("Temas/Dorvik");
   CEditorEscenarios ed;
   ed.Iniciar("Dorvik", kNuevoEscenario, true);
   ed.Inicializar();
-  EXPECT_EQ(ed.Nombre(), "Escriba un nombre");
+  EXPECT_EQ(ed.Nombre(), "");
   EXPECT_TRUE(ed.NombreEditable());
   EXPECT_FALSE(ed.JuegoEditable());
 
-  // The placeholder left as it is: nothing is created and the dialog stays.
+  // No name: nothing is created and the dialog stays.
   EXPECT_FALSE(ed.Guardar());
-  EXPECT_EQ(avisos.mensajes, (std::vector<Mensaje>{{"Debe ponerle un nombre al escenario primero", "Error"}}));
-
-  avisos.mensajes.clear();
+  EXPECT_EQ(avisos.mensajes, (std::vector<Mensaje>{{"Ponle un nombre al tema primero", "Error"}}));
+  // A name but no scene: refused, and still nothing on disk.
   ed.PonerNombre("cueva");
+  EXPECT_FALSE(ed.Guardar());
+  EXPECT_EQ(avisos.mensajes.back().second, "Error");
+  EXPECT_NE(avisos.mensajes.back().first.find("ninguna escena completa"), std::string::npos);
+  EXPECT_EQ(Contenido("Temas/Dorvik"), antes);
+
+  // The first scene goes to a hidden draft with Dorvik's two default scenes; no theme yet.
+  ui.editorEscena = [](const CGuion::AperturaEditor &a) { EscribirEscenaCompleta(a, "sala"); };
+  avisos.mensajes.clear();
+  ed.AnadirEscenaNueva(ui);
+  ASSERT_EQ(ui.editoresAbiertos.size(), 1u);
+  EXPECT_EQ(ui.editoresAbiertos[0].tema.rfind(".borrador-", 0), 0u);
+  EXPECT_EQ(avisos.mensajes, (std::vector<Mensaje>{{"Se crean por defecto las escenas inicial y final", kTituloAplicacion}}));
+  EXPECT_EQ(ed.ListaEscenas(), (std::vector<std::string>{"final", "inicial", "sala"}));
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/temas.ltm"), "'casa'\r\n");
+  EXPECT_FALSE(fs::exists("Temas/Dorvik/cueva"));
+
   ASSERT_TRUE(ed.Guardar());
-  EXPECT_EQ(avisos.mensajes,
-            (std::vector<Mensaje>{{"Se crear\xE1 la carpeta Temas\\Dorvik\\cueva", "Informacion"},
-                                  {"Se crear\xE1n por defecto las escenas inicial y final", kTituloAplicacion}}));
   EXPECT_FALSE(ed.EsNuevo());
   EXPECT_FALSE(ed.NombreEditable());
   EXPECT_EQ(LeerBytes("Temas/Dorvik/temas.ltm"), "'casa'\r\n'cueva'\r\n");
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/cueva/escenas.lsc"), "'inicial'\r\n'final'\r\n");
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/cueva/escenas.lsc"), "'inicial'\r\n'final'\r\n'sala'\r\n");
   EXPECT_EQ(LeerBytes("Temas/Dorvik/cueva/inicial.scn"),
-            "id = 'inicial'\r\nimagen_rel = ''\r\nmodo_plant = 'audio'\r\nplanteamiento = ''\r\n");
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/cueva/final.scn"),
-            "id = 'final'\r\nimagen_rel = ''\r\nmodo_plant = 'audio'\r\nplanteamiento = ''\r\n");
-  EXPECT_EQ(ed.ListaEscenas(), (std::vector<std::string>{"final", "inicial"}));
+            "id = 'inicial'\r\nimagen_rel = ''\r\nmodo_plant = 'ambos'\r\nplanteamiento = ''\r\n");
+  EXPECT_TRUE(fs::exists("Temas/Dorvik/cueva/sala.scn"));
+  std::vector<std::string> despues = antes;
+  despues.push_back("cueva");
+  std::sort(despues.begin(), despues.end());
+  EXPECT_EQ(Contenido("Temas/Dorvik"), despues);  // the draft became the theme
 }
 
-TEST_F(EditorEscenarios, JuegoSinListaDeTemasLaCrea) {
+TEST_F(EditorEscenarios, CancelarUnTemaNuevoNoDejaNada) {
   for (const char *juego : {"Pemoxa", "Truvali"}) {
     SCOPED_TRACE(juego);
     fs::remove_all(std::string("Temas/") + juego);
+    ui.editorEscena = [](const CGuion::AperturaEditor &a) { EscribirEscenaCompleta(a, "pez"); };
+    {
+      CEditorEscenarios ed;
+      ed.Iniciar(juego, kNuevoEscenario, true);
+      ed.PonerNombre("mar");
+      EXPECT_TRUE(ed.Cerrar(ui));  // nothing made yet: closes without asking
+      EXPECT_TRUE(ui.preguntas.empty());
+      ed.AnadirEscenaNueva(ui);
+      EXPECT_TRUE(ed.HayCambiosSinGuardar());
+      ui.confirmaciones = {false, true};
+      EXPECT_FALSE(ed.Cerrar(ui));  // "keep it": the draft stays
+      EXPECT_EQ(ed.ListaEscenas(), (std::vector<std::string>{"pez"}));
+      EXPECT_TRUE(ed.Cerrar(ui));
+      ASSERT_EQ(ui.preguntas.size(), 2u);
+      EXPECT_NE(ui.preguntas[0].find("sin guardarlo"), std::string::npos);
+    }
+    // A game folder with no list and no theme: nothing but the empty folder made for the draft.
+    EXPECT_TRUE(Contenido(std::string("Temas/") + juego).empty());
+    ui.preguntas.clear();
+
+    // Saved: the game's list is made for it.
     CEditorEscenarios ed;
     ed.Iniciar(juego, kNuevoEscenario, true);
-    ed.PonerNombre("frutas");
+    ed.PonerNombre("mar");
+    ed.AnadirEscenaNueva(ui);
     ASSERT_TRUE(ed.Guardar());
-    EXPECT_EQ(LeerBytes(std::string("Temas/") + juego + "/temas.ltm"), "'frutas'\r\n");
-    EXPECT_EQ(LeerBytes(std::string("Temas/") + juego + "/frutas/escenas.lsc"), "");
-    EXPECT_FALSE(fs::exists(std::string("Temas/") + juego + "/frutas/inicial.scn"));
+    EXPECT_EQ(LeerBytes(std::string("Temas/") + juego + "/temas.ltm"), "'mar'\r\n");
+    EXPECT_EQ(LeerBytes(std::string("Temas/") + juego + "/mar/escenas.lsc"), "'pez'\r\n");
+    EXPECT_FALSE(fs::exists(std::string("Temas/") + juego + "/mar/inicial.scn"));
   }
 }
 
-TEST_F(EditorEscenarios, NombreExistenteContinuaConElEscenarioDelDisco) {
+TEST_F(EditorEscenarios, BorradoresAbandonadosSeBorranAlEmpezarOtro) {
+  // A program killed while a new theme was being made left its draft: the next new theme
+  // sweeps it away; a recent one may be another window's and stays.
+  EscribirBytes("Temas/Truvali/.borrador-viejo/pez.scn", "id = 'pez'\r\n");
+  EscribirBytes("Temas/Truvali/.borrador-reciente/pez.scn", "id = 'pez'\r\n");
+  fs::last_write_time("Temas/Truvali/.borrador-viejo",
+                      fs::file_time_type::clock::now() - std::chrono::hours(7));
+  CEditorEscenarios ed;
+  ed.Iniciar("Truvali", kNuevoEscenario, true);
+  EXPECT_FALSE(fs::exists("Temas/Truvali/.borrador-viejo"));
+  EXPECT_TRUE(fs::exists("Temas/Truvali/.borrador-reciente"));
+  // The games are never offered a draft: it is in no list.
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'animales'\r\n'Colores'\r\n");
+}
+
+TEST_F(EditorEscenarios, NombreExistenteNoseSobrescribe) {
   const std::string antes = LeerBytes("Temas/Truvali/temas.ltm");
+  ui.editorEscena = [](const CGuion::AperturaEditor &a) { EscribirEscenaCompleta(a, "pez"); };
   CEditorEscenarios ed;
   ed.Iniciar("Truvali", kNuevoEscenario, true);
   ed.PonerNombre("ANIMALES");
-  ASSERT_TRUE(ed.Guardar());
-  EXPECT_EQ(avisos.mensajes.back(), (Mensaje{"\xA1Ya existe un escenario con ese nombre!", kTituloAplicacion}));
-  EXPECT_FALSE(ed.EsNuevo());
-  EXPECT_EQ(ed.Nombre(), "animales");
-  EXPECT_EQ(ed.ListaEscenas().size(), 5u);
+  ed.AnadirEscenaNueva(ui);
+  EXPECT_FALSE(ed.Guardar());
+  EXPECT_EQ(avisos.mensajes.back(), (Mensaje{"\xA1Ya existe un tema con ese nombre!", kTituloAplicacion}));
+  EXPECT_TRUE(ed.EsNuevo());
+  EXPECT_EQ(ed.ListaEscenas(), (std::vector<std::string>{"pez"}));  // the draft is kept
   EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), antes);
+  EXPECT_FALSE(fs::exists("Temas/Truvali/animales/pez.scn"));
+  ed.PonerNombre("peces");
+  EXPECT_TRUE(ed.Guardar());
+  EXPECT_TRUE(fs::exists("Temas/Truvali/peces/pez.scn"));
 }
 
 TEST_F(EditorEscenarios, NombresNoValidosNoCreanNada) {
-  for (const char *nombre : {"../../fuera", "dos palabras", "", "-x", "a'b"}) {
+  ui.editorEscena = [](const CGuion::AperturaEditor &a) { EscribirEscenaCompleta(a, "pez"); };
+  for (const char *nombre : {"../../fuera", "dos palabras", "-x", "a'b"}) {
     SCOPED_TRACE(nombre);
     CEditorEscenarios ed;
     ed.Iniciar("Truvali", kNuevoEscenario, true);
     ed.PonerNombre(nombre);
+    ed.AnadirEscenaNueva(ui);
     avisos.mensajes.clear();
     EXPECT_FALSE(ed.Guardar());
     ASSERT_EQ(avisos.mensajes.size(), 1u);
     EXPECT_EQ(avisos.mensajes[0].second, "Error");
-    ed.AnadirEscenaNueva(ui);
-    EXPECT_TRUE(ui.editoresAbiertos.empty());
   }
   EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'animales'\r\n'Colores'\r\n");
   EXPECT_FALSE(fs::exists("fuera"));
+}
+
+TEST_F(EditorEscenarios, TemaExistenteSinEscenaCompletaNoSeGuarda) {
+  // animales' scenes are bare ("id = 'x'"): nothing a game could ask.
+  CEditorEscenarios ed;
+  ed.Iniciar("Truvali", "animales", false);
+  ed.Inicializar();
+  EXPECT_FALSE(ed.Guardar());
+  EXPECT_NE(avisos.mensajes.back().first.find("ninguna escena completa"), std::string::npos);
+  EscribirBytes("Temas/Truvali/animales/burro.scn",
+                "id = 'burro'\r\nimagen_rel = 'burro.png'\r\nmodo_plant = 'audio'\r\n"
+                "planteamiento = 'Mira'\r\nacci\xF3n = 'burro'\r\n");
+  EXPECT_TRUE(ed.Guardar());
 }
 
 TEST_F(EditorEscenarios, ListaOrdenadaYEditarSeleccionada) {
@@ -145,31 +239,6 @@ TEST_F(EditorEscenarios, ListaOrdenadaYEditarSeleccionada) {
   EXPECT_EQ(ui.editoresAbiertos.size(), 1u);
   EXPECT_EQ(avisos.mensajes.back().second, "Error");
 
-  ed.AnadirEscenaExistente();
-  EXPECT_EQ(avisos.mensajes.back(), (Mensaje{"No disponible a\xFAn", "Informaci\xF3n"}));
-}
-
-TEST_F(EditorEscenarios, AnadirEscenaNuevaCreaElEscenarioYRecargaLaLista) {
-  CEditorEscenarios ed;
-  ed.Iniciar("Truvali", kNuevoEscenario, true);
-  ed.PonerNombre("mar");
-  // The scene editor, run for real: the author names and saves a scene.
-  ui.editorEscena = [](const CGuion::AperturaEditor &a) {
-    CEditorEscenas escenas;
-    escenas.Iniciar(a.juego, a.tema, a.id, a.esNueva);
-    escenas.Inicializar();
-    escenas.PonerNombre("pez");
-    escenas.PonerModo(0);
-    escenas.PonerPlanteamiento("\xBFQu\xE9 es esto?");
-    ASSERT_TRUE(escenas.Guardar());
-  };
-  ed.AnadirEscenaNueva(ui);
-  ASSERT_EQ(ui.editoresAbiertos.size(), 1u);
-  EXPECT_TRUE(ui.editoresAbiertos[0].esNueva);
-  EXPECT_EQ(ui.editoresAbiertos[0].id, "");
-  EXPECT_EQ(ed.ListaEscenas(), (std::vector<std::string>{"pez"}));
-  EXPECT_EQ(LeerBytes("Temas/Truvali/mar/pez.scn"),
-            "id = 'pez'\r\nimagen_rel = ''\r\nmodo_plant = 'audio'\r\nplanteamiento = '\xBFQu\xE9 es esto?'\r\n");
 }
 
 TEST_F(EditorEscenarios, QuitarEscena) {
@@ -180,7 +249,7 @@ TEST_F(EditorEscenarios, QuitarEscena) {
   EXPECT_FALSE(ed.QuitarSeleccionada(ui, 0));
   EXPECT_TRUE(fs::exists("Temas/Truvali/animales/\xE1guila.scn"));
   ASSERT_TRUE(ed.QuitarSeleccionada(ui, 3));  // zorro
-  EXPECT_EQ(ui.preguntas[0], "\xBFSeguro que desea borrar la escena seleccionada?");
+  EXPECT_EQ(ui.preguntas[0], "\xBFSeguro que quieres borrar la escena seleccionada?");
   EXPECT_FALSE(fs::exists("Temas/Truvali/animales/zorro.scn"));
   // Rewritten in sorted order (accents folded, ñ last), without the duplicate.
   EXPECT_EQ(LeerBytes("Temas/Truvali/animales/escenas.lsc"),
@@ -200,14 +269,26 @@ TEST_F(EditorEscenarios, QuitarEscena) {
   EscribirBytes("Temas/Dorvik/casa/final.scn", "id = 'final'\r\n");
   EscribirBytes("Temas/Dorvik/casa/final.pao", "tipo = 'x'\r\n");
   EscribirBytes("Temas/Dorvik/casa/inicial.scn", "id = 'inicial'\r\n");
+  EscribirBytes("Temas/Dorvik/casa/sala.scn", "id = 'sala'\r\n");
+  EscribirBytes("Temas/Dorvik/casa/sala.pao", "tipo = 'x'\r\n");
+  EscribirBytes("Temas/Dorvik/casa/escenas.lsc", "'inicial'\r\n'sala'\r\n'final'\r\n");
   CEditorEscenarios dv;
   dv.Iniciar("Dorvik", "casa", false);
   dv.Inicializar();
-  ui.confirmaciones = {true, true};
-  ASSERT_TRUE(dv.QuitarSeleccionada(ui, 0));  // final
-  EXPECT_FALSE(fs::exists("Temas/Dorvik/casa/final.pao"));
-  ASSERT_TRUE(dv.QuitarSeleccionada(ui, 0));  // inicial, which has no table
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/escenas.lsc"), "");
+  ASSERT_EQ(dv.ListaEscenas(), (std::vector<std::string>{"final", "inicial", "sala"}));
+  // The game starts at "inicial" and ends at "final": neither can go, nothing is asked.
+  ui.preguntas.clear();
+  ui.confirmaciones = {true, true, true};
+  EXPECT_FALSE(dv.QuitarSeleccionada(ui, 0));
+  EXPECT_FALSE(dv.QuitarSeleccionada(ui, 1));
+  EXPECT_TRUE(ui.preguntas.empty());
+  EXPECT_EQ(avisos.mensajes.back().second, "Informaci\xF3n");
+  EXPECT_TRUE(fs::exists("Temas/Dorvik/casa/final.scn"));
+  EXPECT_TRUE(fs::exists("Temas/Dorvik/casa/final.pao"));
+  EXPECT_TRUE(fs::exists("Temas/Dorvik/casa/inicial.scn"));
+  ASSERT_TRUE(dv.QuitarSeleccionada(ui, 2));  // sala, with its table
+  EXPECT_FALSE(fs::exists("Temas/Dorvik/casa/sala.pao"));
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/escenas.lsc"), "'final'\r\n'inicial'\r\n");
 }
 
 TEST_F(EditorEscenarios, EliminarEscenarioSoloSiEsSeguro) {
@@ -221,7 +302,7 @@ TEST_F(EditorEscenarios, EliminarEscenarioSoloSiEsSeguro) {
     EXPECT_TRUE(fs::exists("Temas/Truvali/Colores/rojo.scn"));
     ui.confirmaciones = {true};
     ASSERT_TRUE(ed.EliminarEscenario(ui));
-    EXPECT_EQ(ui.preguntas.back(), "\xBFSeguro que desea borrar el escenario seleccionado?");
+    EXPECT_EQ(ui.preguntas.back(), "\xBFSeguro que quieres borrar el tema seleccionado?");
     EXPECT_EQ(avisos.mensajes.back(), (Mensaje{"Borrado con \xE9xito", kTituloAplicacion}));
     EXPECT_FALSE(fs::exists("Temas/Truvali/Colores"));
     EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'animales'\r\n");

@@ -116,7 +116,7 @@ TEST_F(EditorDorvik, RenombrarYBorrarConservanLosMensajesPorNombre) {
   ui.confirmaciones = {false, true};
   EXPECT_FALSE(ed.BorrarAccion(ui, 0));
   ASSERT_TRUE(ed.BorrarAccion(ui, 0));
-  EXPECT_EQ(ui.preguntas[1], "\xBFSeguro que desea borrar la acci\xF3n seleccionada?");
+  EXPECT_EQ(ui.preguntas[1], "\xBFSeguro que quieres borrar la acci\xF3n seleccionada?");
   EXPECT_EQ(ed.Acciones(), (std::vector<std::string>{"mirar", "tocar"}));
   EXPECT_EQ(Celdas(ed), (std::vector<std::vector<std::string>>{
                             {"mirar", "caja", "Mensaje", "m5"},
@@ -130,7 +130,7 @@ TEST_F(EditorDorvik, RenombrarYBorrarConservanLosMensajesPorNombre) {
   EXPECT_EQ(Celdas(ed)[2], (std::vector<std::string>{"tocar", "cofre", "Mensaje", "m3"}));
   ui.confirmaciones = {true};
   ASSERT_TRUE(ed.BorrarObjeto(ui, 1));
-  EXPECT_EQ(ui.preguntas.back(), "\xBFSeguro que desea borrar el objeto seleccionada?");
+  EXPECT_EQ(ui.preguntas.back(), "\xBFSeguro que quieres borrar el objeto seleccionado?");
   EXPECT_EQ(Celdas(ed), (std::vector<std::vector<std::string>>{
                             {"mirar", "cofre", "Mensaje", "m5"}, {"tocar", "cofre", "Mensaje", "m3"}}));
   EXPECT_EQ(ed.NumCeldas(), 2);
@@ -253,16 +253,19 @@ TEST_F(EditorDorvik, EditorDeCelda) {
   }
 }
 
-TEST_F(EditorDorvik, EscenaNueva) {
+TEST_F(EditorDorvik, EscenaNuevaEnUnaPasada) {
+  EscribirBytes("cocina.png", "PNG cocina");
   CEditorEscenasDorvik ed;
   ed.Iniciar("casa", "", true);
   ed.Inicializar();
   EXPECT_TRUE(ed.NombreEditable());
-  EXPECT_FALSE(ed.AnadirAccion(ui));
-  EXPECT_FALSE(ed.AnadirObjeto(ui));
-  EXPECT_TRUE(ui.pedidas.empty());
-  ASSERT_EQ(avisos.mensajes.size(), 2u);
-  EXPECT_EQ(avisos.mensajes[0].first, kDebeGuardarPrimero);
+  EXPECT_EQ(ed.Modo(), 1);  // a mode is chosen from the start
+  // Actions, objects and their table before the first save.
+  ui.entradas = {Entrada{"abrir", ""}, Entrada{"nevera", ""}};
+  ASSERT_TRUE(ed.AnadirAccion(ui));
+  ASSERT_TRUE(ed.AnadirObjeto(ui));
+  EXPECT_EQ(ed.NumCeldas(), 1);
+  EXPECT_TRUE(ed.HayCambios());
 
   EXPECT_FALSE(ed.Guardar());
   EXPECT_EQ(avisos.mensajes.back(),
@@ -271,11 +274,19 @@ TEST_F(EditorDorvik, EscenaNueva) {
   EXPECT_FALSE(ed.Guardar());
   ed.PonerNombre("cocina");
   ed.PonerModo(2);
+  EXPECT_FALSE(ed.Guardar());
+  EXPECT_EQ(avisos.mensajes.back(),
+            (std::pair<std::string, std::string>{"Para guardar la escena falta la imagen y el planteamiento.", "Error"}));
+  EXPECT_FALSE(fs::exists("Temas/Dorvik/casa/cocina.scn"));
   ed.PonerPlanteamiento("Busca la llave");
+  ui.imagenes = {(raiz / "cocina.png").string()};
+  ASSERT_TRUE(ed.ElegirImagen(ui));
   ASSERT_TRUE(ed.Guardar());
+  EXPECT_FALSE(ed.HayCambios());
   EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/cocina.scn"),
-            "id = 'cocina'\r\nimagen_rel = ''\r\nmodo_plant = 'texto'\r\nplanteamiento = 'Busca la llave'\r\n");
-  EXPECT_FALSE(fs::exists("Temas/Dorvik/casa/cocina.pao"));
+            "id = 'cocina'\r\nimagen_rel = 'cocina.png'\r\nmodo_plant = 'texto'\r\nplanteamiento = 'Busca la llave'\r\n"
+            "acci\xF3n = 'abrir'\r\nobjeto = 'nevera'\r\n");
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/cocina.pao"), Grupo("abrir", "nevera", "Mensaje", "No pasa nada"));
   EXPECT_EQ(LeerBytes("Temas/Dorvik/casa/escenas.lsc"),
             "'inicial'\r\n'salon'\r\n'final'\r\n'\xF1" "u'\r\n'Zaguan'\r\n'cocina'\r\n");
 }

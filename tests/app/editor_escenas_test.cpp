@@ -26,7 +26,7 @@ class EditorEscenas : public EnCarpetaTemporal {
     EscribirBytes("Temas/Truvali/animales/perro.scn",
                   "id = 'perro'\r\nimagen_rel = 'perro.jpg'\r\nmodo_plant = 'ambos'\r\n"
                   "planteamiento = '\xBFQu\xE9 es esto?'\r\n"
-                  "acci\xF3n = 'A'\r\nacci\xF3n = 'B'\r\nacci\xF3n = 'C'\r\n");
+                  "acci\xF3n = 'ave'\r\nacci\xF3n = 'buey'\r\nacci\xF3n = 'cabra'\r\n");
     EscribirBytes("Temas/Pemoxa/frutas/escenas.lsc", "'manzana'\r\n");
     EscribirBytes("Temas/Pemoxa/frutas/manzana.scn",
                   "id = 'manzana'\r\nimagen_rel = 'manzana.jpg'\r\nmodo_plant = 'texto'\r\n"
@@ -43,30 +43,65 @@ class EditorEscenas : public EnCarpetaTemporal {
   CGuion ui;
 };
 
-TEST_F(EditorEscenas, EscenaNuevaSoloSeGuardaConNombre) {
+TEST_F(EditorEscenas, EscenaNuevaEnUnaPasadaYSoloCompleta) {
+  EscribirBytes("gato.png", "PNG gato");
   CEditorEscenas ed;
   ed.Iniciar("Truvali", "animales", "", true);
   ed.Inicializar();
   EXPECT_TRUE(ed.NombreEditable());
-  EXPECT_EQ(ed.TituloLista(), "");
-  EXPECT_EQ(ed.Modo(), -1);
+  EXPECT_EQ(ed.TituloLista(), "Lista de Respuestas:");
+  EXPECT_EQ(ed.Modo(), 1);  // a mode is chosen from the start: "ambos"
+  EXPECT_FALSE(ed.HayCambios());
 
-  // Nothing can be added before the first save.
-  EXPECT_FALSE(ed.Anadir(ui));
-  EXPECT_TRUE(ui.pedidas.empty());
-  EXPECT_TRUE(HuboMensaje(kDebeGuardarPrimero, "Informaci\xF3n"));
+  // Answers are added before the scene was ever saved.
+  ui.entradas = {Entrada{"gato", ""}};
+  ASSERT_TRUE(ed.Anadir(ui));
+  EXPECT_TRUE(ed.HayCambios());
+  // Closing now asks; "No" keeps the editor open.
+  EXPECT_FALSE(ed.PuedeCerrar(ui));
+  EXPECT_EQ(ui.preguntas.back(), kCerrarSinGuardar);
 
   EXPECT_FALSE(ed.Guardar());
   EXPECT_TRUE(HuboMensaje("Introduce un nombre para la escena", "Error"));
-
-  // No mode chosen: modo_plant is written empty; the file has no game lines.
   ed.PonerNombre("gato");
+  // What is missing is said, and nothing is written.
+  EXPECT_FALSE(ed.Guardar());
+  EXPECT_TRUE(HuboMensaje("Para guardar la escena falta la imagen y el planteamiento.", "Error"));
+  EXPECT_FALSE(fs::exists("Temas/Truvali/animales/gato.scn"));
+
   ed.PonerPlanteamiento("\xBFQui\xE9n ma\xFAlla?");
-  ASSERT_TRUE(ed.Guardar());
+  ui.imagenes = {(raiz / "gato.png").string()};
+  ASSERT_TRUE(ed.ElegirImagen(ui));
+  ASSERT_TRUE(ed.Guardar()) << avisos.mensajes.back().first;
   EXPECT_EQ(LeerBytes("Temas/Truvali/animales/gato.scn"),
-            "id = 'gato'\r\nimagen_rel = ''\r\nmodo_plant = ''\r\n"
-            "planteamiento = '\xBFQui\xE9n ma\xFAlla?'\r\n");
+            "id = 'gato'\r\nimagen_rel = 'gato.png'\r\nmodo_plant = 'ambos'\r\n"
+            "planteamiento = '\xBFQui\xE9n ma\xFAlla?'\r\nacci\xF3n = 'gato'\r\n");
   EXPECT_EQ(LeerBytes("Temas/Truvali/animales/escenas.lsc"), "'perro'\r\n'gato'\r\n");
+  EXPECT_FALSE(ed.HayCambios());
+  EXPECT_TRUE(ed.PuedeCerrar(ui));
+}
+
+TEST_F(EditorEscenas, LoQueFaltaSegunElJuego) {
+  struct Caso {
+    const char *juego, *escena, *falta;
+  };
+  const Caso casos[] = {
+      {"Truvali", "id = 'a'\r\n", "la imagen, el planteamiento, el modo del planteamiento y al menos una respuesta"},
+      {"Pemoxa", "id = 'a'\r\nimagen_rel = 'a.png'\r\nmodo_plant = 'audio'\r\nplanteamiento = 'Di'\r\n"
+                 "acci\xF3n = 'color'\r\nvalor = ''\r\n", "el valor de cada atributo"},
+      {"Dorvik", "id = 'a'\r\nimagen_rel = 'a.png'\r\nmodo_plant = 'audio'\r\nplanteamiento = 'Di'\r\n"
+                 "acci\xF3n = 'abrir'\r\n", "al menos un objeto"},
+      {"Dorvik", "id = 'final'\r\nmodo_plant = 'texto'\r\nplanteamiento = 'Fin'\r\n", ""},
+      {"Truvali", "id = 'a'\r\nimagen_rel = 'a.png'\r\nmodo_plant = 'ambos'\r\nplanteamiento = 'Di'\r\n"
+                  "acci\xF3n = 'gato'\r\n", ""},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.escena);
+    EscribirBytes("caso.scn", c.escena);
+    CEscena e;
+    e.Cargar("caso.scn", "Images\\");
+    EXPECT_EQ(QueFaltaEnEscena(c.juego, e), c.falta);
+  }
 }
 
 TEST_F(EditorEscenas, EscenaNuevaConIdExistenteSeRechaza) {
@@ -99,9 +134,16 @@ TEST_F(EditorEscenas, EscenaNuevaConIdExistenteSeRechaza) {
 
 TEST_F(EditorEscenas, EscenaNuevaEnTemaSinListaQuedaListada) {
   fs::create_directories("Temas/Truvali/vacio");
+  EscribirBytes("uno.png", "PNG uno");
   CEditorEscenas ed;
   ed.Iniciar("Truvali", "vacio", "", true);
+  ed.Inicializar();
   ed.PonerNombre("uno");
+  ed.PonerPlanteamiento("Mira");
+  ui.imagenes = {(raiz / "uno.png").string()};
+  ui.entradas = {Entrada{"uno", ""}};
+  ASSERT_TRUE(ed.ElegirImagen(ui));
+  ASSERT_TRUE(ed.Anadir(ui));
   ASSERT_TRUE(ed.Guardar());
   EXPECT_EQ(LeerBytes("Temas/Truvali/vacio/escenas.lsc"), "'uno'\r\n");
 }
@@ -116,29 +158,29 @@ TEST_F(EditorEscenas, ExistenteTruvaliSeMuestraYSeGuardaIgual) {
   EXPECT_EQ(ed.Modo(), 1);
   EXPECT_EQ(ed.TituloLista(), "Lista de Respuestas:");
   EXPECT_EQ(ed.RutaImagenMostrada(), "Images\\perro.jpg");
-  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"ave", "buey", "cabra"}));
 
   // No: the list stays as it was. Yes on the first of A, B, C leaves C, B.
   ui.confirmaciones = {false, true};
   EXPECT_FALSE(ed.Borrar(ui, 0));
-  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"ave", "buey", "cabra"}));
   EXPECT_TRUE(ed.Borrar(ui, 0));
-  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"C", "B"}));
-  EXPECT_EQ(ui.preguntas[0], "\xBFSeguro que desea borrar la respuesta seleccionada?");
+  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"cabra", "buey"}));
+  EXPECT_EQ(ui.preguntas[0], "\xBFSeguro que quieres borrar la respuesta seleccionada?");
   // Nothing selected: nothing asked.
   EXPECT_FALSE(ed.Borrar(ui, -1));
   EXPECT_FALSE(ed.Editar(ui, -1));
   EXPECT_EQ(ui.preguntas.size(), 2u);
 
   // Add (empty texts and duplicates are taken as typed) and edit.
-  ui.entradas = {Entrada{"cachorro", ""}, Entrada{"B", ""}, Entrada{"can", "ignorado"}};
+  ui.entradas = {Entrada{"cachorro", ""}, Entrada{"buey", ""}, Entrada{"can", "ignorado"}};
   EXPECT_TRUE(ed.Anadir(ui));
   EXPECT_TRUE(ed.Anadir(ui));
   EXPECT_TRUE(ed.Editar(ui, 0));
   EXPECT_EQ(ui.pedidas[0].tipo, "Truvali");
   EXPECT_EQ(ui.pedidas[0].texto, "");
-  EXPECT_EQ(ui.pedidas[2].texto, "C");
-  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"can", "B", "cachorro", "B"}));
+  EXPECT_EQ(ui.pedidas[2].texto, "cabra");
+  EXPECT_EQ(ed.LineasLista(), (std::vector<std::string>{"can", "buey", "cachorro", "buey"}));
 
   ed.PonerPlanteamiento("\xBFQu\xE9 animal es?");
   ed.PonerModo(2);
@@ -146,7 +188,7 @@ TEST_F(EditorEscenas, ExistenteTruvaliSeMuestraYSeGuardaIgual) {
   EXPECT_EQ(LeerBytes("Temas/Truvali/animales/perro.scn"),
             "id = 'perro'\r\nimagen_rel = 'perro.jpg'\r\nmodo_plant = 'texto'\r\n"
             "planteamiento = '\xBFQu\xE9 animal es?'\r\n"
-            "acci\xF3n = 'can'\r\nacci\xF3n = 'B'\r\nacci\xF3n = 'cachorro'\r\nacci\xF3n = 'B'\r\n");
+            "acci\xF3n = 'can'\r\nacci\xF3n = 'buey'\r\nacci\xF3n = 'cachorro'\r\nacci\xF3n = 'buey'\r\n");
   EXPECT_EQ(LeerBytes("Temas/Truvali/animales/escenas.lsc"), "'perro'\r\n");  // not appended
 }
 
@@ -202,12 +244,26 @@ TEST_F(EditorEscenas, TextosQueRompenElArchivoOLaGramaticaSeRechazan) {
     EXPECT_FALSE(ed.Guardar());
     EXPECT_EQ(avisos.mensajes.size(), 1u);
   }
+  // An entry with a word the game cannot pronounce is refused, saying which; the prompt is not
+  // a word to recognise and keeps its signs.
+  for (const char *muda : {"\xBF?", "gato !!", "\xA1S\xED, se\xF1or!"}) {
+    SCOPED_TRACE(muda);
+    CEditorEscenas ed;
+    ed.Iniciar("Truvali", "animales", "perro", false);
+    ed.Inicializar();
+    ui = CGuion();
+    ui.entradas = {Entrada{muda, ""}, std::nullopt};
+    avisos.mensajes.clear();
+    EXPECT_FALSE(ed.Anadir(ui));
+    ASSERT_EQ(avisos.mensajes.size(), 1u);
+    EXPECT_NE(avisos.mensajes[0].first.find("no se puede pronunciar"), std::string::npos);
+  }
   // Spanish text with its signs is fine.
   CEditorEscenas ed;
   ed.Iniciar("Truvali", "animales", "perro", false);
   ed.Inicializar();
   ui = CGuion();
-  ui.entradas = {Entrada{"\xA1S\xED, se\xF1or!", ""}};
+  ui.entradas = {Entrada{"s\xED se\xF1or", ""}};
   EXPECT_TRUE(ed.Anadir(ui));
   ed.PonerPlanteamiento("\xBF" "Es un ni\xF1o, una ni\xF1" "a o un p\xE1jaro?");
   EXPECT_TRUE(ed.Guardar());

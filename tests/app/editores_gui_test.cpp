@@ -114,36 +114,48 @@ class Editores : public pruebas::EnCarpetaTemporal {
   CGuion ui;
 };
 
-TEST_F(Editores, TruvaliYPemoxaDeEscenarioAEscenas) {
+TEST_F(Editores, TruvaliYPemoxaDeTemaAEscenasEnUnaPasada) {
   struct Caso {
-    std::string juego, escenario, escena, planteamiento;
+    std::string juego, tema, escena, planteamiento;
     std::vector<Entrada> entradas;
     std::string archivo;
   };
   const std::vector<Caso> casos = {
       {"Truvali", "granja", "vaca", "\xBFQu\xE9 es esto?", {{"vaca", ""}, {"toro", ""}, {"buey", ""}},
-       "id = 'vaca'\r\nimagen_rel = ''\r\nmodo_plant = 'audio'\r\nplanteamiento = '\xBFQu\xE9 es esto?'\r\n"
+       "id = 'vaca'\r\nimagen_rel = 'perro.png'\r\nmodo_plant = 'audio'\r\nplanteamiento = '\xBFQu\xE9 es esto?'\r\n"
        "acci\xF3n = 'buey'\r\nacci\xF3n = 'toro'\r\n"},
       {"Pemoxa", "frutas", "pera", "Describe la pera",
-       {{"color", "verde"}, {"sabor", "dulce"}, {"forma", "alargada"}},
-       "id = 'pera'\r\nimagen_rel = ''\r\nmodo_plant = 'audio'\r\nplanteamiento = 'Describe la pera'\r\n"
+       {{"color", "amarilla"}, {"sabor", "dulce"}, {"forma", "alargada"}},
+       "id = 'pera'\r\nimagen_rel = 'perro.png'\r\nmodo_plant = 'audio'\r\nplanteamiento = 'Describe la pera'\r\n"
        "acci\xF3n = 'forma'\r\nvalor = 'alargada'\r\nacci\xF3n = 'sabor'\r\nvalor = 'dulce'\r\n"},
   };
+  fs::copy_file(fs::path(ZUVELA_FUENTES) / "datos/Images/perro.png", raiz / "perro.png");
   for (const auto &c : casos) {
     SCOPED_TRACE(c.juego);
     ui = CGuion();
     EditoresDeEscena([&](wxDialog *d, const CGuion::AperturaEditor &a) {
-      if (a.esNueva) {
-        // Name, prompt and mode of the new scene, then "Guardar".
-        Escribir(d, 1014, c.escena);
-        Escribir(d, 1007, c.planteamiento);
-        Control<wxRadioButton>(d, 1015)->SetValue(true);
-        Pulsar(d, 1031);
-        EXPECT_EQ(d->GetReturnCode(), wxID_OK);
+      if (!a.esNueva) {
+        EXPECT_FALSE(Control<wxTextCtrl>(d, 1014)->IsEnabled());
+        Pulsar(d, wxID_CANCEL);  // nothing changed: closes without asking
+        EXPECT_EQ(d->GetReturnCode(), wxID_CANCEL);
         return;
       }
-      // The existing scene: its name is fixed; three entries added, the first deleted.
-      EXPECT_FALSE(Control<wxTextCtrl>(d, 1014)->IsEnabled());
+      // A mode is chosen from the start.
+      EXPECT_TRUE(Control<wxRadioButton>(d, 1019)->GetValue());
+      Escribir(d, 1014, c.escena);
+      // Guardar with what is still missing: said, and the window stays.
+      Pulsar(d, 1031);
+      EXPECT_NE(d->GetReturnCode(), wxID_OK);
+      EXPECT_EQ(avisos.mensajes.back(),
+                (std::pair<std::string, std::string>{
+                    "Para guardar la escena falta la imagen, el planteamiento y " +
+                        std::string(c.juego == "Pemoxa" ? "al menos un atributo" : "al menos una respuesta") + ".",
+                    "Error"}));
+      // The whole scene in one pass: prompt, mode, picture, three entries, the first deleted.
+      Escribir(d, 1007, c.planteamiento);
+      Control<wxRadioButton>(d, 1015)->SetValue(true);
+      ui.imagenes = {(raiz / "perro.png").string()};
+      Pulsar(d, 1002);
       for (const auto &e : c.entradas) ui.entradas.push_back(e);
       for (std::size_t i = 0; i < c.entradas.size(); ++i) Pulsar(d, 1010);
       Seleccionar(d, 1000, 0);
@@ -161,38 +173,31 @@ TEST_F(Editores, TruvaliYPemoxaDeEscenarioAEscenas) {
     esc.Show();
     Pintar(3);
     EXPECT_FALSE(Control<wxChoice>(&esc, 1029)->IsEnabled());
-    EXPECT_EQ(A1252(Control<wxTextCtrl>(&esc, 1014)->GetValue()), "Escriba un nombre");
-    Escribir(&esc, 1014, c.escenario);
-    Pulsar(&esc, 1008);  // creates the scenario, then the new scene
-    EXPECT_FALSE(Control<wxTextCtrl>(&esc, 1014)->IsEnabled());
+    // The name field is empty, with a hint; no button for scenes of other themes.
+    EXPECT_EQ(A1252(Control<wxTextCtrl>(&esc, 1014)->GetValue()), "");
+    EXPECT_EQ(A1252(Control<wxTextCtrl>(&esc, 1014)->GetHint()), "Escribe un nombre");
+    EXPECT_EQ(esc.FindWindow(1011), nullptr);
+    Escribir(&esc, 1014, c.tema);
+    Pulsar(&esc, 1008);  // the new scene, in the theme's draft
     EXPECT_EQ(Lineas(&esc, 1030), (std::vector<std::string>{c.escena}));
+    EXPECT_FALSE(fs::exists("Temas/" + c.juego + "/" + c.tema));
     Seleccionar(&esc, 1030, 0);
     Pulsar(&esc, 1012);
     ASSERT_EQ(ui.editoresAbiertos.size(), 2u);
-    EXPECT_EQ(LeerBytes("Temas/" + c.juego + "/" + c.escenario + "/" + c.escena + ".scn"), c.archivo);
-    EXPECT_EQ(LeerBytes("Temas/" + c.juego + "/" + c.escenario + "/escenas.lsc"), "'" + c.escena + "'\r\n");
     Pulsar(&esc, wxID_OK);
     EXPECT_EQ(esc.GetReturnCode(), wxID_OK);
+    EXPECT_EQ(LeerBytes("Temas/" + c.juego + "/" + c.tema + "/" + c.escena + ".scn"), c.archivo);
+    EXPECT_EQ(LeerBytes("Temas/" + c.juego + "/" + c.tema + "/escenas.lsc"), "'" + c.escena + "'\r\n");
   }
   EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'animales'\r\n'granja'\r\n");
   EXPECT_EQ(LeerBytes("Temas/Pemoxa/temas.ltm"), "'frutas'\r\n");
 }
 
-TEST_F(Editores, DorvikEscenarioEscenasTablaYBorrados) {
-  // A new Dorvik scenario saved at once gets its two default scenes.
-  {
-    CEditorEscenariosDlg esc(nullptr, "Dorvik", kNuevoEscenario, true, &ui);
-    esc.Show();
-    Pintar(3);
-    Escribir(&esc, 1014, "castillo");
-    Pulsar(&esc, wxID_OK);
-    EXPECT_EQ(esc.GetReturnCode(), wxID_OK);
-  }
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/temas.ltm"), "'casa'\r\n'castillo'\r\n");
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/castillo/escenas.lsc"), "'inicial'\r\n'final'\r\n");
-
+TEST_F(Editores, DorvikTemaEscenasTablaYBorrados) {
+  fs::copy_file(fs::path(ZUVELA_FUENTES) / "datos/Images/casa.png", raiz / "casa.png");
   EditoresDeEscena([&](wxDialog *d, const CGuion::AperturaEditor &a) {
-    ASSERT_EQ(a.id, "inicial");
+    ASSERT_TRUE(a.esNueva);
+    Escribir(d, 1014, "patio");
     // Two actions and two objects; the cell (abrir, puerta) becomes a change to "final".
     ui.entradas = {Entrada{"abrir", ""}, Entrada{"coger", ""}, Entrada{"puerta", ""},
                    Entrada{"llave", ""}};
@@ -213,33 +218,55 @@ TEST_F(Editores, DorvikEscenarioEscenasTablaYBorrados) {
     EXPECT_EQ(Lineas(d, 1001), (std::vector<std::string>{"puerta"}));
     Escribir(d, 1007, "Entra en el castillo");
     Control<wxRadioButton>(d, 1020)->SetValue(true);
+    ui.imagenes = {(raiz / "casa.png").string()};
+    Pulsar(d, 1002);
+    // The close button with changes: "keep them" leaves the window open.
+    ui.confirmaciones = {false};
+    d->Close();
+    EXPECT_NE(d->GetReturnCode(), wxID_CANCEL);
+    EXPECT_EQ(ui.preguntas.back(), kCerrarSinGuardar);
     Pulsar(d, 1031);
     EXPECT_EQ(d->GetReturnCode(), wxID_OK);
   });
-  CEditorEscenariosDlg esc(nullptr, "Dorvik", "castillo", false, &ui);
-  esc.Show();
-  Pintar(3);
-  EXPECT_EQ(Lineas(&esc, 1030), (std::vector<std::string>{"final", "inicial"}));
-  Seleccionar(&esc, 1030, 1);
-  Pulsar(&esc, 1012);
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/castillo/inicial.scn"),
-            "id = 'inicial'\r\nimagen_rel = ''\r\nmodo_plant = 'texto'\r\n"
+  {
+    CEditorEscenariosDlg esc(nullptr, "Dorvik", kNuevoEscenario, true, &ui);
+    esc.Show();
+    Pintar(3);
+    Escribir(&esc, 1014, "castillo");
+    // Saved with no scene: refused, and nothing is on disk.
+    Pulsar(&esc, wxID_OK);
+    EXPECT_NE(esc.GetReturnCode(), wxID_OK);
+    EXPECT_FALSE(fs::exists("Temas/Dorvik/castillo"));
+    Pulsar(&esc, 1008);
+    EXPECT_EQ(Lineas(&esc, 1030), (std::vector<std::string>{"final", "inicial", "patio"}));
+    Pulsar(&esc, wxID_OK);
+    EXPECT_EQ(esc.GetReturnCode(), wxID_OK);
+  }
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/temas.ltm"), "'casa'\r\n'castillo'\r\n");
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/castillo/escenas.lsc"), "'inicial'\r\n'final'\r\n'patio'\r\n");
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/castillo/patio.scn"),
+            "id = 'patio'\r\nimagen_rel = 'casa.png'\r\nmodo_plant = 'texto'\r\n"
             "planteamiento = 'Entra en el castillo'\r\n"
             "acci\xF3n = 'abrir'\r\nacci\xF3n = 'coger'\r\nobjeto = 'puerta'\r\n");
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/castillo/inicial.pao"),
+  EXPECT_EQ(LeerBytes("Temas/Dorvik/castillo/patio.pao"),
             "acci\xF3n = 'abrir'\r\nobjeto = 'puerta'\r\ntipo = 'cambio'\r\nmensaje = 'final'\r\n"
             "acci\xF3n = 'coger'\r\nobjeto = 'puerta'\r\ntipo = 'Mensaje'\r\nmensaje = 'No pasa nada'\r\n");
 
-  // Removing the scene "inicial" takes its table with it.
+  CEditorEscenariosDlg esc(nullptr, "Dorvik", "castillo", false, &ui);
+  esc.Show();
+  Pintar(3);
+  // "inicial" stays; removing "patio" takes its table with it.
   Seleccionar(&esc, 1030, 1);
+  Pulsar(&esc, 1013);
+  EXPECT_EQ(Lineas(&esc, 1030), (std::vector<std::string>{"final", "inicial", "patio"}));
+  Seleccionar(&esc, 1030, 2);
   ui.confirmaciones = {true};
   Pulsar(&esc, 1013);
-  EXPECT_EQ(Lineas(&esc, 1030), (std::vector<std::string>{"final"}));
-  EXPECT_FALSE(fs::exists("Temas/Dorvik/castillo/inicial.scn"));
-  EXPECT_FALSE(fs::exists("Temas/Dorvik/castillo/inicial.pao"));
-  EXPECT_EQ(LeerBytes("Temas/Dorvik/castillo/escenas.lsc"), "'final'\r\n");
+  EXPECT_EQ(Lineas(&esc, 1030), (std::vector<std::string>{"final", "inicial"}));
+  EXPECT_FALSE(fs::exists("Temas/Dorvik/castillo/patio.scn"));
+  EXPECT_FALSE(fs::exists("Temas/Dorvik/castillo/patio.pao"));
 
-  // Deleting the scenario: folder and list entry go, and the dialog closes.
+  // Deleting the theme: folder and list entry go, and the dialog closes.
   ui.confirmaciones = {true};
   Pulsar(&esc, 1009);
   EXPECT_EQ(esc.GetReturnCode(), wxID_OK);
@@ -251,7 +278,7 @@ TEST_F(Editores, DorvikEscenarioEscenasTablaYBorrados) {
 TEST_F(Editores, DialogosRealesDeEntradaYConfirmacion) {
   EscribirBytes("Temas/Truvali/animales/escenas.lsc", "'perro'\r\n");
   EscribirBytes("Temas/Truvali/animales/perro.scn",
-                "id = 'perro'\r\nimagen_rel = ''\r\nmodo_plant = 'ambos'\r\nplanteamiento = 'Hola'\r\n"
+                "id = 'perro'\r\nimagen_rel = 'perro.png'\r\nmodo_plant = 'ambos'\r\nplanteamiento = 'Hola'\r\n"
                 "acci\xF3n = 'perro'\r\n");
   // No scripted user: the editor asks through its own dialogs, answered by the modal hook.
   CEditorEscenasDlg d(nullptr, "Truvali", "animales", "perro", false);
@@ -268,9 +295,12 @@ TEST_F(Editores, DialogosRealesDeEntradaYConfirmacion) {
   Seleccionar(&d, 1000, 0);
   wxTEST_DIALOG(Pulsar(&d, 1013), wxExpectModal<wxMessageDialog>(wxID_YES));
   EXPECT_EQ(Lineas(&d, 1000), (std::vector<std::string>{"chucho", "can"}));
+  // Cancelar with changes asks; "No" keeps the window and the changes.
+  wxTEST_DIALOG(Pulsar(&d, wxID_CANCEL), wxExpectModal<wxMessageDialog>(wxID_NO));
+  EXPECT_TRUE(d.IsShown());
   Pulsar(&d, 1031);
   EXPECT_EQ(LeerBytes("Temas/Truvali/animales/perro.scn"),
-            "id = 'perro'\r\nimagen_rel = ''\r\nmodo_plant = 'ambos'\r\nplanteamiento = 'Hola'\r\n"
+            "id = 'perro'\r\nimagen_rel = 'perro.png'\r\nmodo_plant = 'ambos'\r\nplanteamiento = 'Hola'\r\n"
             "acci\xF3n = 'chucho'\r\nacci\xF3n = 'can'\r\n");
 
   // The entry dialog's layout by mode.
@@ -309,12 +339,12 @@ TEST_F(Editores, EditorDeCeldaYEleccionDeJuego) {
   j.Show();
   Pintar(3);
   EXPECT_EQ(A1252(j.ComboJuego()->GetStringSelection()), "-- Elige juego a editar --");
-  EXPECT_EQ(A1252(j.ComboEscenario()->GetStringSelection()), "Nuevo Escenario");
+  EXPECT_EQ(A1252(j.ComboEscenario()->GetStringSelection()), "Nuevo tema");
   EXPECT_FALSE(j.Aceptar());
   j.ElegirJuego(3);
   ASSERT_EQ(j.ComboEscenario()->GetCount(), 2u);
   EXPECT_EQ(A1252(j.ComboEscenario()->GetString(0)), "casa");
-  EXPECT_EQ(A1252(j.ComboEscenario()->GetStringSelection()), "Nuevo Escenario");
+  EXPECT_EQ(A1252(j.ComboEscenario()->GetStringSelection()), "Nuevo tema");
   j.ComboEscenario()->SetSelection(0);
   EXPECT_TRUE(j.Aceptar());
   EXPECT_EQ(j.Juego(), "Dorvik");

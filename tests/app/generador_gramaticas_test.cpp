@@ -119,6 +119,22 @@ TEST_F(Gramaticas, TruvaliSinRespuestasOSinEscenaUsaPrueba) {
   EXPECT_EQ(avisos.mensajes.size(), 2u);  // the scene and its re-reading by the analysis
 }
 
+TEST_F(Gramaticas, LoQueLaSintaxisNoAdmiteSeBlanquea) {
+  // Content written by hand: "//" would start a comment, ";" end the rule, "{" open a tag.
+  Palabras palabras;
+  const std::string t = Truvali("barra", "\xBFQu\xE9 es esto?", {"gato // {perro}", "pez;"}, &palabras);
+  const std::string reglas = t.substr(t.find("public"));
+  EXPECT_EQ(reglas.find("//"), std::string::npos) << reglas;
+  EXPECT_EQ(reglas.find("{perro}}"), std::string::npos) << reglas;
+  EXPECT_EQ(reglas.find("pez;"), std::string::npos) << reglas;
+  EXPECT_NE(reglas.find("gato perro"), std::string::npos) << reglas;
+  for (const auto &p : palabras)
+    EXPECT_EQ(p.find_first_of("/{};"), std::string::npos) << p;
+  Palabras pemoxaPalabras;
+  const std::string pm = Pemoxa("p", {"color"}, {"rojo // <x>"}, &pemoxaPalabras);
+  EXPECT_EQ(pm.substr(pm.find("public")).find("//"), std::string::npos) << pm;
+}
+
 TEST_F(Gramaticas, TruvaliSiNoSoloLaPrimeraSinEtiqueta) {
   Palabras palabras;
   EXPECT_EQ(Truvali("sino", "\xBF" "Es un perro?", {"s\xED", "no"}, &palabras),

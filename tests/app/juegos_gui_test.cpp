@@ -253,7 +253,7 @@ TEST_F(Juegos, TemaDeDorvikDeInicialAFinal) {
   CJuegoDorvik &j = d->Juego();
   const std::map<std::string, std::string> ordenes = {
       {"inicial", "abrir puerta"}, {"salon", "ir cocina"}, {"cocina", "abrir puerta"},
-      {"jardin", "subir arbol"}};
+      {"jardin", "subir \xE1rbol"}};
   std::vector<std::string> recorrido;
   j.PonerObservadorTurno([&] {
     const std::string &id = j.EscenaActual().Id();

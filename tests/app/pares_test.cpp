@@ -27,7 +27,8 @@ TEST(LeerPares, CadaLineaSegunSuForma) {
       {"ID : = 'x'", true, "ID", "x"},                       // blank and colon leave the key
       {"a.b,c:d\t= 'v'", true, "abcd", "v"},
       {"clave_larga = 'v'", true, "clave_larga", "v"},       // "_" stays
-      {"planteamiento = '2+2=4'", false, "", ""},            // two "=": the line is dropped
+      {"planteamiento = '2+2=4'", true, "planteamiento", "2+2=4"},  // "=" inside the value
+      {"a = b = 'c'", false, "", ""},                        // a second "=" before the value
       {"planteamiento = 'cuesta 5$ nada'", true, "planteamiento", ""},  // "$" cuts, one quote left
       {"$ id = 'x'", false, "", ""},                         // a comment line
       {"id $= 'x'", false, "", ""},                          // the "=" is inside the comment
@@ -88,8 +89,9 @@ class LeerParesArchivo : public EnCarpetaTemporal {};
 TEST_F(LeerParesArchivo, ArchivoQueNoExisteAvisaYNoDaPares) {
   EXPECT_TRUE(LeerPares("Temas\\no\\hay.scn").empty());
   ASSERT_EQ(avisos.mensajes.size(), 1u);
+  // The path as the system writes it, with '/'.
   EXPECT_EQ(avisos.mensajes[0].first,
-            "El archivo : \n'Temas\\no\\hay.scn'\nNo existe o no pudo abrirse");
+            "El archivo : \n'Temas/no/hay.scn'\nNo existe o no pudo abrirse");
   EXPECT_EQ(avisos.mensajes[0].second, "Error");
 }
 

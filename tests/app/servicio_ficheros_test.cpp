@@ -112,9 +112,12 @@ TEST(Vocabulario, LineasDeUnaPalabra) {
             "/#<k/ /k/ /k>a/ /k<a/ /a/ /a>s/ /a<s/ /s/ /s>a/ /s<a/ /a/ /a>#/ ");
   EXPECT_EQ(LineaVocabulario("casa", 1, 1).rfind("<idem> /#<k/", 0), 0u);
   EXPECT_EQ(LineaVocabulario("", 1, 0), "");
-  // Nothing the converter can pronounce: the bare word (nothing without conPalabra).
-  EXPECT_EQ(LineaVocabulario("\xBF?", 1, 0), "\xBF?");
+  // Nothing the converter can pronounce: no line at all, with or without the word, so a word
+  // that could never bind is not in the vocabulary.
+  EXPECT_EQ(LineaVocabulario("\xBF?", 1, 0), "");
   EXPECT_EQ(LineaVocabulario("\xBF?", 0, 0), "");
+  EXPECT_EQ(TextoVocabulario({"\xBF? casa", "!!"}), LineaVocabulario("casa", 1, 0) + "\r\n" + kRelleno);
+  EXPECT_EQ(PalabrasImpronunciables(" \xBF? casa !! r\xEDo"), (std::vector<std::string>{"\xBF?", "!!"}));
 }
 
 TEST(Vocabulario, TextoCompleto) {

@@ -88,10 +88,11 @@ TEST_F(Tabla, SinTablaHayQueCrearla) {
 }
 
 TEST_F(Tabla, MasOMenosGruposQueCeldas) {
-  // Three whole groups and a broken fourth: position decides, not the keys.
+  // Three whole groups, lines of unknown keys, and a broken fourth: the keys decide.
   EscribirBytes("Temas/Dorvik/casa/salon.pao",
                 Grupo("a0", "o0", "t0", "m0") + "x = 'a1'\r\ny = 'o1'\r\nz = 't1'\r\nw = 'm1'\r\n" +
-                    Grupo("a2", "o2", "t2", "m2") + "acci\xF3n = 'a3'\r\nobjeto = 'o3'\r\n");
+                    Grupo("a1", "o1", "t1", "m1") + Grupo("a2", "o2", "t2", "m2") +
+                    "acci\xF3n = 'a3'\r\nobjeto = 'o3'\r\n");
   const auto dos = LeerTablaAccionObjeto(base, 2);
   ASSERT_EQ(dos.size(), 2u);
   EXPECT_EQ(dos[1].accion, "a1");
@@ -103,6 +104,24 @@ TEST_F(Tabla, MasOMenosGruposQueCeldas) {
   EXPECT_EQ(seis[5].accion, "");
   EXPECT_TRUE(LeerTablaAccionObjeto(base, 0).empty());
   EXPECT_TRUE(LeerTablaAccionObjeto(base, -3).empty());
+}
+
+TEST_F(Tabla, UnaLineaRaraNoDesplazaLasCeldasSiguientes) {
+  // A message holding "=" is read whole; a group that lost its type line (written by hand)
+  // stays empty in its place, and the cells after it are read where they are.
+  EscribirBytes("Temas/Dorvik/casa/salon.pao",
+                Grupo("sumar", "dos", "Mensaje", "2 + 2 = 4") +
+                    "acci\xF3n = 'abrir'\r\nobjeto = 'caja'\r\nmensaje = 'hola'\r\n" +
+                    Grupo("cerrar", "puerta", "cambio", "pasillo"));
+  const auto t = LeerTablaAccionObjeto(base, 3);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].mensaje, "2 + 2 = 4");
+  EXPECT_EQ(t[1].accion, "");
+  EXPECT_EQ(t[2].accion, "cerrar");
+  EXPECT_EQ(t[2].mensaje, "pasillo");
+  EXPECT_EQ(BuscarAccionObjeto(base, "sumar", "dos").mensaje, "2 + 2 = 4");
+  EXPECT_EQ(BuscarAccionObjeto(base, "cerrar", "puerta").tipo, "cambio");
+  EXPECT_EQ(BuscarAccionObjeto(base, "abrir", "caja").tipo, "");
 }
 
 TEST_F(Tabla, BuscarGanaElUltimoYSinMayusculas) {

@@ -110,7 +110,8 @@ TEST_F(Escenas, ValoresVerbatimSalvoSaltosDeLinea) {
   CEscena e;
   e.Cargar(tema + "\\q.scn", "Images\\");
   EXPECT_EQ(e.Planteamiento(), "l");            // the quote ends the value on reading
-  EXPECT_EQ(e.NumAcciones(), 0);                // a line with two "=" does not count ...
+  ASSERT_EQ(e.NumAcciones(), 1);                // likewise the answer ...
+  EXPECT_EQ(e.Accion(0), "uno  acci\xF3n = ");
   EXPECT_EQ(bytes.find("\r\nacci\xF3n = 'colado'"), std::string::npos);  // ... nor forges one
 }
 
@@ -223,7 +224,7 @@ TEST_F(Temas, CrearTemaQueYaExisteSoloAvisa) {
     avisos.mensajes.clear();
     EXPECT_EQ(CrearTema("Truvali", nombre), 0) << nombre;
     ASSERT_EQ(avisos.mensajes.size(), 1u);
-    EXPECT_EQ(avisos.mensajes[0].first, "\xA1Ya existe un escenario con ese nombre!");
+    EXPECT_EQ(avisos.mensajes[0].first, "\xA1Ya existe un tema con ese nombre!");
     EXPECT_EQ(avisos.mensajes[0].second, "\xA1Zuvela!");
   }
   EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'animales'\r\n");

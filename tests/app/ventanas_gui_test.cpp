@@ -62,7 +62,9 @@ TEST_F(Ventanas, PrincipalConSusCincoImagenesYElMenu) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->GetMenuCount(), 3u);
   EXPECT_EQ(A1252(menu->GetLabel(kIdAjustarMicrofono)), "Ajustar Micr\xF3" "fono");
-  EXPECT_NE(menu->FindItem(kIdAcercaDe), nullptr);
+  ASSERT_NE(menu->FindItem(kIdAcercaDe), nullptr);
+  // One name for the program: the window's.
+  EXPECT_EQ(A1252(menu->FindItem(kIdAcercaDe)->GetItemLabelText()), "Acerca de \xA1Zuvela!...");
   // The window is at least the size the dialog units give.
   const wxSize minimo = v->ConvertDialogToPixels(wxSize(578, 385));
   EXPECT_GE(v->GetClientSize().GetWidth(), minimo.GetWidth() * 9 / 10);
@@ -80,20 +82,30 @@ TEST_F(Ventanas, SinImagenesLosControlesQuedanVacios) {
 
 TEST_F(Ventanas, SeleccionDeTemaYSusComprobaciones) {
   pruebas::EscribirBytes("Temas/Pemoxa/temas.ltm", "'zoo'\r\n'\xE1rboles'\r\n'casa'\r\n");
+  // zoo has a question; \xE1rboles only a scene without its picture.
+  pruebas::EscribirBytes("Temas/Pemoxa/zoo/escenas.lsc", "'leon'\r\n");
+  pruebas::EscribirBytes("Temas/Pemoxa/zoo/leon.scn",
+                         "id = 'leon'\r\nimagen_rel = 'leon.png'\r\nmodo_plant = 'ambos'\r\n"
+                         "planteamiento = 'Describe'\r\nacci\xF3n = 'color'\r\nvalor = 'marr\xF3n'\r\n");
+  pruebas::EscribirBytes("Temas/Pemoxa/\xE1rboles/escenas.lsc", "'pino'\r\n");
+  pruebas::EscribirBytes("Temas/Pemoxa/\xE1rboles/pino.scn",
+                         "id = 'pino'\r\nmodo_plant = 'ambos'\r\nplanteamiento = 'Describe'\r\n"
+                         "acci\xF3n = 'color'\r\nvalor = 'verde'\r\n");
   CSeleccionarTemaDlg d(nullptr, "Pemoxa");
   d.Show();
   Pintar("seleccionar_tema.png");
-  // Themes in list order (no sorting), then the prompt item, selected.
+  // The prompt item first, selected, then the themes in list order (no sorting).
   wxComboBox *c = d.Combo();
   ASSERT_EQ(c->GetCount(), 4u);
-  EXPECT_EQ(A1252(c->GetString(0)), "zoo");
-  EXPECT_EQ(A1252(c->GetString(1)), "\xE1rboles");
+  EXPECT_EQ(A1252(c->GetString(0)), kElijaTema);
+  EXPECT_EQ(A1252(c->GetString(1)), "zoo");
+  EXPECT_EQ(A1252(c->GetString(2)), "\xE1rboles");
   EXPECT_EQ(A1252(c->GetValue()), kElijaTema);
   EXPECT_EQ(A1252(d.Numero()->GetValue()), "5");
 
-  const std::string kTema = "Elija un tema en el men\xFA desplegable";
-  const std::string kNumero = "Introduzca un N\xBA de preguntas de 1 a 10";
-  const std::string kEntero = "Introduzca un n\xFAmero entero.";
+  const std::string kTema = "Elige un tema en el men\xFA desplegable";
+  const std::string kNumero = "Escribe un n\xFAmero de preguntas de 1 a 10";
+  const std::string kEntero = "Escribe un n\xFAmero entero.";
   struct Caso {
     const char *tema;
     const char *numero;
@@ -103,7 +115,11 @@ TEST_F(Ventanas, SeleccionDeTemaYSusComprobaciones) {
       {kElijaTema, "0", kTema},  // the theme message comes first when both are wrong
       {"zoo", "0", kNumero},     {"zoo", "11", kNumero},  {"zoo", "", kEntero},
       {kElijaTema, "", kEntero}, {"zoo", "dos", kEntero}, {"", "5", kTema},
-      {"zoo", "10", ""},         {"tecleado", "1", ""},
+      {"zoo", "10", ""},
+      // No game window on a theme without a question: not there, or no complete scene.
+      {"tecleado", "1", "El tema 'tecleado' no tiene ninguna pregunta. Elige otro, o compl\xE9talo en el Editor."},
+      {"\xE1rboles", "1", "El tema '\xE1rboles' no tiene ninguna pregunta. Elige otro, o compl\xE9talo en el Editor."},
+      {"casa", "1", "El tema 'casa' no tiene ninguna pregunta. Elige otro, o compl\xE9talo en el Editor."},
   };
   for (const auto &caso : casos) {
     c->SetValue(De1252(caso.tema));
@@ -116,13 +132,13 @@ TEST_F(Ventanas, SeleccionDeTemaYSusComprobaciones) {
         << caso.tema << " / " << caso.numero;
     if (aceptado) EXPECT_EQ(d.Tema(), caso.tema);
   }
-  EXPECT_EQ(d.NumPreguntas(), 1);
+  EXPECT_EQ(d.NumPreguntas(), 10);
 }
 
 TEST_F(Ventanas, DorvikSinNumeroDePreguntas) {
   CSeleccionarTemaDlg d(nullptr, "Dorvik");
   EXPECT_FALSE(d.Numero()->IsEnabled());
-  EXPECT_EQ(A1252(d.Combo()->GetString(0)), "casa");
+  EXPECT_EQ(A1252(d.Combo()->GetString(1)), "casa");
   d.Combo()->SetValue("casa");
   d.Numero()->SetValue("0");
   std::vector<std::string> mensajes;
