@@ -46,14 +46,14 @@ TEST_F(CargarEscena, CamposClavesSinMayusculasYValoresEmparejados) {
 
 TEST_F(CargarEscena, LineasQueNoCuentanYCampoRepetido) {
   EscribirBytes("s.scn",
-                "planteamiento = 'Cu\xE1nto es 2+2=4'\r\n"  // two "=": dropped as a whole
+                "planteamiento = 'Cu\xE1nto es 2+2=4'\r\n"  // an "=" inside the quotes is text
                 "id = 'uno'\r\n"
                 "id = 'dos'\r\n"                            // a later line wins
                 "modo_plant = 'texto $ audio'\r\n"          // cut at "$": one quote, empty
                 "imagen = 'C:\\fotos\\gato.png'\r\n");
   CEscena e;
   e.Cargar("s.scn", "Images\\");
-  EXPECT_EQ(e.Planteamiento(), "");
+  EXPECT_EQ(e.Planteamiento(), "Cu\xE1nto es 2+2=4");
   EXPECT_EQ(e.Id(), "dos");
   EXPECT_EQ(e.ModoPlant(), "");
   EXPECT_EQ(e.Imagen(), "C:\\fotos\\gato.png");

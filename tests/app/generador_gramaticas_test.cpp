@@ -281,10 +281,12 @@ TEST_F(Gramaticas, IdNoSeguroNoEscribeNada) {
   EXPECT_EQ(avisos.mensajes.size(), 9u);
 }
 
-TEST_F(Gramaticas, CarpetaQueNoExisteLanzaErrorArchivo) {
+TEST_F(Gramaticas, CarpetaQueNoExisteNoSeCrea) {
+  // Grammars go to the cache folder: a theme folder that is not there is never made by them.
   CGeneradorFicheros nada("Temas\\Truvali\\no_hay");
   Palabras palabras;
-  EXPECT_THROW(nada.GramaticaTruvali("x", palabras), ErrorArchivo);
+  nada.GramaticaTruvali("x", palabras);
+  EXPECT_FALSE(fs::exists("Temas/Truvali/no_hay"));
 }
 
 }  // namespace

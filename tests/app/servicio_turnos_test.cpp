@@ -168,10 +168,11 @@ TEST_F(Turnos, VerificacionFallidaNoPuntua) {
   ASSERT_TRUE(fin.has_value());
   ASSERT_NE(fin->frase.find("perro"), std::string::npos) << fin->frase;
   std::filesystem::remove("cosas/tmp/params.prm");
-  const int codigo = servicio->Verificador().Verificar();
-  EXPECT_NE(codigo, 0);
   EXPECT_EQ(servicio->AvisoPendiente(), "");
   EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::SinRespuesta) << fin->frase;
+  // The verifier fails as it failed inside the judgement (the sentence file is there now).
+  const int codigo = servicio->Verificador().Verificar();
+  EXPECT_NE(codigo, 0);
   // The player is told once, with the verifier's code; later failures say nothing more.
   EXPECT_EQ(servicio->AvisoPendiente(), MensajeVerificacionFallida(codigo));
   EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::SinRespuesta);
