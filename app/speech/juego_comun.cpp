@@ -64,50 +64,8 @@ std::string SinRelleno(std::string_view frase) {
   return limpia;
 }
 
-namespace {
-
-// The letters of one filler phoneme before the next one ("" when the sentence ends there).
-std::string Letras(const std::string &fonema, const std::string &siguiente) {
-  const bool eOi = siguiente == "e" || siguiente == "i";
-  if (fonema == "B") return "b";
-  if (fonema == "D") return "d";
-  if (fonema == "G") return eOi ? "gu" : "g";
-  if (fonema == "J") return "\xF1";  // ñ
-  if (fonema == "L") return "ll";
-  if (fonema == "T") return "z";
-  if (fonema == "tS") return "ch";
-  if (fonema == "x") return "j";
-  if (fonema == "j") return "i";
-  if (fonema == "w") return "u";
-  if (fonema == "k") return eOi ? "qu" : "c";
-  return fonema;  // a e i o u f l m n p r rr s t
-}
-
-bool EsVocal(const std::string &f) {
-  return f == "a" || f == "e" || f == "i" || f == "o" || f == "u";
-}
-
-}  // namespace
-
-std::string LoQueSeHaOido(std::string_view frase) {
-  if (frase.find('<') != std::string_view::npos) return {};  // "<NO_FIN_GRAMATICA>"
-  if (std::string palabras = SinRelleno(frase); !palabras.empty()) return palabras;
-  const std::vector<std::string> fonemas = Palabras(frase);
-  if (static_cast<int>(fonemas.size()) < kFonemasOidos ||
-      std::none_of(fonemas.begin(), fonemas.end(), EsVocal))
-    return {};
-  std::string texto;
-  for (std::size_t k = 0; k < fonemas.size(); ++k)
-    texto += Letras(fonemas[k], k + 1 < fonemas.size() ? fonemas[k + 1] : std::string());
-  return texto;
-}
-
 std::string TextoNoValida(Juicio juicio, const std::string &frase) {
-  std::string oido;
-  if (juicio == Juicio::Rechazada)
-    oido = SinRelleno(frase);
-  else if (SinRelleno(frase).empty())
-    oido = LoQueSeHaOido(frase);
+  const std::string oido = juicio == Juicio::Rechazada ? SinRelleno(frase) : std::string();
   return oido.empty() ? std::string(kNoHeEntendido) : kHasDicho + oido;
 }
 

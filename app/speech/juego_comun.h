@@ -95,18 +95,10 @@ std::string MensajeEscenaIncompleta(std::string_view id);
 // by one blank: "B esto es un perro a " gives "esto es un perro".
 std::string SinRelleno(std::string_view frase);
 
-// What the player seems to have said, for "Has dicho: ...": the sentence's words when it has
-// any; otherwise its filler phonemes spelt as Spanish letters ("m a r i p o s a" gives
-// "mariposa", "tS o k o l a t e" "chocolate"), which is what the free phoneme loop around every
-// answer heard. "" when that is fewer than kFonemasOidos phonemes or has no vowel: a cough, a
-// breath or silence is not something the player said.
-inline constexpr int kFonemasOidos = 4;
-std::string LoQueSeHaOido(std::string_view frase);
-
-// The red line for an answer that did not count: "Has dicho: <what was heard>" when the player
-// said something (words the verifier rejected, or a filler-only sentence long enough to be a
-// word); otherwise "No he entendido nada", which also covers a sentence the verifier could not
-// check (no answer though it has words).
+// The red line for an answer that did not count: "Has dicho: <words>" when the recogniser heard
+// words and the verifier rejected them; otherwise "No he entendido nada", which also covers a
+// sentence the verifier could not check and a sentence of filler phonemes only (spelt out, the
+// free phoneme loop gives strings such as "mioa" for room noise: nothing the player said).
 std::string TextoNoValida(Juicio juicio, const std::string &frase);
 
 // "Puntuación: <puntos>".

@@ -139,9 +139,8 @@ void CJuegoPemoxa::FinDeTurno(const FinTurno &fin) {
   } else {
     switch (const Juicio juicio = motor.Juzgar(fin.frase)) {
       case Juicio::SinRespuesta:
-        // Filler only: a word-long stretch is what the player said; anything shorter (a
-        // breath, a click) shows nothing.
-        if (SinRelleno(fin.frase).empty() && LoQueSeHaOido(fin.frase).empty()) break;
+        // Filler only (a breath, a click, room noise) shows nothing.
+        if (SinRelleno(fin.frase).empty()) break;
         [[fallthrough]];
       case Juicio::Rechazada:
         textoRespuesta = Minusculas1252(TextoNoValida(juicio, fin.frase));

@@ -147,7 +147,7 @@ TEST_F(Pemoxa, LoYaContadoYLoQueNoEsAtributo) {
       {"es roja ", Juicio::Aceptada, "ESO YA ME LO HAB\xCD" "AS CONTADO"},
       {"es azul ", Juicio::Aceptada, "ESO YA ME LO HAB\xCD" "AS CONTADO"},  // no attribute: unchanged
       {"a e B ", Juicio::Aceptada, "ESO YA ME LO HAB\xCD" "AS CONTADO"},  // a short filler: unchanged
-      {"m a r i p o s a ", Juicio::Aceptada, "HAS DICHO: MARIPOSA"},  // a word-long filler
+      {"m a r i p o s a ", Juicio::Aceptada, "ESO YA ME LO HAB\xCD" "AS CONTADO"},  // filler only
       {"es azul ", Juicio::SinRespuesta, "NO HE ENTENDIDO NADA"},  // could not be verified
   };
   for (const Caso &c : casos) {

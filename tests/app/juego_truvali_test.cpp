@@ -193,11 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
         // What was heard, when words were heard and rejected...
         CasoJuicio{"un perro ", Juicio::Rechazada, "HAS DICHO: UN PERRO", kRojo, false},
         CasoJuicio{"s un \xE1rbol t ", Juicio::Rechazada, "HAS DICHO: UN \xC1RBOL", kRojo, false},
-        // ...or when the phonemes around the answer spelt a word of their own.
-        CasoJuicio{"m a r i p o s a ", Juicio::Aceptada, "HAS DICHO: MARIPOSA", kRojo, false},
-        CasoJuicio{"tS o k o l a t e ", Juicio::Aceptada, "HAS DICHO: CHOCOLATE", kRojo, false},
-        CasoJuicio{"G e r a ", Juicio::Aceptada, "HAS DICHO: GUERA", kRojo, false},
-        CasoJuicio{"s s t f ", Juicio::Aceptada, "NO HE ENTENDIDO NADA", kRojo, false},  // no vowel
+        // ...never the filler phonemes spelt out: the free loop spells room noise too ("m i o a").
+        CasoJuicio{"m a r i p o s a ", Juicio::Aceptada, "NO HE ENTENDIDO NADA", kRojo, false},
+        CasoJuicio{"m i o a ", Juicio::Aceptada, "NO HE ENTENDIDO NADA", kRojo, false},
         // Words the verifier could not check: not understood.
         CasoJuicio{"un perro ", Juicio::SinRespuesta, "NO HE ENTENDIDO NADA", kRojo, false},
         CasoJuicio{"s un \xE1rbol t ", Juicio::Aceptada, "UN \xC1RBOL", kVerde, true}));
