@@ -307,6 +307,18 @@ TEST_F(EditorEscenarios, EliminarEscenarioSoloSiEsSeguro) {
     EXPECT_FALSE(fs::exists("Temas/Truvali/Colores"));
     EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'animales'\r\n");
   }
+  // A theme not saved yet: nothing to delete, and the message says so in whole 1252 letters.
+  {
+    CEditorEscenarios ed;
+    ed.Iniciar("Truvali", "Nuevo", true);
+    ed.Inicializar();
+    avisos.mensajes.clear();
+    EXPECT_FALSE(ed.EliminarEscenario(ui));
+    EXPECT_EQ(avisos.mensajes,
+              (std::vector<Mensaje>{{"Este tema todav\xED" "a no se ha guardado: no hay nada que "
+                                     "borrar. Para descartarlo, pulsa Cancelar.",
+                                     "Error"}}));
+  }
 
   // Refusals: nothing deleted, no success message.
   fs::create_directories("fuera");
