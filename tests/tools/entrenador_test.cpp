@@ -169,6 +169,85 @@ TEST_F(Entrenador, TrainingIsDeterministic) {
   }
 }
 
+// The held-back check's figures from the adaptation's report ("... por trama A -> B").
+std::pair<double, double> LogVeroAntesDespues(const std::string &informe) {
+  const auto p = informe.find("por trama ");
+  if (p == std::string::npos) return {NAN, NAN};
+  double a = NAN, b = NAN;
+  std::sscanf(informe.c_str() + p, "por trama %lf -> %lf", &a, &b);
+  return {a, b};
+}
+
+// A voice the models never heard, in a lower and slower register: adapting on three of its
+// words must explain its fourth better, keep the units' tying, and leave models the
+// recogniser loads and that still tell the words apart. Labels that do not match the audio
+// make the check fail, and then nothing is written.
+TEST_F(Entrenador, AdaptsToANewVoiceOnlyWhenTheHeldBackWordsGain) {
+  ASSERT_TRUE(listo_);
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
+  const fs::path d = dir_ / "adaptacion";
+  fs::create_directories(d);
+  std::vector<std::string> rutas;
+  uint32_t semilla = 101;
+  for (const auto &p : kPalabras) {
+    rutas.push_back((d / ("nueva_" + p + ".wav")).string());
+    ASSERT_TRUE(sintetizar("es+m7", 120, p, rutas.back(), ++semilla));
+  }
+  auto manifiesto = [&](const fs::path &ruta, int desplazamiento) {
+    std::ofstream m(ruta);
+    for (size_t i = 0; i + 1 < kPalabras.size(); ++i)
+      m << rutas[i] << "\tentrenamiento\tnueva\t"
+        << kPalabras[(i + desplazamiento) % (kPalabras.size() - 1)] << "\n";
+    m << rutas.back() << "\tevaluacion\tnueva\t" << kPalabras.back() << "\n";
+  };
+  manifiesto(d / "bien.tsv", 0);
+  const std::string modelos = (dir_ / "modelos").string();
+  Salida s = ejecutar(kEntrenar + " adaptar " + modelos + " " + (d / "bien.tsv").string() + " " +
+                      (d / "adaptados").string());
+  ASSERT_EQ(s.estado, 0) << s.texto;
+  const auto [antes, despues] = LogVeroAntesDespues(s.texto);
+  EXPECT_GT(despues, antes) << s.texto;
+  std::string uni_a, uni_b;
+  ASSERT_TRUE(sendrel::lee_fichero_entero((dir_ / "modelos/subfonemas.uni").c_str(), uni_a));
+  ASSERT_TRUE(sendrel::lee_fichero_entero((d / "adaptados/subfonemas.uni").c_str(), uni_b));
+  EXPECT_TRUE(uni_a == uni_b) << "the units file must keep its tying";
+  EXPECT_TRUE(fs::exists(d / "adaptados/tmp/lista_params.gui"));
+  std::string todas;
+  for (const auto &p : kPalabras) todas += " " + p;
+  int bien = 0;
+  for (size_t i = 0; i < kPalabras.size(); ++i) {
+    Salida r = ejecutar(kEntrenar + " reconocer " + (d / "adaptados").string() + " " + rutas[i] +
+                        todas);
+    ASSERT_EQ(r.estado, 0) << r.texto;
+    bien += r.texto == kPalabras[i] + "\n";
+  }
+  EXPECT_GE(bien, 3) << "adapted models must still tell the words apart";
+
+  // Every adaptation word under another word's label, and MAP trusting its frames wholly.
+  manifiesto(d / "mal.tsv", 1);
+  s = ejecutar(kEntrenar + " adaptar " + modelos + " " + (d / "mal.tsv").string() + " " +
+               (d / "rechazados").string() + " --map --tau 0");
+  EXPECT_EQ(s.estado, 1) << s.texto;
+  EXPECT_NE(s.texto.find("se conservan los modelos"), std::string::npos) << s.texto;
+  EXPECT_FALSE(fs::exists(d / "rechazados"));
+
+  // Nothing to adapt from, nothing to check on, an unknown option.
+  std::ofstream(d / "solo_comprobar.tsv") << rutas[0] << "\tevaluacion\tnueva\tmesa\n";
+  std::ofstream(d / "sin_comprobar.tsv") << rutas[0] << "\tentrenamiento\tnueva\tmesa\n";
+  for (const auto &[m, mensaje] : std::vector<std::pair<std::string, std::string>>{
+           {"solo_comprobar.tsv", "no hay enunciados para adaptar"},
+           {"sin_comprobar.tsv", "ningun enunciado de comprobacion"}}) {
+    s = ejecutar(kEntrenar + " adaptar " + modelos + " " + (d / m).string() + " " +
+                 (d / "x").string());
+    EXPECT_EQ(s.estado, 255) << m;
+    EXPECT_NE(s.texto.find(mensaje), std::string::npos) << s.texto;
+  }
+  s = ejecutar(kEntrenar + " adaptar " + modelos + " " + (d / "bien.tsv").string() + " " +
+               (d / "x").string() + " --tau -3");
+  EXPECT_EQ(s.estado, 255);
+  EXPECT_NE(s.texto.find("uso:"), std::string::npos) << s.texto;
+}
+
 TEST_F(Entrenador, BadInputFailsWithAMessage) {
   const std::string d = dir_.string();
   {

@@ -7,7 +7,8 @@
 namespace entrenador {
 
 bool cargar_con_motor(const std::string &ruta_uni, const std::string &ruta_modelos,
-                      ConjuntoModelos &m, std::string &error) {
+                      ConjuntoModelos &m, std::string &error,
+                      std::vector<int> *modelo_de_unidad) {
   std::string texto;
   if (!sendrel::lee_fichero_entero(ruta_uni.c_str(), texto)) {
     error = "no se puede leer " + ruta_uni;
@@ -27,8 +28,19 @@ bool cargar_con_motor(const std::string &ruta_uni, const std::string &ruta_model
   }
   bool ok = true;
   m = ConjuntoModelos{};
+  if (modelo_de_unidad) modelo_de_unidad->assign(u->num_unidades, -1);
+  std::vector<int> primera_de_modelo(u->num_modelos, -1);
   for (int i = 0; i < u->num_unidades && ok; ++i) {
     const ModeloHMM &mh = mod[u->indice_modelo[i]];
+    int &primera = primera_de_modelo[u->indice_modelo[i]];
+    if (modelo_de_unidad && primera >= 0) {
+      const int id = m.anadir_unidad(u->nombre_unidad[i], 0);
+      m.unidades[id].estados = m.unidades[primera].estados;
+      (*modelo_de_unidad)[i] = primera;
+      continue;
+    }
+    primera = i;
+    if (modelo_de_unidad) (*modelo_de_unidad)[i] = i;
     if (mh.dimension != kDim) {
       error = "dimension " + std::to_string(mh.dimension) + " en " + mh.nombre;
       ok = false;

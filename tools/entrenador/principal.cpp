@@ -6,11 +6,15 @@
 //   sendrel-entrenar evaluar CARPETA MANIFIESTO
 //       Loads CARPETA's files with the recogniser's readers and prints the figures on the
 //       manifest's held-out utterances (set "evaluacion").
+//   sendrel-entrenar adaptar CARPETA MANIFIESTO SALIDA [options]
+//       Adapts CARPETA's models to the speaker of the manifest's utterances of set
+//       "entrenamiento" and writes them to SALIDA when the held-back ones (set "evaluacion")
+//       are explained better; otherwise SALIDA is left as it was and the status is 1.
 //   sendrel-entrenar reconocer CARPETA WAV PALABRA...
 //       Loads CARPETA's files with the recogniser's readers and prints the word (converter
 //       spelling) whose model explains WAV best.
 //
-// Exit status 0 on success, 255 with a message on failure.
+// Exit status 0 on success, 255 with a message on failure (1: an adaptation that did not help).
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "adaptacion.h"
 #include "entrenador.h"
 #include "flags.h"
 #include "modelos_motor.h"
@@ -38,6 +43,8 @@ int uso() {
                "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--banda INF-SUP]\n"
                "         [--silencioso]\n"
                "     sendrel-entrenar evaluar CARPETA MANIFIESTO [--banda INF-SUP]\n"
+               "     sendrel-entrenar adaptar CARPETA MANIFIESTO SALIDA [--tau TRAMAS]\n"
+               "         [--rigidez R] [--sin-mllr] [--map] [--banda INF-SUP]\n"
                "     sendrel-entrenar reconocer CARPETA WAV PALABRA...\n");
   return 255;
 }
@@ -161,6 +168,61 @@ int evaluar_cmd(int argc, char **argv) {
   return 0;
 }
 
+// A real number in [minimo, maximo].
+bool real(const char *s, double minimo, double maximo, double &v) {
+  char *fin = nullptr;
+  const double x = std::strtod(s, &fin);
+  if (!*s || *fin || !(x >= minimo && x <= maximo)) return false;
+  v = x;
+  return true;
+}
+
+int adaptar_cmd(int argc, char **argv) {
+  if (argc < 5) return uso();
+  Opciones op;
+  op.silencioso = true;
+  OpcionesAdaptacion oa;
+  for (int i = 5; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hay = i + 1 < argc;
+    if (a == "--tau" && hay && real(argv[++i], 0, 1e6, oa.tau)) continue;
+    if (a == "--rigidez" && hay && real(argv[++i], 1e-6, 1e6, oa.rigidez)) continue;
+    if (a == "--banda" && hay && banda(argv[++i], op.banda)) continue;
+    if (a == "--sin-mllr") { oa.mllr = false; continue; }
+    if (a == "--map") { oa.map = true; continue; }
+    return uso();
+  }
+  const std::string carpeta = argv[2], salida = argv[4];
+  ConjuntoModelos m;
+  std::vector<int> modelo_de_unidad;
+  std::vector<Enunciado> corpus;
+  std::string error;
+  InformeAdaptacion inf;
+  if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error,
+                        &modelo_de_unidad) ||
+      !cargar_corpus(argv[3], op, corpus, error) || !adaptar(m, corpus, oa, inf, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  std::printf("adaptacion: %d enunciados (%d tramas), %d gaussianas movidas por MAP\n"
+              "comprobacion: %d enunciados, log-verosimilitud por trama %.3f -> %.3f\n",
+              inf.adaptacion, inf.tramas, inf.gaussianas_map, inf.comprobacion, inf.antes,
+              inf.despues);
+  if (!inf.aceptada) {
+    std::printf("la adaptacion no mejora los enunciados de comprobacion: se conservan los modelos\n");
+    return 1;
+  }
+  mkdir(salida.c_str(), 0755);
+  if (!escribir_unidades(m, modelo_de_unidad, salida + "/subfonemas.uni", error) ||
+      !escribir_modelos(m, salida + "/modelo_Tesu.cdhmm", error) ||
+      !escribir_lista(salida, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  std::printf("modelos adaptados en %s\n", salida.c_str());
+  return 0;
+}
+
 int reconocer_cmd(int argc, char **argv) {
   if (argc < 5) return uso();
   const std::string carpeta = argv[2];
@@ -205,5 +267,6 @@ int main(int argc, char **argv) {
   if (argc >= 2 && std::strcmp(argv[1], "entrenar") == 0) return entrenar_cmd(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "evaluar") == 0) return evaluar_cmd(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "reconocer") == 0) return reconocer_cmd(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "adaptar") == 0) return adaptar_cmd(argc, argv);
   return uso();
 }
