@@ -459,7 +459,10 @@ typedef struct Vocabulario {
 
 /* One arc of a recognition network. */
 typedef struct Sucesor {
-  char etiqueta[SENDREL_LONG_PALABRA]; /* label of the target node as written */
+  const char *etiqueta;    /* label of the target node: the target's own etiqueta (borrowed;
+                              arcs are matched to their target by label, so the two are one
+                              text, and a copy per arc would make a game grammar's filler loop
+                              cost 400 bytes for each of its thousands of arcs) */
   int instancia;           /* occurrence number of the target node */
   float log_prob;          /* log10(prob) once linked (-1e10 for probability 0) */
   float prob;              /* transition probability (linear) */

@@ -171,20 +171,26 @@ void exporta_nodos(const std::vector<NodoConstruccion> &nodos, Gramatica &g) {
       std::memcpy(d.trigramas, c.trigramas.data(), c.trigramas.size() * sizeof(Trigrama));
       d.num_trigramas = static_cast<int>(c.trigramas.size());
     }
-    if (!c.arcos.empty()) {
-      d.sucesores = nuevo_c<Sucesor>(c.arcos.size());
-      d.num_sucesores = static_cast<int>(c.arcos.size());
-      for (std::size_t a = 0; a < c.arcos.size(); ++a) {
-        Sucesor &s = d.sucesores[a];
-        std::snprintf(s.etiqueta, sizeof s.etiqueta, "%s", c.arcos[a].etiqueta.c_str());
-        s.instancia = c.arcos[a].instancia;
-        s.prob = static_cast<float>(c.arcos[a].prob);
-        s.log_prob = log_prob(c.arcos[a].prob);
-        s.indice = c.arcos[a].indice;
-      }
-    }
     if (c.palabra >= 0 && c.palabra < g.vocabulario.num_palabras)
       d.palabra = &g.vocabulario.palabras[c.palabra];
+  }
+  // Arcs once every node has its label: an arc's label is its target's.
+  for (std::size_t i = 0; i < n; ++i) {
+    const NodoConstruccion &c = nodos[i];
+    if (c.arcos.empty()) continue;
+    NodoGramatica &d = g.nodos[i];
+    d.sucesores = nuevo_c<Sucesor>(c.arcos.size());
+    d.num_sucesores = static_cast<int>(c.arcos.size());
+    for (std::size_t a = 0; a < c.arcos.size(); ++a) {
+      Sucesor &s = d.sucesores[a];
+      s.indice = c.arcos[a].indice;
+      // Every builder links its arcs before they are exported; an unlinked one keeps no label.
+      s.etiqueta = s.indice >= 0 && static_cast<std::size_t>(s.indice) < n
+                       ? g.nodos[s.indice].etiqueta : "";
+      s.instancia = c.arcos[a].instancia;
+      s.prob = static_cast<float>(c.arcos[a].prob);
+      s.log_prob = log_prob(c.arcos[a].prob);
+    }
   }
 }
 
