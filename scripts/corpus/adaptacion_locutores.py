@@ -21,8 +21,12 @@ import comun
 import locutores as lo
 
 N_ADAPTACION = 20
-N_COMPROBACION = 4
-MIN_PRUEBA = 10  # recordings left to test on, at least
+MIN_PRUEBA = 5  # recordings left to test on, at least
+
+
+def n_comprobacion(n):
+    """Of n adaptation recordings, those held back to check the adaptation: one in five."""
+    return max(1, n // 5)
 
 
 def palabras_de_escenas(graba):
@@ -55,7 +59,7 @@ def adaptar(bin_dir, modelos, grupo, elegidas, trabajo, condicion):
             tel = os.path.join(trabajo, "..", "audio", "tel_" + os.path.basename(w))
             lo.telefono_wav(w, tel)
             w = tel
-        conjunto = "evaluacion" if k < N_COMPROBACION else "entrenamiento"
+        conjunto = "evaluacion" if k < n_comprobacion(len(elegidas)) else "entrenamiento"
         filas.append((w, conjunto, grupo, t))
     comun.escribir_manifiesto(manifiesto, filas)
     # ADAPTAR_OPCIONES: further options of sendrel-entrenar adaptar, to compare settings.
