@@ -24,7 +24,8 @@ constexpr double ln10 = 2.302585092994045684;
 // Eight independent partial sums: the fixed-width inner loop is unrolled and becomes two
 // 4-wide vector accumulators held in registers at -O2, without reassociating one float sum
 // (which the compiler may not do without -ffast-math). The tail of d % 8 dimensions is plain.
-float distancia_gauss(const float *x, const float *medias, const float *inv_varianzas, int d) {
+static inline __attribute__((always_inline)) float distancia(const float *x, const float *medias,
+                                                            const float *inv_varianzas, int d) {
   constexpr int ancho = 8;
   float parcial[ancho] = {};
   int j = 0;
@@ -42,6 +43,20 @@ float distancia_gauss(const float *x, const float *medias, const float *inv_vari
   return ((parcial[0] + parcial[4]) + (parcial[1] + parcial[5])) +
          ((parcial[2] + parcial[6]) + (parcial[3] + parcial[7])) + resto;
 }
+
+float distancia_gauss(const float *x, const float *medias, const float *inv_varianzas, int d) {
+  return distancia(x, medias, inv_varianzas, d);
+}
+
+// The two mixture scores are built twice, for AVX2 and for any x86-64, and the loader picks the
+// one the processor runs: the eight partial sums fill one 8-wide register instead of two 4-wide
+// ones. No FMA: each lane adds the same products in the same order, so the scores are the same
+// bits on every processor.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define SENDREL_VERSIONES_CPU __attribute__((target_clones("avx2", "default")))
+#else
+#define SENDREL_VERSIONES_CPU
+#endif
 
 // exp(x) for x <= 0 in single precision, without the library: x = n·ln 2 + r with |r| <= ln 2 / 2,
 // e^r by its degree-6 Taylor polynomial (relative error below 3e-7, the precision of the
@@ -71,7 +86,7 @@ static inline float exp_negativa(float x) {
 // ln 1e-305), log10 sum = (A + ln sum_m e^(a_m - A)) / ln 10, A = max a_m. Each term needs one
 // e^x of a number <= 0 (exp_negativa) and the state one logarithm, instead of a libm exp per
 // Gaussian. Mixtures are taken in blocks, so any number of Gaussians needs no allocation.
-float log_verosimilitud_suma(const MezclaGauss &m, const float *x) {
+SENDREL_VERSIONES_CPU float log_verosimilitud_suma(const MezclaGauss &m, const float *x) {
   constexpr int bloque = 16;
   float a[bloque];
   double maximo = -std::numeric_limits<double>::infinity();
@@ -82,7 +97,7 @@ float log_verosimilitud_suma(const MezclaGauss &m, const float *x) {
     double a0[bloque];
     for (int i = 0; i < k; ++i) {
       const int g = g0 + i;
-      const float dist = distancia_gauss(x, m.gauss[g].medias, m.gauss[g].inv_varianzas, m.dimension);
+      const float dist = distancia(x, m.gauss[g].medias, m.gauss[g].inv_varianzas, m.dimension);
       double l = m.ln_cte_gauss[g] - 0.5 * static_cast<double>(dist);
       if (l < ln_suelo_gauss) l = ln_suelo_gauss;
       a0[i] = l + static_cast<double>(m.log_pesos[g]) * ln10;
@@ -100,16 +115,16 @@ float log_verosimilitud_suma(const MezclaGauss &m, const float *x) {
   return static_cast<float>((maximo + std::log(suma)) / ln10);
 }
 
-float log_verosimilitud_max(const MezclaGauss &m, const float *x) {
+SENDREL_VERSIONES_CPU float log_verosimilitud_max(const MezclaGauss &m, const float *x) {
   // The search starts from the first Gaussian's own score, so a far observation (every score
   // below -1e10) still picks a real Gaussian.
   int mejor = 0;
   float mejor_s = m.log_cte_gauss[0] -
-                  pendiente_max * distancia_gauss(x, m.gauss[0].medias,
+                  pendiente_max * distancia(x, m.gauss[0].medias,
                                                   m.gauss[0].inv_varianzas, m.dimension);
   for (int g = 1; g < m.num_gauss; ++g) {
     float s = m.log_cte_gauss[g] -
-              pendiente_max * distancia_gauss(x, m.gauss[g].medias, m.gauss[g].inv_varianzas,
+              pendiente_max * distancia(x, m.gauss[g].medias, m.gauss[g].inv_varianzas,
                                               m.dimension);
     if (s > mejor_s) {
       mejor_s = s;
