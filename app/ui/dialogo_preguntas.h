@@ -95,7 +95,8 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
     medio->Add(imagen.Control(), 0, wxALL, 6);
     medio->Add(derecha, 0, wxEXPAND);
     auto *caja = new wxBoxSizer(wxVERTICAL);
-    caja->Add(pregunta.Control(), 0, wxEXPAND | wxALL, 6);
+    // A question shown only as speech keeps its row, so the answer never moves into it.
+    caja->Add(pregunta.Control(), 0, wxEXPAND | wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 6);
     caja->Add(respuesta.Control(), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     caja->Add(medio, 1, wxALIGN_CENTRE);
     caja->Add(puntuacion, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT, 12);

@@ -151,6 +151,8 @@ struct Vista {
 };
 
 TEST_F(Juegos, RondaDeTruvali) {
+  // Three of the bundled animals, so that a round of three asks each, the dog among them.
+  pruebas::EscribirBytes("Temas/Truvali/animales/escenas.lsc", "'tortuga'\r\n'perro'\r\n'gato'\r\n");
   auto *d = new CTruvaliDlg(nullptr, "animales", 3);
   std::vector<Vista> vistas;
   CJuegoTruvali &j = d->Juego();
@@ -168,9 +170,10 @@ TEST_F(Juegos, RondaDeTruvali) {
   d->Show();
   d->Arrancar();
   EXPECT_TRUE(d->ImagenCargada());
-  // The pictures: what was heard of a wrong answer (when the phonemes spelt it), the first
-  // right answer in green with the running score, and the closing scene.
-  bool dicho = false, acierto = false;
+  // The pictures: what was heard of a wrong answer (when the recogniser heard words: it only
+  // knows the question's answers, so "mariposa" comes out as filler phonemes), the dog whole
+  // with its right answer in green and the running score, and the closing scene.
+  bool dicho = false, perro = false;
   ASSERT_TRUE(Esperar(
       [&] {
         const std::string &r = j.Pantalla().textoRespuesta;
@@ -178,15 +181,16 @@ TEST_F(Juegos, RondaDeTruvali) {
           dicho = true;
           Capturar(d, "truvali_has_dicho.png");
         }
-        if (!acierto && j.Puntuacion() == 10 && j.Pantalla().colorRespuesta == kVerde && !r.empty() &&
-            !j.EnCierre()) {
-          acierto = true;
+        if (!perro && j.EscenaActual().Id() == "perro" && j.Puntuacion() > 0 &&
+            j.Pantalla().colorRespuesta == kVerde && !r.empty() && !j.EnCierre()) {
+          perro = true;
           Capturar(d, "truvali.png");
         }
         return j.EnCierre();
       },
       120))
       << "turns: " << turnos;
+  EXPECT_TRUE(perro);
   Capturar(d, "truvali_final.png");
   for (const auto &v : vistas)
     std::printf("turno: %s %d %s %s\n", v.escena.c_str(), v.puntuacion, v.respuesta.c_str(), v.color.c_str());
@@ -235,10 +239,18 @@ TEST_F(Juegos, LineasDePreguntaYRespuestaSinTaparse) {
     std::string texto;
     bool menor;     // a smaller font
     bool envuelto;  // over several rows
+    bool preguntaVisible;
   };
-  for (const Caso &c : {Caso{"", false, false}, Caso{"GATOS", false, false},
-                        Caso{largo, true, false}, Caso{muyLargo, true, true}}) {
+  int puntos = 0;
+  // A question asked only by voice is hidden and keeps its row: the answer stays below it when
+  // the next question is shown again.
+  for (const Caso &c : {Caso{"", false, false, true}, Caso{"GATOS", false, false, false},
+                        Caso{"GATOS", false, false, true}, Caso{largo, true, false, true},
+                        Caso{muyLargo, true, true, true}}) {
     p.textoRespuesta = c.texto;
+    p.preguntaVisible = c.preguntaVisible;
+    puntos += 10;
+    p.textoPuntuacion = TextoPuntuacion(puntos);  // a new score: the window is laid out again
     d->Refrescar(p);
     Esperar([] { return false; }, 0.3);
     const wxRect q = pregunta->GetRect(), r = respuesta->GetRect(), i = imagen->GetRect();
@@ -258,7 +270,8 @@ TEST_F(Juegos, LineasDePreguntaYRespuestaSinTaparse) {
     wxString unaLinea = respuesta->GetLabel();
     EXPECT_EQ(unaLinea.Replace("\n", " ") > 0, c.envuelto) << c.texto;
     EXPECT_EQ(A1252(unaLinea), c.texto);
-    if (c.texto == "GATOS") Capturar(d, "truvali_lineas.png");
+    EXPECT_EQ(pregunta->IsShown(), c.preguntaVisible);
+    if (c.texto == "GATOS" && c.preguntaVisible) Capturar(d, "truvali_lineas.png");
     if (c.envuelto) Capturar(d, "truvali_respuesta_larga.png");
   }
   d->Destroy();
