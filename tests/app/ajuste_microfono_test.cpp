@@ -299,27 +299,36 @@ void EscribirTono(const std::string &ruta, int muestras, double amplitud) {
   std::fclose(f);
 }
 
-TEST_F(AjusteMicrofono, MedidorSobreLaCapturaDelMotor) {
-  // The engine's virtual microphone plays the file in real time: half a second of a tone at
-  // half scale (-6 dB: bar 97), then the input ends.
-  const std::string wav = (raiz / "tono.wav").string();
-  EscribirTono(wav, 8000, 16384.0);
+// The bar positions the meter posts while the engine's virtual microphone plays `wav` to its
+// end (in real time), and how long that took. The device is closed only once the thread ended.
+std::vector<int> MedirFichero(const std::string &wav, double &segundos) {
   ::setenv("SENDREL_ENTRADA", wav.c_str(), 1);
   DispositivoEntrada audio{};
-  ASSERT_EQ(Inicializa_Audio_In_WIN32(&audio, 160, 16), 0);
-  std::mutex cerrojo;
   std::vector<int> publicados;
+  EXPECT_EQ(Inicializa_Audio_In_WIN32(&audio, 160, 16), 0);
+  std::mutex cerrojo;
   CMedidorNivel medidor;
+  const auto inicio = std::chrono::steady_clock::now();
   medidor.Iniciar([&](short *b, int n) { return adq_senyal_WIN32(b, &audio, n) == 1; },
                   [&](int v) {
                     std::lock_guard<std::mutex> g(cerrojo);
                     publicados.push_back(v);
                   });
-  for (int i = 0; i < 300 && medidor.Activo(); ++i)
+  for (int i = 0; i < 1000 && medidor.Activo(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   medidor.Parar();
-  Audio_Close_In_WIN32(&audio);  // closed only once the thread has ended
+  Audio_Close_In_WIN32(&audio);
   ::unsetenv("SENDREL_ENTRADA");
+  return publicados;
+}
+
+TEST_F(AjusteMicrofono, MedidorSobreLaCapturaDelMotor) {
+  // Half a second of a tone at half scale (-6 dB: bar 97), then the input ends.
+  const std::string wav = (raiz / "tono.wav").string();
+  EscribirTono(wav, 8000, 16384.0);
+  double segundos = 0;
+  const std::vector<int> publicados = MedirFichero(wav, segundos);
   ASSERT_GE(publicados.size(), 5u);
   EXPECT_EQ(publicados.front(), 97);
   EXPECT_EQ(publicados.back(), 0);  // the input ended: an empty bar
@@ -328,26 +337,9 @@ TEST_F(AjusteMicrofono, MedidorSobreLaCapturaDelMotor) {
 // The bar follows real speech through the virtual microphone: silent before and after the
 // words, above two thirds of the bar on them (datos/muestras/hola.wav, "hola, cómo estás").
 TEST_F(AjusteMicrofono, MedidorSobreVozDelMicrofonoVirtual) {
-  const std::string wav = std::string(ZUVELA_FUENTES) + "/datos/muestras/hola.wav";
-  ::setenv("SENDREL_ENTRADA", wav.c_str(), 1);
-  DispositivoEntrada audio{};
-  ASSERT_EQ(Inicializa_Audio_In_WIN32(&audio, 160, 16), 0);
-  std::mutex cerrojo;
-  std::vector<int> publicados;
-  CMedidorNivel medidor;
-  const auto inicio = std::chrono::steady_clock::now();
-  medidor.Iniciar([&](short *b, int n) { return adq_senyal_WIN32(b, &audio, n) == 1; },
-                  [&](int v) {
-                    std::lock_guard<std::mutex> g(cerrojo);
-                    publicados.push_back(v);
-                  });
-  for (int i = 0; i < 800 && medidor.Activo(); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  const double segundos =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-  medidor.Parar();
-  Audio_Close_In_WIN32(&audio);
-  ::unsetenv("SENDREL_ENTRADA");
+  double segundos = 0;
+  const std::vector<int> publicados =
+      MedirFichero(std::string(ZUVELA_FUENTES) + "/datos/muestras/hola.wav", segundos);
   // 2.7 s of recording and 1 s of silence, read in real time, 50 ms a reading.
   EXPECT_GT(segundos, 3.0);
   ASSERT_GE(publicados.size(), 60u);
