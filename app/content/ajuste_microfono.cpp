@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "avisos.h"
@@ -65,9 +66,26 @@ long VolumenMicrofono(CMezclador &mezclador, long valor) {
   return resultado;
 }
 
+std::string TextoEntrada(bool abierta, const char *virtual_) {
+  const bool esVirtual = virtual_ && *virtual_;
+  if (!abierta)
+    return esVirtual ? "No se ha podido abrir el micr\xF3" "fono virtual (SENDREL_ENTRADA=" +
+                           std::string(virtual_) + "): la barra no se mover\xE1."
+                     : std::string("No se ha podido abrir el micr\xF3" "fono: la barra no se "
+                                   "mover\xE1. Comprueba que est\xE1 conectado.");
+  return esVirtual ? "Entrada: micr\xF3" "fono virtual, el fichero " + std::string(virtual_) + "."
+                   : std::string();
+}
+
 void CAjusteMicrofono::Inicializar() {
-  activo = 0;
-  if (mezclador.NumDispositivos() <= 0) return;  // no meter, no volume
+  volumenHabilitado = false;
+  aviso.clear();
+  if (mezclador.NumDispositivos() <= 0) {
+    // Nothing to set: said at once, rather than after the first move of the slider.
+    aviso = kSinMezclador;
+    amplificacionHabilitada = false;
+    return;
+  }
 
   // The microphone lines of the recording selector are unmuted; any failure skips the rest.
   if (mezclador.Abrir()) {
@@ -92,13 +110,16 @@ void CAjusteMicrofono::Inicializar() {
 
   const long v = VolumenMicrofono(mezclador, -1);
   if (v != -1) {
-    activo = 1;
+    volumenHabilitado = true;
     volumen = SliderDeVolumen(v);
+  } else {
+    aviso = kSinVolumenMicrofono;
   }
 }
 
 void CAjusteMicrofono::SoltarSlider(int posicion) {
   volumen = std::clamp(posicion, 0, 100);
+  if (!volumenHabilitado) return;  // nothing to write to (the window has said why)
   if (VolumenMicrofono(mezclador, VolumenDeSlider(volumen)) == -1)
     Avisar("No se ha podido acceder al control de volumen del microfono", "Error");
 }
@@ -114,14 +135,16 @@ void CAjusteMicrofono::ClicAmplificacion(int valor) {
   mezclador.Cerrar();
 }
 
-void CMedidorNivel::Iniciar(Lector leer, Publicador publicar) {
+void CMedidorNivel::Iniciar(Lector leer, Publicador publicar, std::function<void()> alTerminar) {
   Parar();
   activo.store(1);
-  hilo = std::thread([this, leer = std::move(leer), publicar = std::move(publicar)] {
+  hilo = std::thread([this, leer = std::move(leer), publicar = std::move(publicar),
+                      alTerminar = std::move(alTerminar)] {
     std::vector<short> muestras(kMuestrasNivel);
     while (activo.load()) {
       if (!leer(muestras.data(), kMuestrasNivel)) {
         publicar(0);  // no input any more: an empty bar, not a frozen one
+        if (alTerminar) alTerminar();
         break;
       }
       publicar(PosicionBarra(NivelEntrada(PicoMuestras(muestras.data(), kMuestrasNivel))));

@@ -71,29 +71,52 @@ class CMezclador {
 // has no mixer device at all.
 long VolumenMicrofono(CMezclador &mezclador, long valor);
 
-// What the tool's dialog does with the mixer; every message goes through Avisar.
+// What the window says when the system has no mixer at all, or a mixer without a microphone
+// volume (the slider and, without a mixer, the check box are then disabled).
+inline constexpr const char *kSinMezclador =
+    "No hay mezclador de sonido: el volumen y la amplificaci\xF3n del micr\xF3" "fono se ajustan en "
+    "la configuraci\xF3n de sonido del sistema.";
+inline constexpr const char *kSinVolumenMicrofono =
+    "El mezclador de sonido no tiene control de volumen del micr\xF3" "fono: aj\xFAstalo en la "
+    "configuraci\xF3n de sonido del sistema.";
+
+// What the window says about the input the bar measures. abierta: the capture device opened;
+// virtual: the file the engine's virtual microphone plays (SENDREL_ENTRADA), or null.
+std::string TextoEntrada(bool abierta, const char *virtual_);
+// ... and once the input has ended (a virtual microphone's file played to its end, a device
+// that failed).
+inline constexpr const char *kEntradaTerminada =
+    "La entrada de audio ha terminado: cierra y vuelve a abrir esta ventana para medir otra vez.";
+
+// What the tool's dialog does with the mixer; every message goes through Avisar, except the
+// lasting ones the window shows itself (Aviso()). The level meter does not depend on the
+// mixer: it runs whenever the capture device opens.
 class CAjusteMicrofono {
  public:
   explicit CAjusteMicrofono(CMezclador &m) : mezclador(m) {}
-  // Prepares the recording source, reads the boost and the volume. Activo() tells whether
-  // the level meter is to run.
+  // Prepares the recording source, reads the boost and the volume.
   void Inicializar();
-  // The slider was released at this position: the volume is written.
+  // The slider was released at this position (0 the top, the loudest): the volume is written.
   void SoltarSlider(int posicion);
   // The boost check box was clicked: its new value is written.
   void ClicAmplificacion(int valor);
 
-  bool Activo() const { return activo != 0; }
+  // A microphone volume was found: the slider works.
+  bool VolumenHabilitado() const { return volumenHabilitado; }
+  // Slider position, 0 (top, 65500) .. 100 (bottom, 0).
   int Volumen() const { return volumen; }
   int Amplificacion() const { return amplificacion; }
   bool AmplificacionHabilitada() const { return amplificacionHabilitada; }
+  // kSinMezclador, kSinVolumenMicrofono or "" (all there), from the start.
+  const std::string &Aviso() const { return aviso; }
 
  private:
   CMezclador &mezclador;
-  int activo = 0;
+  bool volumenHabilitado = false;
   int volumen = 0;
   int amplificacion = 0;
   bool amplificacionHabilitada = true;
+  std::string aviso;
 };
 
 // The level-meter thread: reads 800 samples at a time and hands each bar position (already
@@ -112,8 +135,10 @@ class CMedidorNivel {
   CMedidorNivel &operator=(const CMedidorNivel &) = delete;
   ~CMedidorNivel() { Parar(); }
 
-  // Starts the thread (a running one is stopped first).
-  void Iniciar(Lector leer, Publicador publicar);
+  // Starts the thread (a running one is stopped first). alTerminar, when given, runs on the
+  // thread after the last value when the input failed or ended (not after Parar); the same rule
+  // as for the publisher holds.
+  void Iniciar(Lector leer, Publicador publicar, std::function<void()> alTerminar = nullptr);
   // Clears the flag and waits for the thread. Harmless when none runs.
   void Parar();
   // True while the thread runs its loop.

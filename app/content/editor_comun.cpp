@@ -52,7 +52,7 @@ bool ComprobarTexto(std::string_view texto, bool gramatica) {
 }
 
 std::string MensajeErrorArchivo(const ErrorArchivo &e) {
-  return "No se pudo completar la operaci\xF3n con el archivo '" + RutaNativa(e.Ruta()) + "':\n" +
+  return "No se pudo completar la operaci\xF3n con el archivo '" + RutaParaMostrar(e.Ruta()) + "':\n" +
          e.Motivo();
 }
 
@@ -112,14 +112,7 @@ bool ExisteEscena(const std::string &carpetaTema, const std::string &id) {
   LeerLista(carpetaTema + "\\escenas.lsc", ids);
   for (const auto &e : ids)
     if (IgualesSinMayusculas(e, id)) return true;
-  const std::string archivo = id + ".scn";
-  DIR *d = ::opendir(RutaNativa(carpetaTema).c_str());
-  if (!d) return false;
-  bool hallada = false;
-  while (const dirent *e = ::readdir(d))
-    if (IgualesSinMayusculas(e->d_name, archivo)) { hallada = true; break; }
-  ::closedir(d);
-  return hallada;
+  return ExisteSinMayusculas(carpetaTema, id + ".scn");
 }
 
 bool ComprobarNombreEscena(const std::string &carpetaTema, const std::string &nombre,
@@ -183,11 +176,15 @@ bool ElegirImagenEscena(CInteraccionEditor &ui, std::string &imagenRel, std::str
 }
 
 std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpetaImagenes) {
-  const std::string fuente = RutaNativa(origen);
+  // origen is a path on disk (the file chooser's); the name the scene stores is content text,
+  // and the copy's name on disk is made from that name, so that the scene finds it again.
+  const std::string fuente(origen);
+  const std::string fuenteMostrada = NombreDeDisco(fuente, '?');
   const std::size_t corte = fuente.find_last_of('/');
-  const std::string nombre = corte == std::string::npos ? fuente : fuente.substr(corte + 1);
+  const std::string nombre =
+      NombreDeDisco(corte == std::string::npos ? fuente : fuente.substr(corte + 1));
   if (nombre.empty() || nombre == "." || nombre == "..")
-    throw ErrorArchivo(std::string(origen), MotivoSistema(EINVAL));
+    throw ErrorArchivo(fuenteMostrada, MotivoSistema(EINVAL));
   if (!ProblemaTexto(nombre, false).empty()) {
     Avisar("El nombre del archivo de imagen '" + nombre +
                "' no se puede guardar en una escena: no puede contener comillas simples ('), "
@@ -197,12 +194,13 @@ std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpet
   }
 
   struct stat st_fuente {};
-  if (::stat(fuente.c_str(), &st_fuente) != 0) throw ErrorArchivo(fuente, MotivoSistema(errno));
-  if (!S_ISREG(st_fuente.st_mode)) throw ErrorArchivo(fuente, MotivoSistema(EINVAL));
-  if (st_fuente.st_size > kMaxBytesImagen) throw ErrorArchivo(fuente, MotivoSistema(EFBIG));
+  if (::stat(fuente.c_str(), &st_fuente) != 0)
+    throw ErrorArchivo(fuenteMostrada, MotivoSistema(errno));
+  if (!S_ISREG(st_fuente.st_mode)) throw ErrorArchivo(fuenteMostrada, MotivoSistema(EINVAL));
+  if (st_fuente.st_size > kMaxBytesImagen) throw ErrorArchivo(fuenteMostrada, MotivoSistema(EFBIG));
 
-  const std::string carpeta = RutaNativa(carpetaImagenes);
-  if (::mkdir(carpeta.c_str(), 0755) != 0 && errno != EEXIST)
+  const std::string carpeta(carpetaImagenes);
+  if (::mkdir(RutaNativa(carpeta).c_str(), 0755) != 0 && errno != EEXIST)
     throw ErrorArchivo(carpeta, MotivoSistema(errno));
 
   const std::size_t punto = nombre.find_last_of('.');
@@ -215,7 +213,9 @@ std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpet
   auto Datos = [&]() -> const std::string & {
     if (!leidos) {
       int error = 0;
-      if (!LeerArchivo(fuente, datos, &error)) throw ErrorArchivo(fuente, MotivoSistema(error));
+      // A path on disk passes through RutaNativa unchanged (its UTF-8 names are kept).
+      if (!LeerArchivo(fuente, datos, &error))
+        throw ErrorArchivo(fuenteMostrada, MotivoSistema(error));
       leidos = true;
     }
     return datos;
@@ -223,7 +223,8 @@ std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpet
 
   for (int k = 0; k < 10000; ++k) {
     const std::string candidato = k == 0 ? nombre : base + "_" + std::to_string(k) + extension;
-    const std::string destino = carpeta + "/" + candidato;
+    const std::string enContenido = carpeta + "\\" + candidato;
+    const std::string destino = RutaNativa(enContenido);
     struct stat st {};
     if (::lstat(destino.c_str(), &st) == 0) {
       // Taken: usable only when it is the chosen picture itself or holds the same bytes.
@@ -233,15 +234,15 @@ std::string CopiarImagenAlBanco(std::string_view origen, std::string_view carpet
         return candidato;
       if (st_destino.st_size != st_fuente.st_size) continue;
       std::string existente;
-      if (LeerArchivo(destino, existente) && existente == Datos()) return candidato;
+      if (LeerArchivo(enContenido, existente) && existente == Datos()) return candidato;
       continue;
     }
-    const int fallo = EscribirArchivoNuevo(destino, Datos());
+    const int fallo = EscribirArchivoNuevo(enContenido, Datos());
     if (fallo == 0) return candidato;
     if (fallo == EEXIST) continue;  // taken meanwhile: try the next name
-    throw ErrorArchivo(destino, MotivoSistema(fallo));
+    throw ErrorArchivo(enContenido, MotivoSistema(fallo));
   }
-  throw ErrorArchivo(carpeta + "/" + nombre, MotivoSistema(EEXIST));
+  throw ErrorArchivo(carpeta + "\\" + nombre, MotivoSistema(EEXIST));
 }
 
 }  // namespace quorvel

@@ -116,7 +116,10 @@ void AsegurarListaEscenas(const std::string &carpetaTema);
 // to the user and changes nothing.
 bool ElegirImagenEscena(CInteraccionEditor &ui, std::string &imagenRel, std::string &rutaOrigen);
 
-// Puts the picture at origen into carpetaImagenes and returns the file name the scene stores.
+// Puts the picture at origen (a path on disk, as the file chooser gives it) into carpetaImagenes
+// and returns the file name the scene stores: the picture's own name as content text (its UTF-8
+// name in 1252, a character 1252 cannot hold as '_'); the copy is named on disk from that, in
+// UTF-8 ("vaca ñ.png" is stored as "vaca \xF1.png" and copied as "vaca ñ.png").
 // A picture that already is the file of that name there, or whose bytes equal it, is not
 // copied. When a different file of that name is already there, the copy gets a free name
 // ("perro_1.jpg", "perro_2.jpg", ...): an existing picture is never overwritten. The folder is

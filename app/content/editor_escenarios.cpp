@@ -225,7 +225,7 @@ bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
   struct stat st {};
   if (::lstat(nativa.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) {
-      Avisar("'" + RutaNativa(carpeta) + "' no es una carpeta de tema" +
+      Avisar("'" + RutaParaMostrar(carpeta) + "' no es una carpeta de tema" +
                  (S_ISLNK(st.st_mode) ? " sino un enlace simb\xF3lico" : "") +
                  ".\nNo se ha borrado nada.",
              kTituloError);
@@ -233,14 +233,14 @@ bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
     }
     const int error = BorrarCarpeta(carpeta, true);
     if (::lstat(nativa.c_str(), &st) == 0) {
-      Avisar("No se pudo borrar por completo la carpeta " + RutaNativa(carpeta) +
+      Avisar("No se pudo borrar por completo la carpeta " + RutaParaMostrar(carpeta) +
                  (error ? ":\n" + MotivoSistema(error) : std::string(":\nquedan archivos dentro.")) +
                  "\nEl tema sigue en la lista.",
              kTituloError);
       return false;
     }
   } else if (errno != ENOENT) {
-    Avisar("No se pudo borrar la carpeta " + RutaNativa(carpeta) + ":\n" + MotivoSistema(errno),
+    Avisar("No se pudo borrar la carpeta " + RutaParaMostrar(carpeta) + ":\n" + MotivoSistema(errno),
            kTituloError);
     return false;
   }

@@ -77,7 +77,7 @@ std::vector<Par> AnalizarPares(std::string_view texto) {
 std::vector<Par> LeerPares(std::string_view ruta) {
   std::string texto;
   if (!LeerArchivo(ruta, texto)) {
-    Avisar("El archivo : \n'" + RutaNativa(ruta) + "'\nNo existe o no pudo abrirse", "Error");
+    Avisar("El archivo : \n'" + RutaParaMostrar(ruta) + "'\nNo existe o no pudo abrirse", "Error");
     return {};
   }
   return AnalizarPares(texto);

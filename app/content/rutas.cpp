@@ -1,5 +1,6 @@
 #include "rutas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -8,14 +9,56 @@
 #include <unistd.h>
 
 #include "avisos.h"
+#include "texto1252.h"
 
 namespace quorvel {
 
-std::string RutaNativa(std::string_view ruta) {
+namespace {
+
+bool SoloAscii(std::string_view t) {
+  return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool Existe(const std::string &ruta) {
+  struct stat st {};
+  return ::lstat(ruta.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string RutaParaMostrar(std::string_view ruta) {
   std::string r(ruta);
-  for (char &c : r)
-    if (c == '\\') c = '/';
+  std::replace(r.begin(), r.end(), '\\', '/');
   return r;
+}
+
+std::string RutaNativa(std::string_view ruta) {
+  std::string r = RutaParaMostrar(ruta);
+  if (SoloAscii(r)) return r;
+  // Part by part, each looked for inside the folder the parts before it were found to be.
+  std::string nativa;
+  std::size_t inicio = 0;
+  for (;;) {
+    const std::size_t barra = r.find('/', inicio);
+    const std::string_view parte =
+        std::string_view(r).substr(inicio, barra == std::string::npos ? std::string::npos : barra - inicio);
+    if (SoloAscii(parte)) {
+      nativa += parte;
+    } else {
+      const bool utf8 = EsUtf8(parte);
+      const std::string primera = utf8 ? std::string(parte) : Utf8De1252(parte);
+      const std::string otra = utf8 ? Utf8De1252(parte) : std::string(parte);
+      nativa += !Existe(nativa + primera) && Existe(nativa + otra) ? otra : primera;
+    }
+    if (barra == std::string::npos) break;
+    nativa += '/';
+    inicio = barra + 1;
+  }
+  return nativa;
+}
+
+std::string NombreDeDisco(std::string_view nombre, char sustituto) {
+  return A1252DeUtf8(nombre, sustituto);
 }
 
 std::string MotivoSistema(int error) { return std::strerror(error); }

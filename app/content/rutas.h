@@ -1,6 +1,7 @@
-// Content paths are written the Windows way ("Temas\Truvali\animales\perro.scn") in the
-// program and in its files. Every content file is opened through here, which turns each '\'
-// into '/', so that the same paths and Windows-made content work unchanged.
+// Content paths are written the Windows way ("Temas\Truvali\animales\perro.scn") and in
+// Windows-1252, like every text of the program and its files; names on disk are UTF-8, as
+// everywhere on Linux. Every content path becomes a path on disk through RutaNativa, the one
+// place where the two meet, so that the same paths and Windows-made content work unchanged.
 #ifndef QUORVEL_RUTAS_H
 #define QUORVEL_RUTAS_H
 
@@ -9,8 +10,23 @@
 
 namespace quorvel {
 
-// The path with every '\' turned into '/'.
+// The path on disk of a content path: every '\' turned into '/', and every part of it that is
+// 1252 text turned into UTF-8 (the theme "ni\xF1os" is the folder "niños"). A part that is
+// valid UTF-8 already (ASCII, a path the file chooser gave) is kept: a Spanish name in 1252
+// (letters with accents, ñ, digits, '_', '-') is never valid UTF-8, so the two cannot be taken
+// for each other. A file or folder that an older version named in the other form (the 1252
+// bytes themselves, or a picture copied under its UTF-8 name that the scene then stored as
+// such) is still found: when the first form does not exist and the other does, the other is
+// used. Looking costs one lstat per part with bytes above 127; ASCII paths cost none.
 std::string RutaNativa(std::string_view ruta);
+
+// The content (1252) name of a name read from disk, the inverse of RutaNativa for one part: a
+// UTF-8 name is turned into 1252 (a character 1252 cannot hold becomes sustituto), any other
+// name is taken as 1252 already.
+std::string NombreDeDisco(std::string_view nombre, char sustituto = '_');
+
+// A content path as shown in a message (1252 text): with '/' instead of '\'.
+std::string RutaParaMostrar(std::string_view ruta);
 
 // Reads the whole file into contenido. False (contenido empty) when it cannot be opened or
 // read; error then holds errno. Only a regular file or a pipe is read, of at most 1 GiB: a folder

@@ -85,17 +85,42 @@ bool ComprobarJuegoYNombre(std::string_view juego, std::string_view tema) {
   return ComprobarId(tema);
 }
 
-// True when the folder holds an entry equal to nombre with letter case ignored (themes are
-// folders and the lists ignore case, so "Animales" and "animales" are one theme).
-bool ExisteSinMayusculas(const std::string &carpetaNativa, std::string_view nombre) {
-  DIR *d = ::opendir(carpetaNativa.c_str());
+// Deletes a folder given by its path on disk; see BorrarCarpeta.
+int BorrarCarpetaNativa(const std::string &nativa, bool recursivo) {
+  DIR *d = ::opendir(nativa.c_str());
+  if (!d) return 0;
+  int fallo = 0;
+  while (const dirent *e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string entrada = nativa + "/" + e->d_name;
+    struct stat st {};
+    if (::lstat(entrada.c_str(), &st) != 0) { fallo = errno; break; }
+    if (S_ISDIR(st.st_mode)) {
+      if (recursivo && (fallo = BorrarCarpetaNativa(entrada, true)) != 0) break;
+    } else if (::unlink(entrada.c_str()) != 0) {
+      fallo = errno;
+      break;
+    }
+  }
+  ::closedir(d);
+  if (fallo) return fallo;
+  ::rmdir(nativa.c_str());  // fails, harmlessly, while something is left inside
+  return 0;
+}
+
+}  // namespace
+
+bool ExisteSinMayusculas(std::string_view carpeta, std::string_view nombre) {
+  DIR *d = ::opendir(RutaNativa(carpeta).c_str());
   if (!d) return false;
   bool hallado = false;
   while (const dirent *e = ::readdir(d))
-    if (IgualesSinMayusculas(e->d_name, nombre)) { hallado = true; break; }
+    if (IgualesSinMayusculas(NombreDeDisco(e->d_name), nombre)) { hallado = true; break; }
   ::closedir(d);
   return hallado;
 }
+
+namespace {
 
 }  // namespace
 
@@ -125,26 +150,7 @@ std::string ModoPlantDeIndice(int indice) {
 }
 
 int BorrarCarpeta(std::string_view ruta, bool recursivo) {
-  const std::string nativa = RutaNativa(ruta);
-  DIR *d = ::opendir(nativa.c_str());
-  if (!d) return 0;
-  int fallo = 0;
-  while (const dirent *e = ::readdir(d)) {
-    if (e->d_name[0] == '.') continue;
-    const std::string entrada = nativa + "/" + e->d_name;
-    struct stat st {};
-    if (::lstat(entrada.c_str(), &st) != 0) { fallo = errno; break; }
-    if (S_ISDIR(st.st_mode)) {
-      if (recursivo && (fallo = BorrarCarpeta(entrada, true)) != 0) break;
-    } else if (::unlink(entrada.c_str()) != 0) {
-      fallo = errno;
-      break;
-    }
-  }
-  ::closedir(d);
-  if (fallo) return fallo;
-  ::rmdir(nativa.c_str());  // fails, harmlessly, while something is left inside
-  return 0;
+  return BorrarCarpetaNativa(RutaNativa(ruta), recursivo);
 }
 
 bool GuardarEscenaTruvali(std::string_view carpetaTema, std::string_view id,
@@ -212,7 +218,7 @@ int CrearTema(std::string_view juego, std::string_view tema, std::string_view bo
   const std::string lista = Unir(carpetaJuego, "temas.ltm");
 
   struct stat st {};
-  if (ExisteSinMayusculas(RutaNativa(carpetaJuego), tema) ||
+  if (ExisteSinMayusculas(carpetaJuego, tema) ||
       ::stat(RutaNativa(carpeta).c_str(), &st) == 0) {
     Avisar("\xA1Ya existe un tema con ese nombre!", kTituloAplicacion);
     return 0;
@@ -263,21 +269,23 @@ bool BorrarTema(std::string_view juego, std::string_view tema,
 std::string CopiarImagen(std::string_view origen, std::string_view carpetaImagenes) {
   const std::string fuente(origen);
   const std::size_t corte = fuente.find_last_of("/\\");
-  const std::string nombre = corte == std::string::npos ? fuente : fuente.substr(corte + 1);
+  // The name as content text, whether origen is a content path or one on disk (UTF-8).
+  const std::string nombre =
+      NombreDeDisco(corte == std::string::npos ? fuente : fuente.substr(corte + 1));
   if (nombre.empty() || nombre == "." || nombre == "..")
     throw ErrorArchivo(fuente, MotivoSistema(EINVAL));
 
-  const std::string destino = RutaNativa(Unir(carpetaImagenes, nombre));
+  const std::string copia = Unir(carpetaImagenes, nombre);
   struct stat st {};
-  if (::stat(destino.c_str(), &st) == 0) return nombre;  // never overwritten
+  if (::stat(RutaNativa(copia).c_str(), &st) == 0) return nombre;  // never overwritten
 
   std::string datos;
   int error = 0;
   if (!LeerArchivo(fuente, datos, &error)) throw ErrorArchivo(fuente, MotivoSistema(error));
 
   // The picture appears whole or not at all, and a file that appeared meanwhile is kept.
-  const int fallo = EscribirArchivoNuevo(destino, datos);
-  if (fallo && fallo != EEXIST) throw ErrorArchivo(destino, MotivoSistema(fallo));
+  const int fallo = EscribirArchivoNuevo(copia, datos);
+  if (fallo && fallo != EEXIST) throw ErrorArchivo(copia, MotivoSistema(fallo));
   return nombre;
 }
 

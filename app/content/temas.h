@@ -27,6 +27,12 @@ bool JuegoValido(std::string_view juego);
 // The value of modo_plant for a radio index: 0 "audio", 1 "ambos", 2 "texto", else "".
 std::string ModoPlantDeIndice(int indice);
 
+// True when the content folder holds an entry whose name, read as content text (NombreDeDisco),
+// equals nombre with letter case ignored: themes are folders and the lists ignore case, so
+// "Animales" and "animales" are one theme, and "niños" is found whether its folder is named in
+// UTF-8 or, as older versions named it, in 1252 bytes.
+bool ExisteSinMayusculas(std::string_view carpeta, std::string_view nombre);
+
 // Deletes the files of a folder (and its sub-folders when recursivo), then the folder.
 // Entries whose name begins with "." are left alone (so is the folder that holds them).
 // Symbolic links are removed as links, never followed. 0, or the errno of the first file that
@@ -70,8 +76,8 @@ int CrearTema(std::string_view juego, std::string_view tema, std::string_view bo
 bool BorrarTema(std::string_view juego, std::string_view tema,
                 const std::vector<std::string> &restantes);
 
-// Copies a picture into carpetaImagenes under its own file name and returns that name (what a
-// scene stores as imagen_rel). An existing file of that name is never overwritten (so a source
+// Copies a picture into carpetaImagenes under its own file name and returns that name as content
+// text (what a scene stores as imagen_rel; a UTF-8 name on disk is returned in 1252). An existing file of that name is never overwritten (so a source
 // that already is that file is left as it is). Throws ErrorArchivo when the source cannot be
 // read or the copy cannot be written.
 std::string CopiarImagen(std::string_view origen, std::string_view carpetaImagenes = "Images");

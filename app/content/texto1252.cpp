@@ -2,6 +2,98 @@
 
 namespace quorvel {
 
+namespace {
+
+// Code points of 0x80..0x9F in Windows-1252 (0 where the table has no character).
+constexpr char16_t kAltos1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The code point of the UTF-8 sequence at texto[i] and its length; 0 as length when the bytes
+// there are not UTF-8 (cut short, overlong, a surrogate, past U+10FFFF).
+std::size_t LeerUtf8(std::string_view texto, std::size_t i, char32_t &u) {
+  const auto c = static_cast<unsigned char>(texto[i]);
+  std::size_t n;
+  if (c < 0x80) {
+    u = c;
+    return 1;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+    u = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    u = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    u = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > texto.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto d = static_cast<unsigned char>(texto[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    u = (u << 6) | (d & 0x3F);
+  }
+  if ((n == 3 && u < 0x800) || (n == 4 && (u < 0x10000 || u > 0x10FFFF)) ||
+      (u >= 0xD800 && u <= 0xDFFF))
+    return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string Utf8De1252(std::string_view texto) {
+  std::string r;
+  r.reserve(texto.size() + 8);
+  for (char ch : texto) {
+    const auto c = static_cast<unsigned char>(ch);
+    char32_t cp = c;
+    if (c >= 0x80 && c < 0xA0) cp = kAltos1252[c - 0x80] ? kAltos1252[c - 0x80] : U'?';
+    if (cp < 0x80) {
+      r += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      r += static_cast<char>(0xC0 | (cp >> 6));
+      r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      r += static_cast<char>(0xE0 | (cp >> 12));
+      r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      r += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return r;
+}
+
+bool EsUtf8(std::string_view texto) {
+  char32_t u;
+  for (std::size_t i = 0; i < texto.size();) {
+    const std::size_t n = LeerUtf8(texto, i, u);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string A1252DeUtf8(std::string_view texto, char sustituto) {
+  if (!EsUtf8(texto)) return std::string(texto);
+  std::string r;
+  r.reserve(texto.size());
+  char32_t u;
+  for (std::size_t i = 0; i < texto.size();) {
+    i += LeerUtf8(texto, i, u);
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      r += static_cast<char>(u);
+      continue;
+    }
+    char c = sustituto;
+    for (int k = 0; k < 32; ++k)
+      if (kAltos1252[k] != 0 && kAltos1252[k] == u) c = static_cast<char>(0x80 + k);
+    r += c;
+  }
+  return r;
+}
+
 char Minuscula1252(char c) {
   const auto u = static_cast<unsigned char>(c);
   if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 0x20);

@@ -38,6 +38,17 @@ bool EsLetraEspanola(char c);
 // blank that fits, or inside a word longer than a whole line. Existing breaks are kept.
 std::string EnvolverTexto(std::string_view texto, std::size_t ancho);
 
+// Windows-1252 text as UTF-8 (what the file system, the synthesizer and the windows take). The
+// five bytes the table leaves empty become '?'.
+std::string Utf8De1252(std::string_view texto);
+
+// True when the bytes are valid UTF-8 (ASCII is).
+bool EsUtf8(std::string_view texto);
+
+// Valid UTF-8 as Windows-1252; a character that has no 1252 byte becomes `sustituto`. Bytes that
+// are not valid UTF-8 are taken as 1252 already and kept.
+std::string A1252DeUtf8(std::string_view texto, char sustituto = '?');
+
 // True when texto ends with fin (exact bytes).
 bool TerminaEn(std::string_view texto, std::string_view fin);
 

@@ -1,6 +1,9 @@
 // The two flags files written before a game: the engine's <destino>\flags.flg and the
 // verifier's cosas\frasesUV.flg. Paths inside them keep the Windows form (".\cosas\..."), which
-// both readers accept.
+// both readers accept, with the names as they are on disk (a theme "niños" in UTF-8): the engine
+// and the verifier open them as they stand.
+#include <algorithm>
+
 #include "avisos.h"
 #include "generador_gramaticas.h"
 #include "pares.h"
@@ -11,6 +14,13 @@ namespace quorvel {
 
 namespace {
 constexpr const char *kFin = "\r\n";
+
+// A generated file's path as the flags name it: ".\" and the path on disk, with '\'.
+std::string RutaEnFlags(const std::string &ruta) {
+  std::string r = RutaNativa(ruta);
+  std::replace(r.begin(), r.end(), '/', '\\');
+  return ".\\" + r;
+}
 }  // namespace
 
 void CGeneradorFicheros::EscribirFlags() {
@@ -31,8 +41,8 @@ void CGeneradorFicheros::EscribirFlags() {
                             "-s 20", "-f 16", "", "-M .\\cosas\\modelo_Tesu.cdhmm", "",
                             "-u .\\cosas\\subfonemas.uni", ""})
     t += std::string(linea) + kFin;
-  for (const auto &id : escenas) t += "-g .\\" + destino + "\\" + id + ".jsgf" + kFin + kFin;
-  t += "-v .\\" + destino + "\\vocabulario.voc" + kFin + kFin;
+  for (const auto &id : escenas) t += "-g " + RutaEnFlags(destino + "\\" + id + ".jsgf") + kFin + kFin;
+  t += "-v " + RutaEnFlags(destino + "\\vocabulario.voc") + kFin + kFin;
   for (const char *linea :
        {"-I", "# reconoce de microfono (NT)", "-1 0", "#reconoce de fichero (NT)", "#-1 1", "-r",
         "#duracion maxima del reconocedor (0 desactivado)", "-q 5", "-A 0",
@@ -47,7 +57,7 @@ void CGeneradorFicheros::EscribirFlagsUV() const {
   std::string t;
   for (const std::string &linea :
        {std::string("-s .\\cosas\\modelo_Tesu.cdhmm"), std::string("-h .\\cosas\\modelo_Tesu.cdhmm"),
-        std::string("-u .\\cosas\\subfonemas.uni"), "-v .\\" + destino + "\\vocabulario.voc",
+        std::string("-u .\\cosas\\subfonemas.uni"), "-v " + RutaEnFlags(destino + "\\vocabulario.voc"),
         std::string("-r .\\cosas\\tmp\\frase.gui"), std::string("-p .\\cosas\\tmp\\lista_params.gui")})
     t += linea + kFin;
   EscribirArchivoAtomico("cosas\\frasesUV.flg", t);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <strings.h>
 
+#include "rutas.h"
+
 namespace quorvel {
 
 CReconocedor::CReconocedor() = default;
@@ -23,7 +25,7 @@ void CReconocedor::LiberarParcial() {
 int CReconocedor::Inicializar(std::string_view fichero, int modo) {
   if (inicializado) return kRecoIniciado;
   LiberarParcial();
-  ficheroFlags = std::string(fichero);
+  ficheroFlags = RutaNativa(fichero);  // the engine opens the name as it is on disk
   modoAdaptacion = modo;
   reco = RecoInfo{};
   reco_ini_info_adapt(&reco, modoAdaptacion);

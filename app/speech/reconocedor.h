@@ -41,7 +41,7 @@ class CReconocedor {
   // Loads the flags file, the models, the front-end, the grammars and vocabulary (and the
   // confidence grammar when the flags ask for it). 1, or 401..405; after a failure everything
   // loaded so far is released again and the recogniser stays uninitialised. Call Liberar
-  // before initialising again.
+  // before initialising again. ficheroFlags is a content path (1252, RutaNativa).
   int Inicializar(std::string_view ficheroFlags, int modoAdaptacion);
 
   // Asks the engine to write the parameter vectors of every run to ficheroParametros (read

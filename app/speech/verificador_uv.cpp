@@ -13,7 +13,7 @@ CVerificadorUV::~CVerificadorUV() { Liberar(); }
 int CVerificadorUV::Inicializar(std::string_view fichero) {
   if (inicializado) return 0;
   contexto = ContextoUV{};
-  const std::string nombre(fichero);
+  const std::string nombre = RutaNativa(fichero);  // opened as it is named on disk
   const int codigo = inicializa_UV(&contexto, nombre.c_str());
   if (codigo == 0) {
     inicializado = 1;

@@ -25,6 +25,7 @@ class CVerificadorUV {
   CVerificadorUV &operator=(const CVerificadorUV &) = delete;
 
   // 0 (ready) or the verifier's code (601..609). Call Liberar before initialising again.
+  // ficheroFlags is a content path (1252, RutaNativa).
   int Inicializar(std::string_view ficheroFlags);
   int Inicializado() const { return inicializado; }
 

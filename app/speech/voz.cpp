@@ -9,6 +9,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "texto1252.h"
 #include "voz_salida.h"
 
 namespace quorvel {
@@ -81,32 +82,6 @@ bool PideEspanol(std::string_view nombre) {
 }
 
 }  // namespace
-
-std::string Utf8De1252(std::string_view texto) {
-  // Code points of 0x80..0x9F in Windows-1252 (0 where the table has no character).
-  static const char16_t altos[32] = {
-      0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-  std::string r;
-  r.reserve(texto.size() + 8);
-  for (char ch : texto) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    char32_t cp = c;
-    if (c >= 0x80 && c < 0xA0) cp = altos[c - 0x80] ? altos[c - 0x80] : U'?';
-    if (cp < 0x80) {
-      r += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      r += static_cast<char>(0xC0 | (cp >> 6));
-      r += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      r += static_cast<char>(0xE0 | (cp >> 12));
-      r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      r += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return r;
-}
 
 int CargarVoz(std::string_view nombre) {
   std::lock_guard<std::mutex> l(mutexVoz);

@@ -36,9 +36,6 @@ std::vector<short> SintetizarVoz(std::string_view texto);
 // voice can speak it (without a voice an audio-only question would be neither shown nor heard).
 bool PlanteamientoVisible(std::string_view modoPlant);
 
-// Windows-1252 text as UTF-8 (what the synthesizer and the windows take).
-std::string Utf8De1252(std::string_view texto);
-
 }  // namespace quorvel
 
 #endif

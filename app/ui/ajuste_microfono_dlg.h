@@ -8,8 +8,10 @@
 #include <wx/dialog.h>
 #include <wx/gauge.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 
 #include <memory>
+#include <string>
 
 #include "ajuste_microfono.h"
 #include "sendrel.h"
@@ -31,15 +33,21 @@ class CAjusteMicrofonoDlg : public wxDialog {
   wxGauge *Barra() { return barraNivel; }
   wxSlider *Deslizador() { return deslizador; }
   wxCheckBox *Casilla() { return amplificacion; }
+  // What the window says about the input and the mixer ("" when all is well).
+  wxStaticText *Aviso() { return aviso; }
 
  private:
+  // Shows under the controls what is said of the input (1252) and of the mixer.
+  void Decir(const std::string &entrada);
+
   std::unique_ptr<CMezclador> propio;
   std::unique_ptr<CAjusteMicrofono> ajuste;
   DispositivoEntrada audio{};
   bool capturaAbierta = false;
   CMedidorNivel medidor;
   wxGauge *barraNivel;       // 1079, 0..100
-  wxSlider *deslizador;      // 1077, 0 (top) ..100
+  wxSlider *deslizador;      // 1077, 0 at the bottom (silent) .. 100 at the top (loudest)
+  wxStaticText *aviso;
   wxCheckBox *amplificacion; // 1078
 };
 

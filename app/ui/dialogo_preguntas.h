@@ -71,10 +71,10 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
         motor(servicio),
         juego(tema, numPreguntas, motor, *this),
         temporizador(this, 1),
+        pregunta(this, 1025),
+        respuesta(this, 1027),
         imagen(this, 1026, 425, 375),
         luz(this, 1058, 60, 60) {
-    pregunta = LineaJuego(this, 1025);
-    respuesta = LineaJuego(this, 1027);
     puntuacion = new wxStaticText(this, wxID_ANY, "");
     puntuacion->SetFont(FuenteJuego(22, wxFONTWEIGHT_BOLD));
     progreso = new wxGauge(this, 1019, 100, wxDefaultPosition, wxSize(24, 300), wxGA_VERTICAL);
@@ -95,16 +95,17 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
     medio->Add(imagen.Control(), 0, wxALL, 6);
     medio->Add(derecha, 0, wxEXPAND);
     auto *caja = new wxBoxSizer(wxVERTICAL);
-    caja->Add(pregunta, 0, wxEXPAND | wxALL, 6);
-    caja->Add(respuesta, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    // A question shown only as speech keeps its row, so the answer never moves into it.
+    caja->Add(pregunta.Control(), 0, wxEXPAND | wxALL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 6);
+    caja->Add(respuesta.Control(), 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
     caja->Add(medio, 1, wxALIGN_CENTRE);
     caja->Add(puntuacion, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT, 12);
     caja->Add(botones, 0, wxEXPAND | wxALL, 4);
     SetSizer(caja);
     SetMinClientSize(ConvertDialogToPixels(minimo));
     Fit();
-    pregunta->SetMinSize(wxSize(GetClientSize().GetWidth() - 12, -1));
-    respuesta->SetMinSize(wxSize(GetClientSize().GetWidth() - 12, -1));
+    pregunta.PonerAncho(GetClientSize().GetWidth() - 12);
+    respuesta.PonerAncho(GetClientSize().GetWidth() - 12);
     Layout();
     CentreOnParent();
   }
@@ -112,20 +113,25 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
   // What both screens show the same way: the texts, the running score, the answer's colour,
   // the question's visibility, the picture, the light and the bar's value.
   void RefrescarComun(const PantallaT &p) {
-    PonerTexto(pregunta, p.textoPregunta);
-    PonerTexto(respuesta, p.textoRespuesta);
+    // A line that wraps or unwraps changes its height: the window makes room for it.
+    const bool altos = pregunta.Poner(p.textoPregunta) | respuesta.Poner(p.textoRespuesta);
+    if (altos) {
+      const wxSize minimo = GetSizer()->GetMinSize(), cliente = GetClientSize();
+      if (minimo.GetWidth() > cliente.GetWidth() || minimo.GetHeight() > cliente.GetHeight()) Fit();
+      Layout();
+    }
     if (puntuacion->GetLabel() != De1252(p.textoPuntuacion)) {
       PonerTexto(puntuacion, p.textoPuntuacion);
       Layout();  // the score's width changes with its digits
     }
-    respuesta->SetForegroundColour(ColorRespuesta(p.colorRespuesta));
-    pregunta->Show(p.preguntaVisible);
+    respuesta.Control()->SetForegroundColour(ColorRespuesta(p.colorRespuesta));
+    pregunta.Control()->Show(p.preguntaVisible);
     imagen.Mostrar(cargador, p.imagen);
     luz.Mostrar(cargador,
                 p.luz == Luz::Roja ? "Images\\semaforoROJO.jpg" : "Images\\semaforoVERDE.jpg");
     if (progreso->GetValue() != p.progreso)
       progreso->SetValue(std::min(100, std::max(0, p.progreso)));
-    respuesta->Refresh();
+    respuesta.Control()->Refresh();
   }
 
   CCargadorImagen cargador;
@@ -136,8 +142,8 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
   wxTimer temporizador;
   bool arrancado = false;
 
-  wxStaticText *pregunta;  // 1025
-  wxStaticText *respuesta; // 1027
+  LineaJuego pregunta;      // 1025
+  LineaJuego respuesta;     // 1027
   wxStaticText *puntuacion;
   LugarImagen imagen;      // 1026
   LugarImagen luz;         // 1058

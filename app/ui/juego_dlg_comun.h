@@ -4,6 +4,7 @@
 #ifndef QUORVEL_JUEGO_DLG_COMUN_H
 #define QUORVEL_JUEGO_DLG_COMUN_H
 
+#include <wx/dcclient.h>
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -11,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -72,14 +74,69 @@ inline void PonerTexto(wxStaticText *t, std::string_view texto) {
   if (t->GetLabel() != nuevo) t->SetLabel(nuevo);
 }
 
-// A line of question or answer text of Truvali and Pemoxa: centred, 30 pixels high, its width
-// set by the layout.
-inline wxStaticText *LineaJuego(wxWindow *padre, int id) {
-  auto *t = new wxStaticText(padre, id, "", wxDefaultPosition, wxDefaultSize,
-                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-  t->SetFont(FuenteJuego(30));
-  return t;
-}
+// A line of question or answer text of Truvali and Pemoxa, centred across the window. It is as
+// high as its font from the start, so the layout gives it its row while it is still empty; a
+// text too wide for the line is shown in a smaller font, and one too wide even then is wrapped
+// over more rows (the line grows and the window is laid out again, so it never covers the
+// picture).
+class LineaJuego {
+ public:
+  LineaJuego(wxWindow *padre, int id, int altoFuente = 30)
+      : control(new wxStaticText(padre, id, "", wxDefaultPosition, wxDefaultSize,
+                                 wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE)),
+        altoFuente(altoFuente) {
+    control->SetFont(FuenteJuego(altoFuente));
+    altoFila = AltoTexto(" ");
+    control->SetMinSize(wxSize(-1, altoFila));
+  }
+  wxStaticText *Control() const { return control; }
+
+  // The width the layout gives the line.
+  void PonerAncho(int a) {
+    ancho = a;
+    control->SetMinSize(wxSize(ancho, control->GetMinSize().GetHeight()));
+  }
+
+  // Shows the 1252 text; true when the line's height changed (the window must be laid out again).
+  bool Poner(std::string_view texto) {
+    const wxString nuevo = De1252(texto);
+    if (nuevo == puesto) return false;
+    puesto = nuevo;
+    // The largest font, down to kAltoMinimo, at which the text fits on one row.
+    int alto = altoFuente;
+    control->SetFont(FuenteJuego(alto));
+    while (ancho > 0 && alto > kAltoMinimo && AnchoTexto(nuevo) > ancho) {
+      alto = std::max(kAltoMinimo, alto - 2);
+      control->SetFont(FuenteJuego(alto));
+    }
+    control->SetLabel(nuevo);
+    if (ancho > 0 && AnchoTexto(nuevo) > ancho) control->Wrap(ancho);
+    const int antes = control->GetMinSize().GetHeight();
+    // Never lower than a row of the full font: a smaller font does not move the picture.
+    const int despues = std::max(altoFila, AltoTexto(control->GetLabel()));
+    control->SetMinSize(wxSize(ancho > 0 ? ancho : -1, despues));
+    return despues != antes;
+  }
+ private:
+  static constexpr int kAltoMinimo = 16;
+  int AnchoTexto(const wxString &t) const {
+    wxClientDC dc(control);
+    dc.SetFont(control->GetFont());
+    return dc.GetMultiLineTextExtent(t).GetWidth();
+  }
+  // The height of the text's rows, at least one (an empty text has the height of one row).
+  int AltoTexto(const wxString &t) const {
+    wxClientDC dc(control);
+    dc.SetFont(control->GetFont());
+    return dc.GetMultiLineTextExtent(t.empty() ? wxString(" ") : t).GetHeight();
+  }
+
+  wxStaticText *control;
+  int altoFuente;
+  int altoFila = 0;  // one row at altoFuente
+  int ancho = 0;
+  wxString puesto;
+};
 
 // The colour an answer is shown in, by the name the rules give ("verde", "rojo").
 inline wxColour ColorRespuesta(const std::string &nombre) {

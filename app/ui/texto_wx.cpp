@@ -12,41 +12,16 @@ namespace quorvel {
 namespace {
 // Characters per line of a message box.
 constexpr std::size_t kAnchoMensaje = 72;
-// Windows-1252 0x80..0x9F (0: no character there).
-constexpr wchar_t kAltos[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
 wxString De1252(std::string_view texto) {
-  wxString r;
-  r.reserve(texto.size());
-  for (char ch : texto) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 && c < 0xA0)
-      r += wxUniChar(kAltos[c - 0x80] ? kAltos[c - 0x80] : L'?');
-    else
-      r += wxUniChar(static_cast<unsigned>(c));
-  }
-  return r;
+  const std::string utf8 = Utf8De1252(texto);
+  return wxString::FromUTF8(utf8.data(), utf8.size());
 }
 
 std::string A1252(const wxString &texto) {
-  std::string r;
-  r.reserve(texto.length());
-  for (wxUniChar u : texto) {
-    const unsigned v = u.GetValue();
-    if (v < 0x80 || (v >= 0xA0 && v < 0x100)) {
-      r += static_cast<char>(v);
-      continue;
-    }
-    char c = '?';
-    for (int i = 0; i < 32; ++i)
-      if (kAltos[i] && static_cast<unsigned>(kAltos[i]) == v) c = static_cast<char>(0x80 + i);
-    r += c;
-  }
-  return r;
+  const wxScopedCharBuffer utf8 = texto.utf8_str();
+  return A1252DeUtf8(std::string_view(utf8.data(), utf8.length()));
 }
 
 void MostrarMensaje(wxWindow *padre, std::string_view texto, std::string_view titulo, long estilo) {

@@ -3,6 +3,7 @@
 // fed by a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -158,7 +159,8 @@ TEST_F(AjusteMicrofono, InicializarDeslizadorYAmplificacion) {
   m.amplificacion = 1;
   CAjusteMicrofono a(m);
   a.Inicializar();
-  EXPECT_TRUE(a.Activo());
+  EXPECT_TRUE(a.VolumenHabilitado());
+  EXPECT_EQ(a.Aviso(), "");
   EXPECT_EQ(a.Volumen(), 50);
   EXPECT_EQ(a.Amplificacion(), 1);
   EXPECT_TRUE(a.AmplificacionHabilitada());
@@ -184,16 +186,18 @@ TEST_F(AjusteMicrofono, InicializarDeslizadorYAmplificacion) {
 }
 
 TEST_F(AjusteMicrofono, SinMezcladorNiMicrofono) {
-  // No mixer device: no meter, the slider says nothing, the check box says it cannot.
+  // No mixer device: said from the start, nothing to set (slider and check box off), and
+  // nothing asked of the mixer afterwards.
   m.dispositivos = 0;
   CAjusteMicrofono a(m);
   a.Inicializar();
-  EXPECT_FALSE(a.Activo());
+  EXPECT_FALSE(a.VolumenHabilitado());
+  EXPECT_FALSE(a.AmplificacionHabilitada());
+  EXPECT_EQ(a.Aviso(), kSinMezclador);
   EXPECT_TRUE(avisos.mensajes.empty());
   a.SoltarSlider(30);
   EXPECT_TRUE(avisos.mensajes.empty());
-  a.ClicAmplificacion(1);
-  EXPECT_EQ(avisos.mensajes, (std::vector<Mensaje>{{"No se pudieron obtener los controles de audio", "Error"}}));
+  EXPECT_EQ(m.aperturas, 0);
 
   // A mixer that cannot be opened: message and the check box disabled.
   avisos.mensajes.clear();
@@ -201,8 +205,9 @@ TEST_F(AjusteMicrofono, SinMezcladorNiMicrofono) {
   m.abre = false;
   CAjusteMicrofono b(m);
   b.Inicializar();
-  EXPECT_FALSE(b.Activo());
+  EXPECT_FALSE(b.VolumenHabilitado());
   EXPECT_FALSE(b.AmplificacionHabilitada());
+  EXPECT_EQ(b.Aviso(), kSinVolumenMicrofono);
   EXPECT_EQ(avisos.mensajes.size(), 1u);
 
   // No boost control: the check box is disabled; no microphone in capitals-only names.
@@ -213,8 +218,17 @@ TEST_F(AjusteMicrofono, SinMezcladorNiMicrofono) {
   CAjusteMicrofono c(m);
   c.Inicializar();
   EXPECT_FALSE(c.AmplificacionHabilitada());
-  EXPECT_FALSE(c.Activo());
+  EXPECT_FALSE(c.VolumenHabilitado());
+  EXPECT_EQ(c.Aviso(), kSinVolumenMicrofono);
   EXPECT_TRUE(avisos.mensajes.empty());
+}
+
+TEST(AjusteMicrofonoTextos, LaEntradaQueMideLaBarra) {
+  EXPECT_EQ(TextoEntrada(true, nullptr), "");
+  EXPECT_EQ(TextoEntrada(true, ""), "");
+  EXPECT_EQ(TextoEntrada(true, "/tmp/hola.wav"), "Entrada: micr\xF3" "fono virtual, el fichero /tmp/hola.wav.");
+  EXPECT_NE(TextoEntrada(false, nullptr).find("No se ha podido abrir el micr\xF3" "fono"), std::string::npos);
+  EXPECT_NE(TextoEntrada(false, "/no/hay.wav").find("SENDREL_ENTRADA=/no/hay.wav"), std::string::npos);
 }
 
 TEST(MedidorNivel, PublicaCadaLecturaYTerminaCuandoFallaLaEntrada) {
@@ -285,30 +299,55 @@ void EscribirTono(const std::string &ruta, int muestras, double amplitud) {
   std::fclose(f);
 }
 
-TEST_F(AjusteMicrofono, MedidorSobreLaCapturaDelMotor) {
-  // The engine's virtual microphone plays the file in real time: half a second of a tone at
-  // half scale (-6 dB: bar 97), then the input ends.
-  const std::string wav = (raiz / "tono.wav").string();
-  EscribirTono(wav, 8000, 16384.0);
+// The bar positions the meter posts while the engine's virtual microphone plays `wav` to its
+// end (in real time), and how long that took. The device is closed only once the thread ended.
+std::vector<int> MedirFichero(const std::string &wav, double &segundos) {
   ::setenv("SENDREL_ENTRADA", wav.c_str(), 1);
   DispositivoEntrada audio{};
-  ASSERT_EQ(Inicializa_Audio_In_WIN32(&audio, 160, 16), 0);
-  std::mutex cerrojo;
   std::vector<int> publicados;
+  EXPECT_EQ(Inicializa_Audio_In_WIN32(&audio, 160, 16), 0);
+  std::mutex cerrojo;
   CMedidorNivel medidor;
+  const auto inicio = std::chrono::steady_clock::now();
   medidor.Iniciar([&](short *b, int n) { return adq_senyal_WIN32(b, &audio, n) == 1; },
                   [&](int v) {
                     std::lock_guard<std::mutex> g(cerrojo);
                     publicados.push_back(v);
                   });
-  for (int i = 0; i < 300 && medidor.Activo(); ++i)
+  for (int i = 0; i < 1000 && medidor.Activo(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   medidor.Parar();
-  Audio_Close_In_WIN32(&audio);  // closed only once the thread has ended
+  Audio_Close_In_WIN32(&audio);
   ::unsetenv("SENDREL_ENTRADA");
+  return publicados;
+}
+
+TEST_F(AjusteMicrofono, MedidorSobreLaCapturaDelMotor) {
+  // Half a second of a tone at half scale (-6 dB: bar 97), then the input ends.
+  const std::string wav = (raiz / "tono.wav").string();
+  EscribirTono(wav, 8000, 16384.0);
+  double segundos = 0;
+  const std::vector<int> publicados = MedirFichero(wav, segundos);
   ASSERT_GE(publicados.size(), 5u);
   EXPECT_EQ(publicados.front(), 97);
   EXPECT_EQ(publicados.back(), 0);  // the input ended: an empty bar
+}
+
+// The bar follows real speech through the virtual microphone: silent before and after the
+// words, above two thirds of the bar on them (datos/muestras/hola.wav, "hola, cómo estás").
+TEST_F(AjusteMicrofono, MedidorSobreVozDelMicrofonoVirtual) {
+  double segundos = 0;
+  const std::vector<int> publicados =
+      MedirFichero(std::string(ZUVELA_FUENTES) + "/datos/muestras/hola.wav", segundos);
+  // 2.7 s of recording and 1 s of silence, read in real time, 50 ms a reading.
+  EXPECT_GT(segundos, 3.0);
+  ASSERT_GE(publicados.size(), 60u);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(publicados[i], 0) << i;  // before "hola"
+  EXPECT_GE(*std::max_element(publicados.begin(), publicados.end()), 90);
+  const auto altos = std::count_if(publicados.begin(), publicados.end(), [](int v) { return v >= 40; });
+  EXPECT_GE(altos, 15);  // most of the 1.4 s of words, not one click
+  EXPECT_EQ(publicados.back(), 0);
 }
 
 TEST(MezcladorAlsa, SinTarjetaNoHayMezclador) {
@@ -324,7 +363,8 @@ TEST(MezcladorAlsa, SinTarjetaNoHayMezclador) {
   EXPECT_EQ(VolumenMicrofono(alsa, -1), 0);
   CAjusteMicrofono ajuste(alsa);
   ajuste.Inicializar();
-  EXPECT_FALSE(ajuste.Activo());
+  EXPECT_FALSE(ajuste.VolumenHabilitado());
+  EXPECT_EQ(ajuste.Aviso(), kSinMezclador);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ayudas_contenido.h"
 #include "editor_escenas.h"
 #include "editor_guion.h"
+#include "imagen.h"
 
 namespace quorvel {
 namespace {
@@ -362,6 +363,39 @@ TEST_F(EditorEscenas, ElegirImagenCopiaSinPisarNada) {
   CEscena e;
   e.Cargar("Temas\\Truvali\\animales\\perro.scn", "Images\\");
   EXPECT_EQ(e.ImagenRel(), "perro_2.jpg");
+}
+
+// A picture whose name holds ñ: the scene stores its name in 1252 like every other text, the
+// copy in Images is named in UTF-8 like every name on disk, and the preview finds and loads it.
+TEST_F(EditorEscenas, ImagenConEneEnUtf8EnDiscoYEn1252EnLaEscena) {
+  fs::create_directories("fuera");
+  fs::copy_file(fs::path(ZUVELA_FUENTES) / "datos" / "Images" / "gato.png", "fuera/vaca \xC3\xB1.png");
+  EscribirBytes("fuera/\xC5\x82" "osa.png", "PNG");  // "łosa": ł has no 1252 byte
+  CEditorEscenas ed;
+  ed.Iniciar("Truvali", "animales", "perro", false);
+  ed.Inicializar();
+  ui.imagenes = {(fs::current_path() / "fuera/vaca \xC3\xB1.png").string()};
+  ASSERT_TRUE(ed.ElegirImagen(ui));
+  EXPECT_EQ(ed.ImagenRel(), "vaca \xF1.png");
+  EXPECT_TRUE(fs::exists("Images/vaca \xC3\xB1.png"));
+  EXPECT_FALSE(fs::exists("Images/vaca \xF1.png"));
+  EXPECT_EQ(ed.RutaImagenMostrada(), "Images\\vaca \xF1.png");
+  EXPECT_TRUE(CargarImagenRGB(ed.RutaImagenMostrada(), 100, 100, ColorFondo{}).has_value());
+  ASSERT_TRUE(ed.Guardar());
+  const std::string scn = LeerBytes("Temas/Truvali/animales/perro.scn");
+  EXPECT_NE(scn.find("imagen_rel = 'vaca \xF1.png'\r\n"), std::string::npos) << scn;
+  // Chosen again, the copy is found under its UTF-8 name and reused.
+  ui.imagenes = {(fs::current_path() / "fuera/vaca \xC3\xB1.png").string()};
+  ASSERT_TRUE(ed.ElegirImagen(ui));
+  EXPECT_EQ(ed.ImagenRel(), "vaca \xF1.png");
+
+  ui.imagenes = {(fs::current_path() / "fuera/\xC5\x82" "osa.png").string()};
+  ASSERT_TRUE(ed.ElegirImagen(ui));
+  EXPECT_EQ(ed.ImagenRel(), "_osa.png");
+  EXPECT_EQ(LeerBytes("Images/_osa.png"), "PNG");
+  int ficheros = 0;
+  for ([[maybe_unused]] const auto &e : fs::directory_iterator("Images")) ++ficheros;
+  EXPECT_EQ(ficheros, 2);
 }
 
 TEST_F(EditorEscenas, ErrorAlGuardarDejaElDialogoAbierto) {

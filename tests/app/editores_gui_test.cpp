@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,9 @@
 #include "editor_escenas_dorvik_dlg.h"
 #include "editor_guion.h"
 #include "elegir_juego_dlg.h"
+#include "mezclador_alsa.h"
 #include "texto_wx.h"
+#include "captura_pantalla.h"  // last: Xlib's macros
 
 namespace quorvel {
 
@@ -378,8 +381,17 @@ class MezcladorUnMicro : public CMezclador {
   bool EscribirAmplificacion(int) override { return true; }
 };
 
+// What the microphone tool says under its controls, in 1252 and without the line breaks of
+// its wrapping.
+std::string Dicho(CAjusteMicrofonoDlg &d) {
+  std::string t = A1252(d.Aviso()->GetLabel());
+  std::replace(t.begin(), t.end(), '\n', ' ');
+  return t;
+}
+
 TEST_F(Editores, AjusteDeMicrofono) {
-  // No capture device and the machine's own mixer: the tool opens and closes cleanly.
+  // No capture device and the machine's own mixer: the tool opens and closes cleanly, and says
+  // at once that the microphone could not be opened.
   ::setenv("SENDREL_ENTRADA", (raiz / "no-existe.wav").c_str(), 1);
   {
     CAjusteMicrofonoDlg d(nullptr);
@@ -388,12 +400,14 @@ TEST_F(Editores, AjusteDeMicrofono) {
     EXPECT_FALSE(d.CapturaAbierta());
     EXPECT_FALSE(d.MedidorActivo());
     EXPECT_EQ(d.Barra()->GetValue(), 0);
+    EXPECT_NE(Dicho(d).find("No se ha podido abrir el micr\xF3" "fono virtual"), std::string::npos);
     Pulsar(&d, wxID_OK);
     EXPECT_EQ(d.GetReturnCode(), wxID_OK);
   }
 
   // A tone at half scale through the engine's virtual microphone: the meter posts 97 to the
-  // bar; the slider shows the stored volume and writes back what its position gives.
+  // bar; the slider (silent at the bottom) shows the stored volume and writes back what its
+  // position gives.
   const std::string wav = (raiz / "tono.wav").string();
   {
     std::FILE *f = std::fopen(wav.c_str(), "wb");
@@ -415,21 +429,82 @@ TEST_F(Editores, AjusteDeMicrofono) {
   }
   ::setenv("SENDREL_ENTRADA", wav.c_str(), 1);
   MezcladorUnMicro m;
+  m.volumen = 52400;  // 80 % of the way up
   {
     CAjusteMicrofonoDlg d(nullptr, &m);
     d.Show();
     EXPECT_TRUE(d.CapturaAbierta());
     EXPECT_TRUE(d.MedidorActivo());
-    EXPECT_EQ(d.Deslizador()->GetValue(), 50);
+    EXPECT_TRUE(d.Deslizador()->IsEnabled());
+    EXPECT_EQ(d.Deslizador()->GetValue(), 80);
+    EXPECT_TRUE(d.Deslizador()->HasFlag(wxSL_INVERSE));  // the minimum at the bottom
     for (int i = 0; i < 100 && d.Barra()->GetValue() == 0; ++i) Pintar(1);
     EXPECT_EQ(d.Barra()->GetValue(), 97);
-    wxScrollEvent suelta(wxEVT_SCROLL_CHANGED, 1077, 50);
+    if (const char *carpeta = std::getenv("QUORVEL_CAPTURAS")) {
+      Pintar(3);
+      EXPECT_TRUE(pruebas::GuardarPantalla(d.GetScreenRect(),
+                                           std::string(carpeta) + "/ajuste_microfono_volumen.png"));
+    }
+    wxScrollEvent suelta(wxEVT_SCROLL_CHANGED, 1077, 80);
     d.Deslizador()->GetEventHandler()->ProcessEvent(suelta);
-    EXPECT_EQ(m.volumen, 32750u);
+    EXPECT_EQ(m.volumen, 65500u - 655u * 20);
+    d.Deslizador()->SetValue(10);  // near the bottom: quiet
+    d.Deslizador()->GetEventHandler()->ProcessEvent(suelta);
+    EXPECT_EQ(m.volumen, 65500u - 655u * 90);
     Pulsar(&d, wxID_OK);  // stops the meter, then closes the device
     EXPECT_FALSE(d.MedidorActivo());
     EXPECT_FALSE(d.CapturaAbierta());
     Pintar(3);  // values the meter posted before it stopped arrive harmlessly
+  }
+  Pintar(3);
+  ::unsetenv("SENDREL_ENTRADA");
+}
+
+// Speech through the virtual microphone on a machine without a mixer (this one's ALSA, no sound
+// card): the bar follows the words all the same, and the window says from the start that there
+// is no mixer and which file the virtual microphone plays, then that the input ended.
+TEST_F(Editores, AjusteDeMicrofonoSinMezcladorConVoz) {
+  CMezcladorAlsa alsa;
+  if (alsa.NumDispositivos() > 0) GTEST_SKIP() << "this machine has a sound card";
+  const std::string hola = std::string(ZUVELA_FUENTES) + "/datos/muestras/hola.wav";
+  ::setenv("SENDREL_ENTRADA", hola.c_str(), 1);
+  {
+    CAjusteMicrofonoDlg d(nullptr);
+    d.Show();
+    Pintar(2);
+    EXPECT_TRUE(d.CapturaAbierta());
+    EXPECT_TRUE(d.MedidorActivo());
+    EXPECT_FALSE(d.Deslizador()->IsEnabled());
+    EXPECT_FALSE(d.Casilla()->IsEnabled());
+    const std::string dicho = Dicho(d);
+    EXPECT_NE(dicho.find(kSinMezclador), std::string::npos) << dicho;
+    EXPECT_NE(dicho.find("fichero " + hola), std::string::npos) << dicho;
+    // The bar rises on the words, and is captured there.
+    int maximo = 0, subidas = 0;
+    bool capturada = false;
+    for (int i = 0; i < 500 && d.MedidorActivo(); ++i) {
+      Pintar(1);
+      const int v = d.Barra()->GetValue();
+      maximo = std::max(maximo, v);
+      if (v >= 40) ++subidas;
+      if (!capturada && v >= 80) {
+        capturada = true;
+        if (const char *carpeta = std::getenv("QUORVEL_CAPTURAS")) {
+          d.Barra()->Update();
+          Pintar(3);  // let the bar be drawn at its new value
+          EXPECT_TRUE(pruebas::GuardarPantalla(d.GetScreenRect(),
+                                               std::string(carpeta) + "/ajuste_microfono.png"));
+        }
+      }
+    }
+    EXPECT_GE(maximo, 80);
+    EXPECT_GT(subidas, 3);
+    Pintar(5);
+    EXPECT_FALSE(d.MedidorActivo());  // the file and its second of silence are over
+    EXPECT_EQ(d.Barra()->GetValue(), 0);
+    EXPECT_NE(Dicho(d).find(kEntradaTerminada), std::string::npos) << Dicho(d);
+    EXPECT_NE(Dicho(d).find(kSinMezclador), std::string::npos) << Dicho(d);
+    Pulsar(&d, wxID_OK);
   }
   Pintar(3);
   ::unsetenv("SENDREL_ENTRADA");

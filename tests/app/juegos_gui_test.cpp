@@ -5,11 +5,11 @@
 // With QUORVEL_CAPTURAS set, a picture of each game is saved there.
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
+#include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +25,7 @@
 #include "texto_wx.h"
 #include "truvali_dlg.h"
 #include "voz.h"
+#include "captura_pantalla.h"  // last: Xlib's macros
 
 namespace quorvel {
 namespace {
@@ -95,13 +96,7 @@ void Capturar(wxWindow *w, const char *nombre) {
   w->Refresh();
   w->Update();
   Esperar([] { return false; }, 1.0);  // let it paint
-  const wxRect r = w->GetScreenRect();
-  wxBitmap b(r.GetWidth(), r.GetHeight());
-  wxMemoryDC m(b);
-  wxScreenDC pantalla;
-  m.Blit(0, 0, r.GetWidth(), r.GetHeight(), &pantalla, r.GetX(), r.GetY());
-  m.SelectObject(wxNullBitmap);
-  EXPECT_TRUE(b.SaveFile(std::string(carpeta) + "/" + nombre, wxBITMAP_TYPE_PNG));
+  EXPECT_TRUE(pruebas::GuardarPantalla(w->GetScreenRect(), std::string(carpeta) + "/" + nombre));
 }
 
 class Juegos : public pruebas::EnCarpetaTemporal {
@@ -156,6 +151,8 @@ struct Vista {
 };
 
 TEST_F(Juegos, RondaDeTruvali) {
+  // Three of the bundled animals, so that a round of three asks each, the dog among them.
+  pruebas::EscribirBytes("Temas/Truvali/animales/escenas.lsc", "'tortuga'\r\n'perro'\r\n'gato'\r\n");
   auto *d = new CTruvaliDlg(nullptr, "animales", 3);
   std::vector<Vista> vistas;
   CJuegoTruvali &j = d->Juego();
@@ -173,9 +170,10 @@ TEST_F(Juegos, RondaDeTruvali) {
   d->Show();
   d->Arrancar();
   EXPECT_TRUE(d->ImagenCargada());
-  // The pictures: what was heard of a wrong answer (when the phonemes spelt it), the first
-  // right answer in green with the running score, and the closing scene.
-  bool dicho = false, acierto = false;
+  // The pictures: what was heard of a wrong answer (when the recogniser heard words: it only
+  // knows the question's answers, so "mariposa" comes out as filler phonemes), the dog whole
+  // with its right answer in green and the running score, and the closing scene.
+  bool dicho = false, perro = false;
   ASSERT_TRUE(Esperar(
       [&] {
         const std::string &r = j.Pantalla().textoRespuesta;
@@ -183,15 +181,16 @@ TEST_F(Juegos, RondaDeTruvali) {
           dicho = true;
           Capturar(d, "truvali_has_dicho.png");
         }
-        if (!acierto && j.Puntuacion() == 10 && j.Pantalla().colorRespuesta == kVerde && !r.empty() &&
-            !j.EnCierre()) {
-          acierto = true;
+        if (!perro && j.EscenaActual().Id() == "perro" && j.Puntuacion() > 0 &&
+            j.Pantalla().colorRespuesta == kVerde && !r.empty() && !j.EnCierre()) {
+          perro = true;
           Capturar(d, "truvali.png");
         }
         return j.EnCierre();
       },
       120))
       << "turns: " << turnos;
+  EXPECT_TRUE(perro);
   Capturar(d, "truvali_final.png");
   for (const auto &v : vistas)
     std::printf("turno: %s %d %s %s\n", v.escena.c_str(), v.puntuacion, v.respuesta.c_str(), v.color.c_str());
@@ -212,6 +211,69 @@ TEST_F(Juegos, RondaDeTruvali) {
   ASSERT_FALSE(gancho->mensajes.empty());
   EXPECT_EQ(gancho->mensajes.back(), std::make_pair(std::string(kFinalizadaRonda), std::string("FIN")));
   EXPECT_TRUE(d->ImagenCargada());  // the closing picture
+  d->Destroy();
+  Esperar([] { return false; }, 0.2);
+}
+
+// The question and answer lines each get their font's height before any text is shown, so the
+// answer never lies over the question; an answer too wide for the window is made smaller, or
+// wrapped when even that is too wide, and stays whole above the picture, the buttons in view.
+TEST_F(Juegos, LineasDePreguntaYRespuestaSinTaparse) {
+  auto *d = new CTruvaliDlg(nullptr, "animales", 3);
+  d->Show();
+  Esperar([] { return false; }, 0.3);
+  auto *pregunta = dynamic_cast<wxStaticText *>(d->FindWindow(1025));
+  auto *respuesta = dynamic_cast<wxStaticText *>(d->FindWindow(1027));
+  wxWindow *imagen = d->FindWindow(1026);
+  wxWindow *ok = d->FindWindow(wxID_OK);
+  ASSERT_TRUE(pregunta && respuesta && imagen && ok);
+  PantallaTruvali p;
+  p.preguntaVisible = true;
+  p.textoPregunta = "\xBFQU\xC9 ANIMAL ES ESTE?";
+  p.imagen = "Images\\gato.png";
+  const std::string largo =
+      "HAS DICHO: un caballo blanco muy grande que corre por el campo con una tortuga encima";
+  const std::string muyLargo = largo + " y una vaca que mira desde la puerta de la casa " +
+                               "mientras el perro duerme al sol junto al gato y el pato nada";
+  struct Caso {
+    std::string texto;
+    bool menor;     // a smaller font
+    bool envuelto;  // over several rows
+    bool preguntaVisible;
+  };
+  int puntos = 0;
+  // A question asked only by voice is hidden and keeps its row: the answer stays below it when
+  // the next question is shown again.
+  for (const Caso &c : {Caso{"", false, false, true}, Caso{"GATOS", false, false, false},
+                        Caso{"GATOS", false, false, true}, Caso{largo, true, false, true},
+                        Caso{muyLargo, true, true, true}}) {
+    p.textoRespuesta = c.texto;
+    p.preguntaVisible = c.preguntaVisible;
+    puntos += 10;
+    p.textoPuntuacion = TextoPuntuacion(puntos);  // a new score: the window is laid out again
+    d->Refrescar(p);
+    Esperar([] { return false; }, 0.3);
+    const wxRect q = pregunta->GetRect(), r = respuesta->GetRect(), i = imagen->GetRect();
+    EXPECT_GE(q.GetHeight(), 30) << c.texto;
+    EXPECT_GE(r.GetHeight(), 30) << c.texto;
+    EXPECT_LE(q.GetBottom(), r.GetTop()) << c.texto;
+    EXPECT_LE(r.GetBottom(), i.GetTop()) << c.texto;
+    EXPECT_LE(ok->GetRect().GetBottom(), d->GetClientSize().GetHeight()) << c.texto;
+    // The whole text, inside its line.
+    wxClientDC dc(respuesta);
+    dc.SetFont(respuesta->GetFont());
+    const wxSize t = dc.GetMultiLineTextExtent(respuesta->GetLabel());
+    EXPECT_LE(t.GetWidth(), r.GetWidth()) << c.texto;
+    EXPECT_LE(t.GetHeight(), r.GetHeight()) << c.texto;
+    EXPECT_LE(r.GetRight(), d->GetClientSize().GetWidth()) << c.texto;
+    EXPECT_EQ(respuesta->GetFont().GetPixelSize().GetHeight() < 30, c.menor) << c.texto;
+    wxString unaLinea = respuesta->GetLabel();
+    EXPECT_EQ(unaLinea.Replace("\n", " ") > 0, c.envuelto) << c.texto;
+    EXPECT_EQ(A1252(unaLinea), c.texto);
+    EXPECT_EQ(pregunta->IsShown(), c.preguntaVisible);
+    if (c.texto == "GATOS" && c.preguntaVisible) Capturar(d, "truvali_lineas.png");
+    if (c.envuelto) Capturar(d, "truvali_respuesta_larga.png");
+  }
   d->Destroy();
   Esperar([] { return false; }, 0.2);
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ayudas_servicio.h"
+#include "texto1252.h"
 #include "voz.h"
 
 namespace quorvel {
@@ -19,6 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using pruebas::DialogoDePrueba;
+using pruebas::EscribirBytes;
 using pruebas::LeerBytes;
 
 struct ProgresoAnotado : CProgreso {
@@ -132,6 +134,37 @@ TEST_F(Turnos, TemaConNombrePeligrosoNoEscribeNada) {
   EXPECT_FALSE(servicio->Arrancar(&progreso));
   EXPECT_TRUE(progreso.pasos.empty());
   EXPECT_EQ(avisos.mensajes.size(), 1u);
+}
+
+// A theme "niños" (1252 in the lists, a UTF-8 folder on disk) opens like any other: its
+// generated files go to a UTF-8 folder of the cache, the engine and the verifier find them there
+// through the flags, and an answer is heard. No name on disk is left in 1252 bytes.
+TEST_F(Turnos, TemaConEneSeAbreYSeOye) {
+  namespace fs = std::filesystem;
+  const std::string ninos = "ni\xC3\xB1os";
+  EscribirBytes("Temas/Truvali/temas.ltm", "'animales'\r\n'ni\xF1os'\r\n");
+  fs::create_directories("Temas/Truvali/" + ninos);
+  for (const char *f : {"escenas.lsc", "perro.scn", "gato.scn"})
+    fs::copy_file(fs::path("Temas/Truvali/animales") / f, fs::path("Temas/Truvali/" + ninos) / f);
+  servicio = std::make_unique<CServicioJuego>(TipoJuego::Truvali, "ni\xF1os", dialogo, nullptr, nullptr);
+  ASSERT_TRUE(servicio->Arrancar(&progreso)) << (avisos.mensajes.empty() ? "" : avisos.mensajes[0].first);
+  EXPECT_EQ(servicio->CodigoReconocedor(), kRecoIniciado);
+  EXPECT_EQ(servicio->CodigoVerificador(), 0);
+  ASSERT_EQ(servicio->Reconocedor().NumGramaticas(), 2);
+  for (const char *f : {"flags.flg", "vocabulario.voc", "perro.jsgf", "perro.gram"})
+    EXPECT_TRUE(fs::exists("cosas/tmp/Temas/Truvali/" + ninos + "/" + f)) << f;
+  EXPECT_NE(LeerBytes("cosas/frasesUV.flg").find("\\Truvali\\" + ninos + "\\vocabulario.voc"),
+            std::string::npos);
+  for (const auto &e : fs::recursive_directory_iterator("."))
+    EXPECT_TRUE(EsUtf8(e.path().string())) << e.path().string();
+
+  ASSERT_TRUE(servicio->ActivarGramatica(0, true));
+  Microfono("perro.wav");
+  ASSERT_GT(servicio->IniciarTurno(Texto()), 0);
+  auto fin = dialogo.EsperarFin(20s);
+  ASSERT_TRUE(fin.has_value());
+  EXPECT_NE(fin->frase.find("perro"), std::string::npos) << fin->frase;
+  EXPECT_EQ(servicio->Juzgar(fin->frase), Juicio::Aceptada);
 }
 
 TEST_F(Turnos, RespuestaHabladaSeReconoceYLlegaAlDialogo) {

@@ -1,4 +1,5 @@
-// Writing and deleting in the content tree: scenes, lists, themes, pictures.
+// Writing and deleting in the content tree: scenes, lists, themes, pictures, and the names they
+// get on disk.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -320,6 +321,106 @@ TEST_F(CopiarImagenPrueba, CopiaSinSobrescribir) {
   EXPECT_THROW(CopiarImagen("origen/"), ErrorArchivo);
   EXPECT_THROW(CopiarImagen("origen"), ErrorArchivo);  // a folder
   EXPECT_EQ(Nombres("Images"), (std::vector<std::string>{"gato.png"}));
+}
+
+// Content names are 1252 text; on disk they are UTF-8. "ni\xF1os" in 1252, "niños" in UTF-8:
+const std::string kNinos1252 = "ni\xF1os", kNinosUtf8 = "ni\xC3\xB1os";
+const std::string kCanon1252 = "ca\xF1\xF3n", kCanonUtf8 = "ca\xC3\xB1\xC3\xB3n";
+
+class NombresEnDisco : public EnCarpetaTemporal {
+ protected:
+  void SetUp() override {
+    EnCarpetaTemporal::SetUp();
+    fs::create_directories("Temas/Truvali");
+    EscribirBytes("Temas/Truvali/temas.ltm", "'colores'\r\n");
+  }
+};
+
+TEST_F(NombresEnDisco, RutaNativaEnUtf8YLosNombresAntiguos) {
+  struct Caso {
+    std::string contenido, disco;
+  };
+  for (const Caso &c : {
+           Caso{"Temas\\Truvali\\animales\\perro.scn", "Temas/Truvali/animales/perro.scn"},
+           Caso{"Temas\\Truvali\\" + kNinos1252 + "\\" + kCanon1252 + ".scn",
+                "Temas/Truvali/" + kNinosUtf8 + "/" + kCanonUtf8 + ".scn"},
+           // Already UTF-8 (a path the file chooser gave): kept.
+           Caso{"/home/" + kNinosUtf8 + "/vaca.png", "/home/" + kNinosUtf8 + "/vaca.png"},
+       })
+    EXPECT_EQ(RutaNativa(c.contenido), c.disco) << c.contenido;
+
+  // Named by an older version: the theme folder in 1252 bytes, a picture copied under its UTF-8
+  // name that the scene stored as such. Both are found; a new file inside the old folder goes
+  // into it.
+  EscribirBytes("Temas/Truvali/" + kNinos1252 + "/escenas.lsc", "'x'\r\n");
+  EscribirBytes("Images/vaca \xC3\xB1.png", "PNG");
+  EXPECT_EQ(RutaNativa("Temas\\Truvali\\" + kNinos1252 + "\\escenas.lsc"),
+            "Temas/Truvali/" + kNinos1252 + "/escenas.lsc");
+  EXPECT_EQ(RutaNativa("Temas\\Truvali\\" + kNinos1252 + "\\" + kCanon1252 + ".scn"),
+            "Temas/Truvali/" + kNinos1252 + "/" + kCanonUtf8 + ".scn");
+  std::string leido;
+  EXPECT_TRUE(LeerArchivo("Images\\vaca \xC3\xB1.png", leido));
+  EXPECT_EQ(leido, "PNG");
+
+  EXPECT_EQ(NombreDeDisco(kNinosUtf8), kNinos1252);
+  EXPECT_EQ(NombreDeDisco(kNinos1252), kNinos1252);        // an old name, 1252 already
+  EXPECT_EQ(NombreDeDisco("\xC5\x82" "a.png"), "_a.png");  // "ła": ł has no 1252 byte
+}
+
+// A theme "niños" with a scene "cañón", made, listed, read, refused twice and deleted: its
+// folder and files are named in UTF-8, the lists hold 1252 text.
+TEST_F(NombresEnDisco, TemaConEnesDeCreadoABorrado) {
+  ASSERT_EQ(CrearTema("Truvali", kNinos1252), 1);
+  EXPECT_TRUE(fs::is_directory("Temas/Truvali/" + kNinosUtf8));
+  EXPECT_FALSE(fs::exists("Temas/Truvali/" + kNinos1252));
+  EXPECT_EQ(LeerBytes("Temas/Truvali/temas.ltm"), "'colores'\r\n'" + kNinos1252 + "'\r\n");
+  EXPECT_EQ(Nombres("Temas/Truvali"), (std::vector<std::string>{kNinosUtf8, "temas.ltm"}));
+
+  const std::string carpeta = "Temas\\Truvali\\" + kNinos1252;
+  ASSERT_TRUE(GuardarEscenaTruvali(carpeta, kCanon1252, "vaca \xF1.png", 1,
+                                   "\xBFQu\xE9 es?", 1, {"un ca\xF1\xF3n"}, true));
+  EXPECT_EQ(Nombres("Temas/Truvali/" + kNinosUtf8),
+            (std::vector<std::string>{kCanonUtf8 + ".scn", "escenas.lsc"}));
+  EXPECT_EQ(LeerBytes("Temas/Truvali/" + kNinosUtf8 + "/escenas.lsc"), "'" + kCanon1252 + "'\r\n");
+  CEscena e;
+  e.Cargar(carpeta + "\\" + kCanon1252 + ".scn", "Images\\");
+  EXPECT_EQ(e.Id(), kCanon1252);
+  EXPECT_EQ(e.ImagenRel(), "vaca \xF1.png");
+
+  for (const std::string &otra : {kNinos1252, std::string("NI\xD1OS")}) {
+    avisos.mensajes.clear();
+    EXPECT_EQ(CrearTema("Truvali", otra), 0) << otra;
+    EXPECT_EQ(avisos.mensajes.size(), 1u);
+  }
+  EXPECT_TRUE(BorrarTema("Truvali", kNinos1252, {"colores"}));
+  EXPECT_EQ(Nombres("Temas/Truvali"), (std::vector<std::string>{"temas.ltm"}));
+}
+
+// A theme folder an older version named in 1252 bytes is still the theme: read, not made a
+// second time under its UTF-8 name, and deleted whole.
+TEST_F(NombresEnDisco, CarpetaAntiguaEn1252) {
+  EscribirBytes("Temas/Truvali/temas.ltm", "'colores'\r\n'" + kNinos1252 + "'\r\n");
+  EscribirBytes("Temas/Truvali/" + kNinos1252 + "/escenas.lsc", "'perro'\r\n");
+  EscribirBytes("Temas/Truvali/" + kNinos1252 + "/perro.scn", "id = 'perro'\r\nimagen_rel = 'p.png'\r\n");
+  const std::string carpeta = "Temas\\Truvali\\" + kNinos1252;
+  CEscena e;
+  e.Cargar(carpeta + "\\perro.scn", "Images\\");
+  EXPECT_EQ(e.ImagenRel(), "p.png");
+  EXPECT_EQ(CrearTema("Truvali", "NI\xD1OS"), 0);
+  EXPECT_FALSE(fs::exists("Temas/Truvali/" + kNinosUtf8));
+  ASSERT_TRUE(GuardarEscenaTruvali(carpeta, "gato", "g.png", 1, "\xBFQu\xE9 es?", 1, {"gato"}, true));
+  EXPECT_EQ(Nombres("Temas/Truvali/" + kNinos1252),
+            (std::vector<std::string>{"escenas.lsc", "gato.scn", "perro.scn"}));
+  EXPECT_TRUE(BorrarTema("Truvali", kNinos1252, {"colores"}));
+  EXPECT_EQ(Nombres("Temas/Truvali"), (std::vector<std::string>{"temas.ltm"}));
+}
+
+TEST_F(NombresEnDisco, ImagenConEneCopiadaYNombradaEn1252) {
+  fs::create_directories("Images");
+  EscribirBytes("origen/vaca \xC3\xB1.png", "PNG-vaca");
+  EXPECT_EQ(CopiarImagen((raiz / "origen/vaca \xC3\xB1.png").string()), "vaca \xF1.png");
+  EXPECT_EQ(Nombres("Images"), (std::vector<std::string>{"vaca \xC3\xB1.png"}));
+  EXPECT_EQ(LeerBytes("Images/vaca \xC3\xB1.png"), "PNG-vaca");
 }
 
 }  // namespace

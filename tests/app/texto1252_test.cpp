@@ -1,10 +1,35 @@
 // Wrapping the texts of message boxes: a long name must not make a box wider than the screen.
+// Windows-1252 to UTF-8 and back, as names on disk and the windows need.
 #include <gtest/gtest.h>
 
 #include "texto1252.h"
 
 namespace quorvel {
 namespace {
+
+TEST(Texto1252, DeYAUtf8) {
+  struct Caso {
+    std::string t1252, utf8;
+  };
+  for (const Caso &c : {Caso{"\xBFQu\xE9 ni\xF1o?", "\xC2\xBFQu\xC3\xA9 ni\xC3\xB1o?"},
+                        Caso{"\x80 \x9F \xFF", "\xE2\x82\xAC \xC5\xB8 \xC3\xBF"},
+                        Caso{"vaca \xD1.png", "vaca \xC3\x91.png"}, Caso{"", ""}}) {
+    EXPECT_EQ(Utf8De1252(c.t1252), c.utf8) << c.t1252;
+    EXPECT_TRUE(EsUtf8(c.utf8)) << c.utf8;
+    EXPECT_EQ(A1252DeUtf8(c.utf8), c.t1252) << c.utf8;
+  }
+  // A byte the 1252 table leaves empty.
+  EXPECT_EQ(Utf8De1252("\x81"), "?");
+  // Spanish 1252 text is never valid UTF-8, so the two cannot be taken for each other.
+  for (const char *t : {"ni\xF1os", "\xE1rbol", "cami\xF3n", "ping\xFCino", "\xD1" "and\xFA"})
+    EXPECT_FALSE(EsUtf8(t)) << t;
+  for (const char *t : {"\xC3", "\xE2\x82", "\xC0\x80", "\xED\xA0\x80", "\xF5\x80\x80\x80"})
+    EXPECT_FALSE(EsUtf8(t)) << t;  // cut short, overlong, a surrogate, past U+10FFFF
+  // Characters without a 1252 byte; bytes that are not UTF-8 are kept as they are.
+  EXPECT_EQ(A1252DeUtf8("\xC5\x82\xC3\xB3" "d\xC5\xBA.png", '_'), "_\xF3" "d_.png");  // łódź
+  EXPECT_EQ(A1252DeUtf8("\xE2\x82\xAC\xF0\x9F\x90\xB6"), "\x80?");
+  EXPECT_EQ(A1252DeUtf8("ni\xF1os"), "ni\xF1os");
+}
 
 TEST(EnvolverTexto, CortaEnBlancosYDentroDePalabrasLargas) {
   struct Caso {

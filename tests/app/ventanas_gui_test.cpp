@@ -14,6 +14,7 @@
 #include "seleccion_tema.h"
 #include "seleccionar_tema_dlg.h"
 #include "texto_wx.h"
+#include "captura_pantalla.h"  // last: Xlib's macros
 
 namespace quorvel {
 namespace {
@@ -28,8 +29,8 @@ void Pintar(const char *captura = nullptr) {
   }
   const char *carpeta = std::getenv("QUORVEL_CAPTURAS");
   if (carpeta && captura) {
-    const std::string orden = std::string("import -window root '") + carpeta + "/" + captura + "'";
-    EXPECT_EQ(std::system(orden.c_str()), 0);
+    EXPECT_TRUE(pruebas::GuardarPantalla(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                                         std::string(carpeta) + "/" + captura));
   }
 }
 

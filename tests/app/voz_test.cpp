@@ -68,15 +68,13 @@ TEST_F(Voz, TextoVacioYSilenciar) {
   EXPECT_LT(MuestrasWav(raiz / "nada.wav"), std::size_t(duracion * 16000 / 2));
 }
 
-TEST(TextoVoz, PlanteamientoVisibleYCodificacion) {
+TEST(TextoVoz, PlanteamientoVisible) {
   ASSERT_EQ(CargarVoz(kNombreVoz), 1);
   // With a voice only an audio-only question is hidden.
   EXPECT_FALSE(PlanteamientoVisible("audio"));
   EXPECT_TRUE(PlanteamientoVisible("ambos"));
   EXPECT_TRUE(PlanteamientoVisible("texto"));
   EXPECT_TRUE(PlanteamientoVisible(""));
-  EXPECT_EQ(Utf8De1252("\xBFQu\xE9 ni\xF1o?"), "\xC2\xBFQu\xC3\xA9 ni\xC3\xB1o?");
-  EXPECT_EQ(Utf8De1252("\x80\x81"), "\xE2\x82\xAC?");
 }
 
 }  // namespace
