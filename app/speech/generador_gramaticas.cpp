@@ -5,7 +5,6 @@
 
 #include "analizador_respuestas.h"
 #include "avisos.h"
-#include "editor_comun.h"
 #include "escena.h"
 #include "rutas.h"
 #include "temas.h"
