@@ -14,6 +14,7 @@
 #include "captura.h"
 #include "busqueda.h"
 #include "estadisticas.h"
+#include "ficheros.h"
 #include "flags.h"
 #include "frontal.h"
 #include "red.h"
@@ -93,15 +94,7 @@ class FicheroParametros {
 bool lee_vector(RecoInfo *ri, float *destino, int n, bool &cabecera_leida) {
   int fd = ri->analisis->descriptor_entrada;
   if (fd < 0) return false;
-  auto leer = [&](void *p, size_t bytes) {
-    size_t hecho = 0;
-    while (hecho < bytes) {
-      ssize_t r = ::read(fd, static_cast<char *>(p) + hecho, bytes - hecho);
-      if (r <= 0) return false;
-      hecho += size_t(r);
-    }
-    return true;
-  };
+  auto leer = [fd](void *p, size_t bytes) { return leer_todo(fd, p, bytes) == bytes; };
   if (!cabecera_leida) {
     cabecera_leida = true;
     int cabecera;
