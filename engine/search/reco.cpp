@@ -333,6 +333,9 @@ int reco_interno(RecoInfo *ri) {
     if (ri->gramaticas[g].activa) ultimas.gaussianas += ej.busquedas[g].gaussianas();
 
   // Every active grammar is traced back, whatever ended the loop.
+  // 0.0000625 is 1/16000: durations are counted as if the signal were at 16 kHz whatever -f
+  // says (an 8 kHz run reports half its real length). Clients and the printed report read them
+  // that way, so the factor stays fixed rather than following the rate.
   const float segundos_por_trama = float(S) * 0.0000625f;
   for (int g = 0; g < G; ++g) {
     Gramatica &gr = ri->gramaticas[g];
