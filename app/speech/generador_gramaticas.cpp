@@ -131,6 +131,111 @@ void CGeneradorFicheros::EscribirGenerado(std::string_view nombre,
   EscribirArchivoAtomico(destino + "\\" + std::string(nombre), contenido);
 }
 
+namespace {
+
+// The rules of a Truvali question, by the type of its answers: the sentence rule, the filler
+// phones, the lead-in rules and the answer lists. `E` is the question's sentence and `n` the
+// number of its lead-in words; the words of the grammar are added to `palabras`.
+
+// Verbs: the infinitive or the third person, with or without the sentence before it.
+std::string ReglasVerbo(const std::string &id, const CAnalizadorRespuestas &analizador,
+                        const std::string &E, std::size_t n, int num,
+                        const std::vector<std::string> &respuestas,
+                        std::vector<std::string> &palabras) {
+  const std::string &demostrativo = analizador.Demostrativo();
+  std::string g;
+  g += "<" + id + "> = <fonemas>* [<Einfinitivo>|<Etercera>] <fonemas>*;" + kFin;
+  g += ReglaFonemas();
+  if (n < 1) {
+    g += Regla("Einfinitivo", "<infinitivo>");
+    g += Regla("Etercera", "<tercera>");
+  } else {
+    g += Regla("Einfinitivo", "[<enunciado>] <infinitivo>");
+    g += Regla("Etercera", demostrativo.empty() ? "<tercera>" : "[<enunciadoT>] <tercera>");
+    g += Regla("enunciado", E);
+    if (!demostrativo.empty()) g += Regla("enunciadoT", demostrativo);
+  }
+  g += Regla("infinitivo", "[<respuesta>]");
+  g += Regla("tercera", "[<conjuga>]");
+  std::vector<std::string> terceras(analizador.Terceras().begin(),
+                                    analizador.Terceras().begin() + num);
+  g += Regla("conjuga", Lista(terceras, true));
+  Anadir(palabras, terceras);
+  g += Regla("respuesta", Lista(respuestas, true));
+  Anadir(palabras, respuestas);
+  return g;
+}
+
+// Nouns: singular or plural, with an optional determiner of the answer's gender, and the lead-in
+// words `W` before them.
+std::string ReglasSustantivo(const std::string &id, const CAnalizadorRespuestas &analizador,
+                             const std::vector<std::string> &W, std::size_t n, int num,
+                             const std::vector<std::string> &respuestas,
+                             std::vector<std::string> &palabras) {
+  std::string g;
+  g += "<" + id + "> = <fonemas>*[<Esingular>|<Eplural>] <fonemas>*;" + kFin;
+  g += ReglaFonemas();
+  if (n < 1) {
+    g += Regla("Esingular", "<singular>");
+    g += Regla("Eplural", "<plural>");
+  } else {
+    g += Regla("Esingular", "[<enunciado>]<singular>");
+    g += Regla("Eplural", "[<enunciado>]<plural>");
+  }
+  std::vector<std::string> sf, sm, pf, pm;
+  for (int k = 0; k < num; ++k) {
+    const std::string &genero = analizador.Generos()[static_cast<std::size_t>(k)];
+    const std::string &plural = analizador.Plurales()[static_cast<std::size_t>(k)];
+    if (genero == kFemenino) {
+      sf.push_back(respuestas[static_cast<std::size_t>(k)]);
+      pf.push_back(plural);
+    } else if (genero == kMasculino) {
+      sm.push_back(respuestas[static_cast<std::size_t>(k)]);
+      pm.push_back(plural);
+    }
+  }
+  const bool hayF = !sf.empty(), hayM = !sm.empty();
+  if (hayF && hayM) {
+    g += Regla("singular", "<singularM>|<singularF>");
+    g += Regla("plural", "<pluralM>|<pluralF>");
+    g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
+    g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
+    g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
+    g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
+  } else if (hayF) {
+    g += Regla("singular", "<singularF>");
+    g += Regla("plural", "<pluralF>");
+    g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
+    g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
+  } else {
+    g += Regla("singular", "<singularM>");
+    g += Regla("plural", "<pluralM>");
+    g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
+    g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
+  }
+  if (n > 0) {
+    std::string enunciado;
+    for (const auto &w : W) enunciado += (enunciado.empty() ? "" : " ") + w;
+    g += Regla("enunciado", enunciado);
+  }
+  g += Regla("determinanteSF", "una {una} | la {la}");
+  g += Regla("determinantePF", "unas {unas} | las {las}");
+  g += Regla("determinanteSM", "un {un} | el {el}");
+  g += Regla("determinantePM", "unos {unos} | los {los}");
+  if (hayF) g += Regla("respuestaSF", Lista(sf, true));
+  if (hayM) g += Regla("respuestaSM", Lista(sm, true));
+  if (hayF) g += Regla("respuestaPF", Lista(pf, true));
+  if (hayM) g += Regla("respuestaPM", Lista(pm, true));
+  Anadir(palabras, sf);
+  Anadir(palabras, sm);
+  Anadir(palabras, pf);
+  Anadir(palabras, pm);
+
+  return g;
+}
+
+}  // namespace
+
 bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
                                           std::vector<std::string> &palabras) const {
   if (!IdAceptado(id)) return false;
@@ -170,29 +275,10 @@ bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
   const int num = analizador.NumRespuestas();
   std::vector<std::string> respuestas;
   for (int k = 0; k < num; ++k) respuestas.push_back(escena.Accion(k));
-  const std::string &demostrativo = analizador.Demostrativo();
 
   std::string g = CabeceraGramatica(id);
   if (T == kVerbo) {
-    g += "<" + std::string(id) + "> = <fonemas>* [<Einfinitivo>|<Etercera>] <fonemas>*;" + kFin;
-    g += ReglaFonemas();
-    if (n < 1) {
-      g += Regla("Einfinitivo", "<infinitivo>");
-      g += Regla("Etercera", "<tercera>");
-    } else {
-      g += Regla("Einfinitivo", "[<enunciado>] <infinitivo>");
-      g += Regla("Etercera", demostrativo.empty() ? "<tercera>" : "[<enunciadoT>] <tercera>");
-      g += Regla("enunciado", E);
-      if (!demostrativo.empty()) g += Regla("enunciadoT", demostrativo);
-    }
-    g += Regla("infinitivo", "[<respuesta>]");
-    g += Regla("tercera", "[<conjuga>]");
-    std::vector<std::string> terceras(analizador.Terceras().begin(),
-                                      analizador.Terceras().begin() + num);
-    g += Regla("conjuga", Lista(terceras, true));
-    Anadir(palabras, terceras);
-    g += Regla("respuesta", Lista(respuestas, true));
-    Anadir(palabras, respuestas);
+    g += ReglasVerbo(std::string(id), analizador, E, n, num, respuestas, palabras);
   } else if (T == kSiNo) {
     g += "<" + std::string(id) + "> = <fonemas>*[<respuesta>]<fonemas>*;" + kFin;
     g += ReglaFonemas();
@@ -214,63 +300,7 @@ bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
     g += Regla("respuesta", Lista(respuestas, true));
     Anadir(palabras, respuestas);
   } else {  // sustantivo
-    g += "<" + std::string(id) + "> = <fonemas>*[<Esingular>|<Eplural>] <fonemas>*;" + kFin;
-    g += ReglaFonemas();
-    if (n < 1) {
-      g += Regla("Esingular", "<singular>");
-      g += Regla("Eplural", "<plural>");
-    } else {
-      g += Regla("Esingular", "[<enunciado>]<singular>");
-      g += Regla("Eplural", "[<enunciado>]<plural>");
-    }
-    std::vector<std::string> sf, sm, pf, pm;
-    for (int k = 0; k < num; ++k) {
-      const std::string &genero = analizador.Generos()[static_cast<std::size_t>(k)];
-      const std::string &plural = analizador.Plurales()[static_cast<std::size_t>(k)];
-      if (genero == kFemenino) {
-        sf.push_back(respuestas[static_cast<std::size_t>(k)]);
-        pf.push_back(plural);
-      } else if (genero == kMasculino) {
-        sm.push_back(respuestas[static_cast<std::size_t>(k)]);
-        pm.push_back(plural);
-      }
-    }
-    const bool hayF = !sf.empty(), hayM = !sm.empty();
-    if (hayF && hayM) {
-      g += Regla("singular", "<singularM>|<singularF>");
-      g += Regla("plural", "<pluralM>|<pluralF>");
-      g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
-      g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
-      g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
-      g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
-    } else if (hayF) {
-      g += Regla("singular", "<singularF>");
-      g += Regla("plural", "<pluralF>");
-      g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
-      g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
-    } else {
-      g += Regla("singular", "<singularM>");
-      g += Regla("plural", "<pluralM>");
-      g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
-      g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
-    }
-    if (n > 0) {
-      std::string enunciado;
-      for (const auto &w : W) enunciado += (enunciado.empty() ? "" : " ") + w;
-      g += Regla("enunciado", enunciado);
-    }
-    g += Regla("determinanteSF", "una {una} | la {la}");
-    g += Regla("determinantePF", "unas {unas} | las {las}");
-    g += Regla("determinanteSM", "un {un} | el {el}");
-    g += Regla("determinantePM", "unos {unos} | los {los}");
-    if (hayF) g += Regla("respuestaSF", Lista(sf, true));
-    if (hayM) g += Regla("respuestaSM", Lista(sm, true));
-    if (hayF) g += Regla("respuestaPF", Lista(pf, true));
-    if (hayM) g += Regla("respuestaPM", Lista(pm, true));
-    Anadir(palabras, sf);
-    Anadir(palabras, sm);
-    Anadir(palabras, pf);
-    Anadir(palabras, pm);
+    g += ReglasSustantivo(std::string(id), analizador, W, n, num, respuestas, palabras);
   }
   EscribirGenerado(std::string(id) + ".jsgf", g);
   return true;
