@@ -306,6 +306,125 @@ bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
   return true;
 }
 
+namespace {
+
+// The attributes of a Pemoxa object, looked up by type in the order of the scene.
+struct AtributosPemoxa {
+  const CEscena &escena;
+  const CAnalizadorRespuestas &analizador;
+  const std::vector<std::string> &tipos;
+
+  // Per type: the attribute names, values, phrases and third persons of that type, in order.
+  template <class F> std::vector<std::string> De(const char *tipo, F campo) const {
+    std::vector<std::string> r;
+    for (int i = 0; i < analizador.NumRespuestas(); ++i)
+      if (tipos[static_cast<std::size_t>(i)] == tipo) r.push_back(campo(i));
+    return r;
+  }
+  std::vector<std::string> Valores(const char *tipo) const {
+    return De(tipo, [this](int i) { return escena.Valor(i); });
+  }
+  std::vector<std::string> NombresYValores(const char *tipo) const {
+    return De(tipo, [this](int i) { return escena.Accion(i) + " " + escena.Valor(i); });
+  }
+};
+
+// The rules of each type of attribute a Pemoxa object may have, with the words they add.
+// Typical attributes: "es de <atributo>", "es <respuesta>" or the value alone.
+void ReglasTipico(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  palabras.insert(palabras.end(), {"es", "de"});
+  g += Regla("tipico", "[<tipicoC>|<tipicoB>|<tipicoS>]");
+  g += Regla("tipicoC", "[<enunciadoC>]<atributo>");
+  g += Regla("tipicoB", "[<enunciadoB>]<respuesta>");
+  g += Regla("tipicoS", "<respuesta>");
+  g += Regla("enunciadoB", "es ");
+  g += Regla("enunciadoC", "es de ");
+  g += Regla("atributo", Lista(a.NombresYValores(kAtrTipico), false));
+  g += Regla("respuesta", Lista(a.Valores(kAtrTipico), false));
+  for (int i = 0; i < a.analizador.NumRespuestas(); ++i)
+    if (a.tipos[static_cast<std::size_t>(i)] == kAtrTipico)
+      Anadir(palabras, {a.escena.Accion(i), a.escena.Valor(i)});
+}
+
+// Verbs: the attribute name and value.
+void ReglasVerbo(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto verbos = a.NombresYValores(kVerbo);
+  if (!verbos.empty()) {
+    g += Regla("verbo", Lista(verbos, false));
+    for (int i = 0; i < a.analizador.NumRespuestas(); ++i)
+      if (a.tipos[static_cast<std::size_t>(i)] == kVerbo) {
+        Anadir(palabras, PalabrasDe(a.escena.Accion(i)));
+        Anadir(palabras, PalabrasDe(a.escena.Valor(i)));
+      }
+  }
+}
+
+// Actions: "est\xE1 <gerund>" or the third person.
+void ReglasAccion(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto gerundios = a.De(kAccion, [&](int i) { return a.analizador.Enunciados()[static_cast<std::size_t>(i)]; });
+  if (!gerundios.empty()) {
+    const auto terceras = a.De(kAccion, [&](int i) { return a.analizador.Terceras()[static_cast<std::size_t>(i)]; });
+    std::vector<std::string> conEsta;
+    for (const auto &ge : gerundios) conEsta.push_back("est\xE1 " + ge);
+    palabras.push_back("est\xE1");
+    g += Regla("accion", "[<gerundio>|<tercera>]");
+    g += Regla("gerundio", Lista(conEsta, false));
+    g += Regla("tercera", Lista(terceras, false));
+    Anadir(palabras, gerundios);
+    Anadir(palabras, terceras);
+  }
+}
+
+// Uses: "sirve para", "su utilidad es".
+void ReglasUtilidad(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto utiles = a.Valores(kUtilidad);
+  if (!utiles.empty()) {
+    palabras.insert(palabras.end(), {"sirve", "para", "su", "utilidad", "es"});
+    g += Regla("utilidad", "[<enunciadoU>]<verboutil>");
+    g += Regla("enunciadoU", "<enunciadoU1>|<enunciadoU2>");
+    g += Regla("enunciadoU1", "sirve para");
+    g += Regla("enunciadoU2", "su utilidad es");
+    g += Regla("verboutil", Lista(utiles, false));
+    Anadir(palabras, utiles);
+  }
+}
+
+// Tastes: "sabe", "su sabor es", "tiene sabor".
+void ReglasSabor(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto sabores = a.Valores(kSabor);
+  if (!sabores.empty()) {
+    palabras.insert(palabras.end(), {"sabe", "su", "sabor", "es", "tiene"});
+    g += Regla("sabor", "[<enunciadoS>]<elsabor>");
+    g += Regla("enunciadoS", "<enunciadoS1>|<enunciadoS2>|<enunciadoS3>");
+    g += Regla("enunciadoS1", "sabe");
+    g += Regla("enunciadoS2", "su sabor es");
+    g += Regla("enunciadoS3", "tiene sabor");
+    g += Regla("elsabor", Lista(sabores, false));
+    Anadir(palabras, sabores);
+  }
+}
+
+// What it is made of.
+void ReglasComposicion(const AtributosPemoxa &a, bool hayTipico, std::string &g,
+                       std::vector<std::string> &palabras) {
+  const auto composiciones = a.Valores(kComposicion);
+  if (!composiciones.empty()) {
+    // With typical attributes present <enunciadoC> already holds "es de "; a second rule of
+    // that name would be ignored and the composition phrases would never be accepted, so the
+    // composition lead-in then gets a name of its own.
+    const char *enunciado = hayTipico ? "enunciadoComp" : "enunciadoC";
+    palabras.insert(palabras.end(),
+                    {"est\xE1", "formado", "compuesto", "hecho", "de", "por"});
+    g += Regla("composicion", "[<" + std::string(enunciado) + ">]<lacomposicion>");
+    g += Regla(enunciado, "est\xE1 formado por | est\xE1 formado de | est\xE1 compuesto por | "
+                          "est\xE1 compuesto de | est\xE1 hecho de");
+    g += Regla("lacomposicion", Lista(composiciones, false));
+    Anadir(palabras, composiciones);
+  }
+}
+
+}  // namespace
+
 bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
                                          std::vector<std::string> &palabras) const {
   if (!IdAceptado(id)) return false;
@@ -331,91 +450,19 @@ bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
   std::string alternativas;
   for (const auto &r : referencias) alternativas += (alternativas.empty() ? "" : "|") + r;
 
-  // Per type: the attribute names, values, phrases and third persons of that type, in order.
-  auto de = [&](const char *tipo, auto campo) {
-    std::vector<std::string> r;
-    for (int i = 0; i < analizador.NumRespuestas(); ++i)
-      if (tipos[static_cast<std::size_t>(i)] == tipo) r.push_back(campo(i));
-    return r;
-  };
-  auto nombreYValor = [&](int i) { return escena.Accion(i) + " " + escena.Valor(i); };
-  auto valor = [&](int i) { return escena.Valor(i); };
-  const bool hayTipico = !de(kAtrTipico, valor).empty();
+  const AtributosPemoxa a{escena, analizador, tipos};
+  const bool hayTipico = !a.Valores(kAtrTipico).empty();
 
   std::string g = CabeceraGramatica(id);
   g += "<" + std::string(id) + "> = <fonemas>* [" + alternativas + "] <fonemas>*;" + kFin;
   g += ReglaFonemas();
 
-  if (hayTipico) {
-    palabras.insert(palabras.end(), {"es", "de"});
-    g += Regla("tipico", "[<tipicoC>|<tipicoB>|<tipicoS>]");
-    g += Regla("tipicoC", "[<enunciadoC>]<atributo>");
-    g += Regla("tipicoB", "[<enunciadoB>]<respuesta>");
-    g += Regla("tipicoS", "<respuesta>");
-    g += Regla("enunciadoB", "es ");
-    g += Regla("enunciadoC", "es de ");
-    g += Regla("atributo", Lista(de(kAtrTipico, nombreYValor), false));
-    g += Regla("respuesta", Lista(de(kAtrTipico, valor), false));
-    for (int i = 0; i < analizador.NumRespuestas(); ++i)
-      if (tipos[static_cast<std::size_t>(i)] == kAtrTipico)
-        Anadir(palabras, {escena.Accion(i), escena.Valor(i)});
-  }
-  const auto verbos = de(kVerbo, nombreYValor);
-  if (!verbos.empty()) {
-    g += Regla("verbo", Lista(verbos, false));
-    for (int i = 0; i < analizador.NumRespuestas(); ++i)
-      if (tipos[static_cast<std::size_t>(i)] == kVerbo) {
-        Anadir(palabras, PalabrasDe(escena.Accion(i)));
-        Anadir(palabras, PalabrasDe(escena.Valor(i)));
-      }
-  }
-  const auto gerundios = de(kAccion, [&](int i) { return analizador.Enunciados()[static_cast<std::size_t>(i)]; });
-  if (!gerundios.empty()) {
-    const auto terceras = de(kAccion, [&](int i) { return analizador.Terceras()[static_cast<std::size_t>(i)]; });
-    std::vector<std::string> conEsta;
-    for (const auto &ge : gerundios) conEsta.push_back("est\xE1 " + ge);
-    palabras.push_back("est\xE1");
-    g += Regla("accion", "[<gerundio>|<tercera>]");
-    g += Regla("gerundio", Lista(conEsta, false));
-    g += Regla("tercera", Lista(terceras, false));
-    Anadir(palabras, gerundios);
-    Anadir(palabras, terceras);
-  }
-  const auto utiles = de(kUtilidad, valor);
-  if (!utiles.empty()) {
-    palabras.insert(palabras.end(), {"sirve", "para", "su", "utilidad", "es"});
-    g += Regla("utilidad", "[<enunciadoU>]<verboutil>");
-    g += Regla("enunciadoU", "<enunciadoU1>|<enunciadoU2>");
-    g += Regla("enunciadoU1", "sirve para");
-    g += Regla("enunciadoU2", "su utilidad es");
-    g += Regla("verboutil", Lista(utiles, false));
-    Anadir(palabras, utiles);
-  }
-  const auto sabores = de(kSabor, valor);
-  if (!sabores.empty()) {
-    palabras.insert(palabras.end(), {"sabe", "su", "sabor", "es", "tiene"});
-    g += Regla("sabor", "[<enunciadoS>]<elsabor>");
-    g += Regla("enunciadoS", "<enunciadoS1>|<enunciadoS2>|<enunciadoS3>");
-    g += Regla("enunciadoS1", "sabe");
-    g += Regla("enunciadoS2", "su sabor es");
-    g += Regla("enunciadoS3", "tiene sabor");
-    g += Regla("elsabor", Lista(sabores, false));
-    Anadir(palabras, sabores);
-  }
-  const auto composiciones = de(kComposicion, valor);
-  if (!composiciones.empty()) {
-    // With typical attributes present <enunciadoC> already holds "es de "; a second rule of
-    // that name would be ignored and the composition phrases would never be accepted, so the
-    // composition lead-in then gets a name of its own.
-    const char *enunciado = hayTipico ? "enunciadoComp" : "enunciadoC";
-    palabras.insert(palabras.end(),
-                    {"est\xE1", "formado", "compuesto", "hecho", "de", "por"});
-    g += Regla("composicion", "[<" + std::string(enunciado) + ">]<lacomposicion>");
-    g += Regla(enunciado, "est\xE1 formado por | est\xE1 formado de | est\xE1 compuesto por | "
-                          "est\xE1 compuesto de | est\xE1 hecho de");
-    g += Regla("lacomposicion", Lista(composiciones, false));
-    Anadir(palabras, composiciones);
-  }
+  if (hayTipico) ReglasTipico(a, g, palabras);
+  ReglasVerbo(a, g, palabras);
+  ReglasAccion(a, g, palabras);
+  ReglasUtilidad(a, g, palabras);
+  ReglasSabor(a, g, palabras);
+  ReglasComposicion(a, hayTipico, g, palabras);
   EscribirGenerado(std::string(id) + ".jsgf", g);
   return true;
 }
