@@ -199,7 +199,7 @@ bool CEditorEscenarios::QuitarSeleccionada(CInteraccionEditor &ui, int sel) {
 
 bool CEditorEscenarios::EliminarEscenario(CInteraccionEditor &ui) {
   if (esNuevo) {
-    Avisar("Este tema todav\xEDa no se ha guardado: no hay nada que borrar. Para descartarlo, "
+    Avisar("Este tema todav\xED" "a no se ha guardado: no hay nada que borrar. Para descartarlo, "
            "pulsa Cancelar.", kTituloError);
     return false;
   }
