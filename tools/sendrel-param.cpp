@@ -31,6 +31,7 @@
 #include "frontal.h"
 #include "frontal_wav.h"
 #include "fuente_muestras.h"
+#include "ficheros.h"
 #include "ruta_nativa.h"
 #include "sendrel.h"
 
@@ -231,25 +232,15 @@ bool parametrizar_a_fichero(const RecoInfo &ri, std::vector<short> &muestras,
     if (!bien) std::fprintf(stderr, "sendrel-param: error al escribir %s\n", salida.c_str());
     return bien;
   }
-  std::string temporal = nativa + ".XXXXXX";
-  const int fd = mkstemp(temporal.data());
-  std::FILE *binario = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (!binario) {
-    if (fd >= 0) close(fd), unlink(temporal.c_str());
-    std::fprintf(stderr, "sendrel-param: no se puede crear %s\n", salida.c_str());
-    return false;
-  }
-  // Made by mkstemp with mode 0600; the output gets the usual mode of a new file.
-  const mode_t mascara = umask(0);
-  umask(mascara);
-  fchmod(fd, 0666 & ~mascara);
-  bool bien = parametrizar_binario(ri, muestras, binario);
-  if (std::fclose(binario) != 0) bien = false;
-  if (bien && std::rename(temporal.c_str(), nativa.c_str()) != 0) bien = false;
-  if (!bien) {
-    unlink(temporal.c_str());
-    std::fprintf(stderr, "sendrel-param: error al escribir %s\n", salida.c_str());
-  }
+  bool empezado = false;
+  const bool bien = sendrel::reemplazar_fichero(nativa, [&](std::FILE *binario) {
+    empezado = true;
+    return parametrizar_binario(ri, muestras, binario);
+  });
+  if (!bien)
+    std::fprintf(stderr, empezado ? "sendrel-param: error al escribir %s\n"
+                                  : "sendrel-param: no se puede crear %s\n",
+                 salida.c_str());
   return bien;
 }
 

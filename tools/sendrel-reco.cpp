@@ -30,6 +30,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ficheros.h"
 #include "frontal_wav.h"
 #include "sendrel.h"
 
@@ -94,15 +95,9 @@ int reconoce(RecoInfo *ri, const char *nombre) {
 
 // Reads up to n bytes (fewer only at the end of the file or on an error: -1).
 ssize_t lee_completo(int fd, unsigned char *destino, size_t n) {
-  size_t hecho = 0;
-  while (hecho < n) {
-    ssize_t r = ::read(fd, destino + hecho, n - hecho);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    hecho += size_t(r);
-  }
-  return ssize_t(hecho);
+  bool error = false;
+  const size_t hecho = sendrel::leer_todo(fd, destino, n, &error);
+  return error ? -1 : ssize_t(hecho);
 }
 
 // A speech file being streamed: its descriptor, the bytes of its start already read (to tell a

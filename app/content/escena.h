@@ -16,6 +16,13 @@ inline constexpr const char *kClaveAccion = "acci\xF3n";
 inline constexpr const char *kClaveValor = "valor";
 inline constexpr const char *kClaveObjeto = "objeto";
 
+// The characters that may not appear in a text that is stored as a value: a single quote ends
+// the value, "$" starts a comment, "=" makes the line be dropped, a line break splits it.
+inline constexpr std::string_view kCaracteresValor = "'$=\r\n";
+// Further characters that would break the game's grammar, where the text becomes words of a
+// JSGF rule.
+inline constexpr std::string_view kCaracteresGramatica = ";|{}<>[]()*+/";
+
 class CEscena {
  public:
   // Fills the record from a scene file; the fields not in the file stay empty and the counts 0.

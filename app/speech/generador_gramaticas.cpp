@@ -5,7 +5,6 @@
 
 #include "analizador_respuestas.h"
 #include "avisos.h"
-#include "editor_comun.h"
 #include "escena.h"
 #include "rutas.h"
 #include "temas.h"
@@ -132,6 +131,111 @@ void CGeneradorFicheros::EscribirGenerado(std::string_view nombre,
   EscribirArchivoAtomico(destino + "\\" + std::string(nombre), contenido);
 }
 
+namespace {
+
+// The rules of a Truvali question, by the type of its answers: the sentence rule, the filler
+// phones, the lead-in rules and the answer lists. `E` is the question's sentence and `n` the
+// number of its lead-in words; the words of the grammar are added to `palabras`.
+
+// Verbs: the infinitive or the third person, with or without the sentence before it.
+std::string ReglasVerbo(const std::string &id, const CAnalizadorRespuestas &analizador,
+                        const std::string &E, std::size_t n, int num,
+                        const std::vector<std::string> &respuestas,
+                        std::vector<std::string> &palabras) {
+  const std::string &demostrativo = analizador.Demostrativo();
+  std::string g;
+  g += "<" + id + "> = <fonemas>* [<Einfinitivo>|<Etercera>] <fonemas>*;" + kFin;
+  g += ReglaFonemas();
+  if (n < 1) {
+    g += Regla("Einfinitivo", "<infinitivo>");
+    g += Regla("Etercera", "<tercera>");
+  } else {
+    g += Regla("Einfinitivo", "[<enunciado>] <infinitivo>");
+    g += Regla("Etercera", demostrativo.empty() ? "<tercera>" : "[<enunciadoT>] <tercera>");
+    g += Regla("enunciado", E);
+    if (!demostrativo.empty()) g += Regla("enunciadoT", demostrativo);
+  }
+  g += Regla("infinitivo", "[<respuesta>]");
+  g += Regla("tercera", "[<conjuga>]");
+  std::vector<std::string> terceras(analizador.Terceras().begin(),
+                                    analizador.Terceras().begin() + num);
+  g += Regla("conjuga", Lista(terceras, true));
+  Anadir(palabras, terceras);
+  g += Regla("respuesta", Lista(respuestas, true));
+  Anadir(palabras, respuestas);
+  return g;
+}
+
+// Nouns: singular or plural, with an optional determiner of the answer's gender, and the lead-in
+// words `W` before them.
+std::string ReglasSustantivo(const std::string &id, const CAnalizadorRespuestas &analizador,
+                             const std::vector<std::string> &W, std::size_t n, int num,
+                             const std::vector<std::string> &respuestas,
+                             std::vector<std::string> &palabras) {
+  std::string g;
+  g += "<" + id + "> = <fonemas>*[<Esingular>|<Eplural>] <fonemas>*;" + kFin;
+  g += ReglaFonemas();
+  if (n < 1) {
+    g += Regla("Esingular", "<singular>");
+    g += Regla("Eplural", "<plural>");
+  } else {
+    g += Regla("Esingular", "[<enunciado>]<singular>");
+    g += Regla("Eplural", "[<enunciado>]<plural>");
+  }
+  std::vector<std::string> sf, sm, pf, pm;
+  for (int k = 0; k < num; ++k) {
+    const std::string &genero = analizador.Generos()[static_cast<std::size_t>(k)];
+    const std::string &plural = analizador.Plurales()[static_cast<std::size_t>(k)];
+    if (genero == kFemenino) {
+      sf.push_back(respuestas[static_cast<std::size_t>(k)]);
+      pf.push_back(plural);
+    } else if (genero == kMasculino) {
+      sm.push_back(respuestas[static_cast<std::size_t>(k)]);
+      pm.push_back(plural);
+    }
+  }
+  const bool hayF = !sf.empty(), hayM = !sm.empty();
+  if (hayF && hayM) {
+    g += Regla("singular", "<singularM>|<singularF>");
+    g += Regla("plural", "<pluralM>|<pluralF>");
+    g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
+    g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
+    g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
+    g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
+  } else if (hayF) {
+    g += Regla("singular", "<singularF>");
+    g += Regla("plural", "<pluralF>");
+    g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
+    g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
+  } else {
+    g += Regla("singular", "<singularM>");
+    g += Regla("plural", "<pluralM>");
+    g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
+    g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
+  }
+  if (n > 0) {
+    std::string enunciado;
+    for (const auto &w : W) enunciado += (enunciado.empty() ? "" : " ") + w;
+    g += Regla("enunciado", enunciado);
+  }
+  g += Regla("determinanteSF", "una {una} | la {la}");
+  g += Regla("determinantePF", "unas {unas} | las {las}");
+  g += Regla("determinanteSM", "un {un} | el {el}");
+  g += Regla("determinantePM", "unos {unos} | los {los}");
+  if (hayF) g += Regla("respuestaSF", Lista(sf, true));
+  if (hayM) g += Regla("respuestaSM", Lista(sm, true));
+  if (hayF) g += Regla("respuestaPF", Lista(pf, true));
+  if (hayM) g += Regla("respuestaPM", Lista(pm, true));
+  Anadir(palabras, sf);
+  Anadir(palabras, sm);
+  Anadir(palabras, pf);
+  Anadir(palabras, pm);
+
+  return g;
+}
+
+}  // namespace
+
 bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
                                           std::vector<std::string> &palabras) const {
   if (!IdAceptado(id)) return false;
@@ -171,29 +275,10 @@ bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
   const int num = analizador.NumRespuestas();
   std::vector<std::string> respuestas;
   for (int k = 0; k < num; ++k) respuestas.push_back(escena.Accion(k));
-  const std::string &demostrativo = analizador.Demostrativo();
 
   std::string g = CabeceraGramatica(id);
   if (T == kVerbo) {
-    g += "<" + std::string(id) + "> = <fonemas>* [<Einfinitivo>|<Etercera>] <fonemas>*;" + kFin;
-    g += ReglaFonemas();
-    if (n < 1) {
-      g += Regla("Einfinitivo", "<infinitivo>");
-      g += Regla("Etercera", "<tercera>");
-    } else {
-      g += Regla("Einfinitivo", "[<enunciado>] <infinitivo>");
-      g += Regla("Etercera", demostrativo.empty() ? "<tercera>" : "[<enunciadoT>] <tercera>");
-      g += Regla("enunciado", E);
-      if (!demostrativo.empty()) g += Regla("enunciadoT", demostrativo);
-    }
-    g += Regla("infinitivo", "[<respuesta>]");
-    g += Regla("tercera", "[<conjuga>]");
-    std::vector<std::string> terceras(analizador.Terceras().begin(),
-                                      analizador.Terceras().begin() + num);
-    g += Regla("conjuga", Lista(terceras, true));
-    Anadir(palabras, terceras);
-    g += Regla("respuesta", Lista(respuestas, true));
-    Anadir(palabras, respuestas);
+    g += ReglasVerbo(std::string(id), analizador, E, n, num, respuestas, palabras);
   } else if (T == kSiNo) {
     g += "<" + std::string(id) + "> = <fonemas>*[<respuesta>]<fonemas>*;" + kFin;
     g += ReglaFonemas();
@@ -215,67 +300,130 @@ bool CGeneradorFicheros::GramaticaTruvali(std::string_view id,
     g += Regla("respuesta", Lista(respuestas, true));
     Anadir(palabras, respuestas);
   } else {  // sustantivo
-    g += "<" + std::string(id) + "> = <fonemas>*[<Esingular>|<Eplural>] <fonemas>*;" + kFin;
-    g += ReglaFonemas();
-    if (n < 1) {
-      g += Regla("Esingular", "<singular>");
-      g += Regla("Eplural", "<plural>");
-    } else {
-      g += Regla("Esingular", "[<enunciado>]<singular>");
-      g += Regla("Eplural", "[<enunciado>]<plural>");
-    }
-    std::vector<std::string> sf, sm, pf, pm;
-    for (int k = 0; k < num; ++k) {
-      const std::string &genero = analizador.Generos()[static_cast<std::size_t>(k)];
-      const std::string &plural = analizador.Plurales()[static_cast<std::size_t>(k)];
-      if (genero == kFemenino) {
-        sf.push_back(respuestas[static_cast<std::size_t>(k)]);
-        pf.push_back(plural);
-      } else if (genero == kMasculino) {
-        sm.push_back(respuestas[static_cast<std::size_t>(k)]);
-        pm.push_back(plural);
-      }
-    }
-    const bool hayF = !sf.empty(), hayM = !sm.empty();
-    if (hayF && hayM) {
-      g += Regla("singular", "<singularM>|<singularF>");
-      g += Regla("plural", "<pluralM>|<pluralF>");
-      g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
-      g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
-      g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
-      g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
-    } else if (hayF) {
-      g += Regla("singular", "<singularF>");
-      g += Regla("plural", "<pluralF>");
-      g += Regla("singularF", "[<determinanteSF>]<respuestaSF>");
-      g += Regla("pluralF", "[<determinantePF>]<respuestaPF>");
-    } else {
-      g += Regla("singular", "<singularM>");
-      g += Regla("plural", "<pluralM>");
-      g += Regla("singularM", "[<determinanteSM>]<respuestaSM>");
-      g += Regla("pluralM", "[<determinantePM>]<respuestaPM>");
-    }
-    if (n > 0) {
-      std::string enunciado;
-      for (const auto &w : W) enunciado += (enunciado.empty() ? "" : " ") + w;
-      g += Regla("enunciado", enunciado);
-    }
-    g += Regla("determinanteSF", "una {una} | la {la}");
-    g += Regla("determinantePF", "unas {unas} | las {las}");
-    g += Regla("determinanteSM", "un {un} | el {el}");
-    g += Regla("determinantePM", "unos {unos} | los {los}");
-    if (hayF) g += Regla("respuestaSF", Lista(sf, true));
-    if (hayM) g += Regla("respuestaSM", Lista(sm, true));
-    if (hayF) g += Regla("respuestaPF", Lista(pf, true));
-    if (hayM) g += Regla("respuestaPM", Lista(pm, true));
-    Anadir(palabras, sf);
-    Anadir(palabras, sm);
-    Anadir(palabras, pf);
-    Anadir(palabras, pm);
+    g += ReglasSustantivo(std::string(id), analizador, W, n, num, respuestas, palabras);
   }
   EscribirGenerado(std::string(id) + ".jsgf", g);
   return true;
 }
+
+namespace {
+
+// The attributes of a Pemoxa object, looked up by type in the order of the scene.
+struct AtributosPemoxa {
+  const CEscena &escena;
+  const CAnalizadorRespuestas &analizador;
+  const std::vector<std::string> &tipos;
+
+  // Per type: the attribute names, values, phrases and third persons of that type, in order.
+  template <class F> std::vector<std::string> De(const char *tipo, F campo) const {
+    std::vector<std::string> r;
+    for (int i = 0; i < analizador.NumRespuestas(); ++i)
+      if (tipos[static_cast<std::size_t>(i)] == tipo) r.push_back(campo(i));
+    return r;
+  }
+  std::vector<std::string> Valores(const char *tipo) const {
+    return De(tipo, [this](int i) { return escena.Valor(i); });
+  }
+  std::vector<std::string> NombresYValores(const char *tipo) const {
+    return De(tipo, [this](int i) { return escena.Accion(i) + " " + escena.Valor(i); });
+  }
+};
+
+// The rules of each type of attribute a Pemoxa object may have, with the words they add.
+// Typical attributes: "es de <atributo>", "es <respuesta>" or the value alone.
+void ReglasTipico(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  palabras.insert(palabras.end(), {"es", "de"});
+  g += Regla("tipico", "[<tipicoC>|<tipicoB>|<tipicoS>]");
+  g += Regla("tipicoC", "[<enunciadoC>]<atributo>");
+  g += Regla("tipicoB", "[<enunciadoB>]<respuesta>");
+  g += Regla("tipicoS", "<respuesta>");
+  g += Regla("enunciadoB", "es ");
+  g += Regla("enunciadoC", "es de ");
+  g += Regla("atributo", Lista(a.NombresYValores(kAtrTipico), false));
+  g += Regla("respuesta", Lista(a.Valores(kAtrTipico), false));
+  for (int i = 0; i < a.analizador.NumRespuestas(); ++i)
+    if (a.tipos[static_cast<std::size_t>(i)] == kAtrTipico)
+      Anadir(palabras, {a.escena.Accion(i), a.escena.Valor(i)});
+}
+
+// Verbs: the attribute name and value.
+void ReglasVerbo(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto verbos = a.NombresYValores(kVerbo);
+  if (!verbos.empty()) {
+    g += Regla("verbo", Lista(verbos, false));
+    for (int i = 0; i < a.analizador.NumRespuestas(); ++i)
+      if (a.tipos[static_cast<std::size_t>(i)] == kVerbo) {
+        Anadir(palabras, PalabrasDe(a.escena.Accion(i)));
+        Anadir(palabras, PalabrasDe(a.escena.Valor(i)));
+      }
+  }
+}
+
+// Actions: "est\xE1 <gerund>" or the third person.
+void ReglasAccion(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto gerundios = a.De(kAccion, [&](int i) { return a.analizador.Enunciados()[static_cast<std::size_t>(i)]; });
+  if (!gerundios.empty()) {
+    const auto terceras = a.De(kAccion, [&](int i) { return a.analizador.Terceras()[static_cast<std::size_t>(i)]; });
+    std::vector<std::string> conEsta;
+    for (const auto &ge : gerundios) conEsta.push_back("est\xE1 " + ge);
+    palabras.push_back("est\xE1");
+    g += Regla("accion", "[<gerundio>|<tercera>]");
+    g += Regla("gerundio", Lista(conEsta, false));
+    g += Regla("tercera", Lista(terceras, false));
+    Anadir(palabras, gerundios);
+    Anadir(palabras, terceras);
+  }
+}
+
+// Uses: "sirve para", "su utilidad es".
+void ReglasUtilidad(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto utiles = a.Valores(kUtilidad);
+  if (!utiles.empty()) {
+    palabras.insert(palabras.end(), {"sirve", "para", "su", "utilidad", "es"});
+    g += Regla("utilidad", "[<enunciadoU>]<verboutil>");
+    g += Regla("enunciadoU", "<enunciadoU1>|<enunciadoU2>");
+    g += Regla("enunciadoU1", "sirve para");
+    g += Regla("enunciadoU2", "su utilidad es");
+    g += Regla("verboutil", Lista(utiles, false));
+    Anadir(palabras, utiles);
+  }
+}
+
+// Tastes: "sabe", "su sabor es", "tiene sabor".
+void ReglasSabor(const AtributosPemoxa &a, std::string &g, std::vector<std::string> &palabras) {
+  const auto sabores = a.Valores(kSabor);
+  if (!sabores.empty()) {
+    palabras.insert(palabras.end(), {"sabe", "su", "sabor", "es", "tiene"});
+    g += Regla("sabor", "[<enunciadoS>]<elsabor>");
+    g += Regla("enunciadoS", "<enunciadoS1>|<enunciadoS2>|<enunciadoS3>");
+    g += Regla("enunciadoS1", "sabe");
+    g += Regla("enunciadoS2", "su sabor es");
+    g += Regla("enunciadoS3", "tiene sabor");
+    g += Regla("elsabor", Lista(sabores, false));
+    Anadir(palabras, sabores);
+  }
+}
+
+// What it is made of.
+void ReglasComposicion(const AtributosPemoxa &a, bool hayTipico, std::string &g,
+                       std::vector<std::string> &palabras) {
+  const auto composiciones = a.Valores(kComposicion);
+  if (!composiciones.empty()) {
+    // With typical attributes present <enunciadoC> already holds "es de "; a second rule of
+    // that name would be ignored and the composition phrases would never be accepted, so the
+    // composition lead-in then gets a name of its own.
+    const char *enunciado = hayTipico ? "enunciadoComp" : "enunciadoC";
+    palabras.insert(palabras.end(),
+                    {"est\xE1", "formado", "compuesto", "hecho", "de", "por"});
+    g += Regla("composicion", "[<" + std::string(enunciado) + ">]<lacomposicion>");
+    g += Regla(enunciado, "est\xE1 formado por | est\xE1 formado de | est\xE1 compuesto por | "
+                          "est\xE1 compuesto de | est\xE1 hecho de");
+    g += Regla("lacomposicion", Lista(composiciones, false));
+    Anadir(palabras, composiciones);
+  }
+}
+
+}  // namespace
 
 bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
                                          std::vector<std::string> &palabras) const {
@@ -302,91 +450,19 @@ bool CGeneradorFicheros::GramaticaPemoxa(std::string_view id,
   std::string alternativas;
   for (const auto &r : referencias) alternativas += (alternativas.empty() ? "" : "|") + r;
 
-  // Per type: the attribute names, values, phrases and third persons of that type, in order.
-  auto de = [&](const char *tipo, auto campo) {
-    std::vector<std::string> r;
-    for (int i = 0; i < analizador.NumRespuestas(); ++i)
-      if (tipos[static_cast<std::size_t>(i)] == tipo) r.push_back(campo(i));
-    return r;
-  };
-  auto nombreYValor = [&](int i) { return escena.Accion(i) + " " + escena.Valor(i); };
-  auto valor = [&](int i) { return escena.Valor(i); };
-  const bool hayTipico = !de(kAtrTipico, valor).empty();
+  const AtributosPemoxa a{escena, analizador, tipos};
+  const bool hayTipico = !a.Valores(kAtrTipico).empty();
 
   std::string g = CabeceraGramatica(id);
   g += "<" + std::string(id) + "> = <fonemas>* [" + alternativas + "] <fonemas>*;" + kFin;
   g += ReglaFonemas();
 
-  if (hayTipico) {
-    palabras.insert(palabras.end(), {"es", "de"});
-    g += Regla("tipico", "[<tipicoC>|<tipicoB>|<tipicoS>]");
-    g += Regla("tipicoC", "[<enunciadoC>]<atributo>");
-    g += Regla("tipicoB", "[<enunciadoB>]<respuesta>");
-    g += Regla("tipicoS", "<respuesta>");
-    g += Regla("enunciadoB", "es ");
-    g += Regla("enunciadoC", "es de ");
-    g += Regla("atributo", Lista(de(kAtrTipico, nombreYValor), false));
-    g += Regla("respuesta", Lista(de(kAtrTipico, valor), false));
-    for (int i = 0; i < analizador.NumRespuestas(); ++i)
-      if (tipos[static_cast<std::size_t>(i)] == kAtrTipico)
-        Anadir(palabras, {escena.Accion(i), escena.Valor(i)});
-  }
-  const auto verbos = de(kVerbo, nombreYValor);
-  if (!verbos.empty()) {
-    g += Regla("verbo", Lista(verbos, false));
-    for (int i = 0; i < analizador.NumRespuestas(); ++i)
-      if (tipos[static_cast<std::size_t>(i)] == kVerbo) {
-        Anadir(palabras, PalabrasDe(escena.Accion(i)));
-        Anadir(palabras, PalabrasDe(escena.Valor(i)));
-      }
-  }
-  const auto gerundios = de(kAccion, [&](int i) { return analizador.Enunciados()[static_cast<std::size_t>(i)]; });
-  if (!gerundios.empty()) {
-    const auto terceras = de(kAccion, [&](int i) { return analizador.Terceras()[static_cast<std::size_t>(i)]; });
-    std::vector<std::string> conEsta;
-    for (const auto &ge : gerundios) conEsta.push_back("est\xE1 " + ge);
-    palabras.push_back("est\xE1");
-    g += Regla("accion", "[<gerundio>|<tercera>]");
-    g += Regla("gerundio", Lista(conEsta, false));
-    g += Regla("tercera", Lista(terceras, false));
-    Anadir(palabras, gerundios);
-    Anadir(palabras, terceras);
-  }
-  const auto utiles = de(kUtilidad, valor);
-  if (!utiles.empty()) {
-    palabras.insert(palabras.end(), {"sirve", "para", "su", "utilidad", "es"});
-    g += Regla("utilidad", "[<enunciadoU>]<verboutil>");
-    g += Regla("enunciadoU", "<enunciadoU1>|<enunciadoU2>");
-    g += Regla("enunciadoU1", "sirve para");
-    g += Regla("enunciadoU2", "su utilidad es");
-    g += Regla("verboutil", Lista(utiles, false));
-    Anadir(palabras, utiles);
-  }
-  const auto sabores = de(kSabor, valor);
-  if (!sabores.empty()) {
-    palabras.insert(palabras.end(), {"sabe", "su", "sabor", "es", "tiene"});
-    g += Regla("sabor", "[<enunciadoS>]<elsabor>");
-    g += Regla("enunciadoS", "<enunciadoS1>|<enunciadoS2>|<enunciadoS3>");
-    g += Regla("enunciadoS1", "sabe");
-    g += Regla("enunciadoS2", "su sabor es");
-    g += Regla("enunciadoS3", "tiene sabor");
-    g += Regla("elsabor", Lista(sabores, false));
-    Anadir(palabras, sabores);
-  }
-  const auto composiciones = de(kComposicion, valor);
-  if (!composiciones.empty()) {
-    // With typical attributes present <enunciadoC> already holds "es de "; a second rule of
-    // that name would be ignored and the composition phrases would never be accepted, so the
-    // composition lead-in then gets a name of its own.
-    const char *enunciado = hayTipico ? "enunciadoComp" : "enunciadoC";
-    palabras.insert(palabras.end(),
-                    {"est\xE1", "formado", "compuesto", "hecho", "de", "por"});
-    g += Regla("composicion", "[<" + std::string(enunciado) + ">]<lacomposicion>");
-    g += Regla(enunciado, "est\xE1 formado por | est\xE1 formado de | est\xE1 compuesto por | "
-                          "est\xE1 compuesto de | est\xE1 hecho de");
-    g += Regla("lacomposicion", Lista(composiciones, false));
-    Anadir(palabras, composiciones);
-  }
+  if (hayTipico) ReglasTipico(a, g, palabras);
+  ReglasVerbo(a, g, palabras);
+  ReglasAccion(a, g, palabras);
+  ReglasUtilidad(a, g, palabras);
+  ReglasSabor(a, g, palabras);
+  ReglasComposicion(a, hayTipico, g, palabras);
   EscribirGenerado(std::string(id) + ".jsgf", g);
   return true;
 }

@@ -36,14 +36,13 @@ long anterior(std::size_t k) {
   return -1;
 }
 
-// Transcribes one word; `id_siguiente_palabra` is the first letter id of the next word when
-// only blanks separate them, else 0.
-bool transcribir_palabra(std::string_view palabra, char id_siguiente_palabra,
-                         std::string &out) {
-  if (!tokenizar(palabra, fichas)) return false;
-  const std::size_t n = fichas.size();
+// Transcription of one word, in its steps: (1) syllables, silent u's and the vowels that sound in
+// each syllable; then letter by letter (2) hyphens and vowels, (3) consonants.
 
-  // syllables, silent u's and the vowels that sound in each syllable
+// 1. Syllable of every token, silent u's, and per syllable the sounding vowels and whether one
+// is strong.
+void marca_silabas() {
+  const std::size_t n = fichas.size();
   silaba_de.assign(n, 0);
   muda.assign(n, false);
   std::uint32_t s = 0;
@@ -66,153 +65,176 @@ bool transcribir_palabra(std::string_view palabra, char id_siguiente_palabra,
       if (l.clase == Clase::VocalFuerte) fuerte_sil[silaba_de[k]] = 1;
     }
   }
+}
 
-  const bool sola = n == 1; // a word of one letter (y alone is the vowel i)
-  std::size_t primera_debil_sil = static_cast<std::size_t>(-1);
+constexpr std::size_t kNinguna = static_cast<std::size_t>(-1);
+
+// 2. A weak vowel (i, u) at k: a glide beside another vowel of its syllable, else the vowel.
+// `primera_debil_sil` is the first weak vowel of the current syllable (kNinguna before it).
+void vocal_debil(std::size_t k, std::size_t &primera_debil_sil, std::string &out) {
+  const std::size_t n = fichas.size();
+  const Letra &l = fichas[k].letra;
+  if (muda[k]) return;
+  if (l.id == 'U') { // ~u
+    out.push_back('w');
+    if (primera_debil_sil == kNinguna) primera_debil_sil = k;
+    return;
+  }
+  // h before a vowel of its syllable: hie -> L e, hue -> G w e
+  const bool vocal_detras = k + 1 < n && es_vocal(fichas[k + 1].letra);
+  if (l.con_h && vocal_detras && fichas[k + 1].letra.id == 'e') {
+    out.append(l.id == 'i' ? "L" : "Gw");
+    return;
+  }
+  char glide = l.id == 'i' ? 'j' : 'w';
+  bool es_glide = false;
+  if (vocales_sil[silaba_de[k]] >= 2) {
+    if (fuerte_sil[silaba_de[k]])
+      es_glide = true;
+    else
+      es_glide = primera_debil_sil == kNinguna; // first of the pair
+  }
+  if (primera_debil_sil == kNinguna) primera_debil_sil = k;
+  out.push_back(es_glide ? glide : l.id);
+}
+
+// 3. The consonant at k, from the letters around it. False for a letter with no rule.
+bool consonante(std::size_t k, char id_siguiente_palabra, std::string &out) {
+  const Letra &l = fichas[k].letra;
+  const bool sola = fichas.size() == 1; // a word of one letter (y alone is the vowel i)
+  const long sig = siguiente(k);
+  const Letra *ls = sig >= 0 ? &fichas[sig].letra : nullptr;
+  const bool guion_entre = sig >= 0 && static_cast<std::size_t>(sig) != k + 1;
+  const bool final = sig < 0;
+  switch (l.id) {
+  case 'b': case 'v': case 'w':
+    out.push_back('B');
+    break;
+  case 'c':
+    if (ls && e_o_i_sin_h(*ls))
+      out.push_back('T');
+    else if (ls && guion_entre && ls->clase == Clase::Consonante &&
+             (ls->id == 'b' || ls->id == 'v' || ls->id == 'd' || ls->id == 'm' ||
+              ls->id == 'n'))
+      out.push_back('G');
+    else
+      out.push_back('k');
+    break;
+  case 'C':
+    out.append("tS");
+    break;
+  case 'd':
+    out.push_back('D');
+    break;
+  case 'f':
+    out.push_back('f');
+    break;
+  case 'g':
+    out.push_back(ls && e_o_i_sin_h(*ls) ? 'x' : 'G');
+    break;
+  case 'j':
+    out.push_back('x');
+    break;
+  case 'k': case 'q':
+    out.push_back('k');
+    break;
+  case 'l':
+    out.push_back('l');
+    break;
+  case 'L':
+    out.push_back('L');
+    break;
+  case 'm':
+    out.push_back('m');
+    break;
+  case 'n': {
+    const char id_sig = ls ? (ls->clase == Clase::Consonante ? ls->id : 0)
+                           : id_siguiente_palabra;
+    out.push_back(es_labial(id_sig) ? 'm' : 'n');
+    break;
+  }
+  case 'N':
+    out.push_back('J');
+    break;
+  case 'p':
+    out.push_back('p');
+    break;
+  case 'r': {
+    const long ant = anterior(k);
+    const char id_ant = ant >= 0 ? fichas[ant].letra.id : 0;
+    const bool tras_nls = ant >= 0 && fichas[ant].letra.clase == Clase::Consonante &&
+                          (id_ant == 'n' || id_ant == 'l' || id_ant == 's');
+    out.append(ant < 0 || tras_nls ? "rr" : "r");
+    break;
+  }
+  case 'R':
+    out.append("rr");
+    break;
+  case 's':
+    out.push_back('s');
+    break;
+  case 't': {
+    // in coda: the consonant after it belongs to the next syllable
+    const bool coda = final || (guion_entre && ls->clase == Clase::Consonante &&
+                                !es_grupo_inicial('t', ls->id));
+    out.push_back(coda ? 'D' : 't');
+    break;
+  }
+  case 'x':
+    if (anterior(k) < 0 || final || ls->clase == Clase::Consonante) {
+      out.push_back('s');
+    } else if (!out.empty() && out.back() == '-') {
+      out.back() = 'G'; // ta-xi -> taG-si: the G closes the syllable before
+      out.append("-s");
+    } else {
+      out.append("Gs");
+    }
+    break;
+  case 'y':
+    if (sola)
+      out.push_back('i');
+    else if (ls && es_vocal(*ls))
+      out.push_back('L');
+    else
+      out.push_back('j');
+    break;
+  case 'z':
+    out.push_back('T');
+    break;
+  default:
+    return false;
+  }
+  return true;
+}
+
+// Transcribes one word; `id_siguiente_palabra` is the first letter id of the next word when
+// only blanks separate them, else 0.
+bool transcribir_palabra(std::string_view palabra, char id_siguiente_palabra,
+                         std::string &out) {
+  if (!tokenizar(palabra, fichas)) return false;
+  marca_silabas();
+  std::size_t primera_debil_sil = kNinguna;
   std::uint32_t sil_actual = static_cast<std::uint32_t>(-1);
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = 0; k < fichas.size(); ++k) {
     const Letra &l = fichas[k].letra;
     if (silaba_de[k] != sil_actual) {
       sil_actual = silaba_de[k];
-      primera_debil_sil = static_cast<std::size_t>(-1);
+      primera_debil_sil = kNinguna;
     }
-    const long sig = siguiente(k);
-    const Letra *ls = sig >= 0 ? &fichas[sig].letra : nullptr;
-    const bool guion_entre = sig >= 0 && static_cast<std::size_t>(sig) != k + 1;
-    const bool final = sig < 0;
     switch (l.clase) {
     case Clase::Guion:
       out.push_back('-');
-      continue;
+      break;
     case Clase::VocalFuerte:
       out.push_back(l.id); // a e o, and an accented i or u
-      continue;
-    case Clase::VocalDebil: {
-      if (muda[k]) continue;
-      if (l.id == 'U') { // ~u
-        out.push_back('w');
-        if (primera_debil_sil == static_cast<std::size_t>(-1)) primera_debil_sil = k;
-        continue;
-      }
-      // h before a vowel of its syllable: hie -> L e, hue -> G w e
-      const bool vocal_detras = k + 1 < n && es_vocal(fichas[k + 1].letra);
-      if (l.con_h && vocal_detras && fichas[k + 1].letra.id == 'e') {
-        out.append(l.id == 'i' ? "L" : "Gw");
-        continue;
-      }
-      char glide = l.id == 'i' ? 'j' : 'w';
-      bool es_glide = false;
-      if (vocales_sil[silaba_de[k]] >= 2) {
-        if (fuerte_sil[silaba_de[k]])
-          es_glide = true;
-        else
-          es_glide = primera_debil_sil == static_cast<std::size_t>(-1); // first of the pair
-      }
-      if (primera_debil_sil == static_cast<std::size_t>(-1)) primera_debil_sil = k;
-      out.push_back(es_glide ? glide : l.id);
-      continue;
-    }
+      break;
+    case Clase::VocalDebil:
+      vocal_debil(k, primera_debil_sil, out);
+      break;
     case Clase::Consonante:
+      if (!consonante(k, id_siguiente_palabra, out)) return false;
       break;
     case Clase::Ninguna:
-      return false;
-    }
-    switch (l.id) {
-    case 'b': case 'v': case 'w':
-      out.push_back('B');
-      break;
-    case 'c':
-      if (ls && e_o_i_sin_h(*ls))
-        out.push_back('T');
-      else if (ls && guion_entre && ls->clase == Clase::Consonante &&
-               (ls->id == 'b' || ls->id == 'v' || ls->id == 'd' || ls->id == 'm' ||
-                ls->id == 'n'))
-        out.push_back('G');
-      else
-        out.push_back('k');
-      break;
-    case 'C':
-      out.append("tS");
-      break;
-    case 'd':
-      out.push_back('D');
-      break;
-    case 'f':
-      out.push_back('f');
-      break;
-    case 'g':
-      out.push_back(ls && e_o_i_sin_h(*ls) ? 'x' : 'G');
-      break;
-    case 'j':
-      out.push_back('x');
-      break;
-    case 'k': case 'q':
-      out.push_back('k');
-      break;
-    case 'l':
-      out.push_back('l');
-      break;
-    case 'L':
-      out.push_back('L');
-      break;
-    case 'm':
-      out.push_back('m');
-      break;
-    case 'n': {
-      const char id_sig = ls ? (ls->clase == Clase::Consonante ? ls->id : 0)
-                             : id_siguiente_palabra;
-      out.push_back(es_labial(id_sig) ? 'm' : 'n');
-      break;
-    }
-    case 'N':
-      out.push_back('J');
-      break;
-    case 'p':
-      out.push_back('p');
-      break;
-    case 'r': {
-      const long ant = anterior(k);
-      const char id_ant = ant >= 0 ? fichas[ant].letra.id : 0;
-      const bool tras_nls = ant >= 0 && fichas[ant].letra.clase == Clase::Consonante &&
-                            (id_ant == 'n' || id_ant == 'l' || id_ant == 's');
-      out.append(ant < 0 || tras_nls ? "rr" : "r");
-      break;
-    }
-    case 'R':
-      out.append("rr");
-      break;
-    case 's':
-      out.push_back('s');
-      break;
-    case 't': {
-      // in coda: the consonant after it belongs to the next syllable
-      const bool coda = final || (guion_entre && ls->clase == Clase::Consonante &&
-                                  !es_grupo_inicial('t', ls->id));
-      out.push_back(coda ? 'D' : 't');
-      break;
-    }
-    case 'x':
-      if (anterior(k) < 0 || final || ls->clase == Clase::Consonante) {
-        out.push_back('s');
-      } else if (!out.empty() && out.back() == '-') {
-        out.back() = 'G'; // ta-xi -> taG-si: the G closes the syllable before
-        out.append("-s");
-      } else {
-        out.append("Gs");
-      }
-      break;
-    case 'y':
-      if (sola)
-        out.push_back('i');
-      else if (ls && es_vocal(*ls))
-        out.push_back('L');
-      else
-        out.push_back('j');
-      break;
-    case 'z':
-      out.push_back('T');
-      break;
-    default:
       return false;
     }
   }

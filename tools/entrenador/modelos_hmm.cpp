@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "ficheros.h"
 #include "ruta_nativa.h"
 
 namespace entrenador {
@@ -218,45 +219,41 @@ void dividir_mezclas(ConjuntoModelos &m, const Acumuladores &a, int objetivo,
 }
 
 bool escribir_modelos(const ConjuntoModelos &m, const std::string &ruta, std::string &error) {
-  const std::string tmp = ruta + ".tmp";
-  FILE *f = sendrel::abrir_fichero(tmp.c_str(), "w");
-  if (!f) {
-    error = "no se puede crear " + tmp;
-    return false;
-  }
-  std::fprintf(f, "CDHMM 1\nDIMENSION %d\nMODELOS %zu\n", kDim, m.unidades.size());
-  for (const Unidad &u : m.unidades) {
-    const int n = static_cast<int>(u.estados.size());
-    std::fprintf(f, "UNIDAD %s\nTRANS %d\n", u.nombre.c_str(), n);
-    for (int i = 0; i < n; ++i) {
-      const float p = m.estados[u.estados[i]].p_bucle;
-      for (int j = 0; j < n; ++j) {
-        const float v = j == i ? p : (j == i + 1 ? 1.0f - p : 0.0f);
-        std::fprintf(f, "%s%.6g", j ? " " : "", v);
-      }
-      std::fprintf(f, "\n");
-    }
-    for (int i = 0; i < n; ++i) {
-      const Estado &e = m.estados[u.estados[i]];
-      std::fprintf(f, "ESTADO %d\nMEZCLAS %zu\nPESOS_C", i, e.gauss.size());
-      for (const auto &g : e.gauss) std::fprintf(f, " %.6g", g.peso);
-      std::fprintf(f, "\nMEDIAS_C\n");
-      for (const auto &g : e.gauss) {
-        for (int d = 0; d < kDim; ++d) std::fprintf(f, "%s%.6g", d ? " " : "", g.media[d]);
+  bool empezado = false;
+  const bool ok = sendrel::reemplazar_fichero(sendrel::ruta_nativa(ruta.c_str()), [&](FILE *f) {
+    empezado = true;
+    std::fprintf(f, "CDHMM 1\nDIMENSION %d\nMODELOS %zu\n", kDim, m.unidades.size());
+    for (const Unidad &u : m.unidades) {
+      const int n = static_cast<int>(u.estados.size());
+      std::fprintf(f, "UNIDAD %s\nTRANS %d\n", u.nombre.c_str(), n);
+      for (int i = 0; i < n; ++i) {
+        const float p = m.estados[u.estados[i]].p_bucle;
+        for (int j = 0; j < n; ++j) {
+          const float v = j == i ? p : (j == i + 1 ? 1.0f - p : 0.0f);
+          std::fprintf(f, "%s%.6g", j ? " " : "", v);
+        }
         std::fprintf(f, "\n");
       }
-      std::fprintf(f, "VAR_C\n");
-      for (const auto &g : e.gauss) {
-        for (int d = 0; d < kDim; ++d) std::fprintf(f, "%s%.6g", d ? " " : "", g.var[d]);
-        std::fprintf(f, "\n");
+      for (int i = 0; i < n; ++i) {
+        const Estado &e = m.estados[u.estados[i]];
+        std::fprintf(f, "ESTADO %d\nMEZCLAS %zu\nPESOS_C", i, e.gauss.size());
+        for (const auto &g : e.gauss) std::fprintf(f, " %.6g", g.peso);
+        std::fprintf(f, "\nMEDIAS_C\n");
+        for (const auto &g : e.gauss) {
+          for (int d = 0; d < kDim; ++d) std::fprintf(f, "%s%.6g", d ? " " : "", g.media[d]);
+          std::fprintf(f, "\n");
+        }
+        std::fprintf(f, "VAR_C\n");
+        for (const auto &g : e.gauss) {
+          for (int d = 0; d < kDim; ++d) std::fprintf(f, "%s%.6g", d ? " " : "", g.var[d]);
+          std::fprintf(f, "\n");
+        }
       }
     }
-  }
-  const bool ok = std::fflush(f) == 0 && !std::ferror(f);
-  std::fclose(f);
-  if (!ok || std::rename(tmp.c_str(), ruta.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    error = "no se pudo escribir " + ruta;
+    return std::fflush(f) == 0 && !std::ferror(f);
+  });
+  if (!ok) {
+    error = (empezado ? "no se pudo escribir " : "no se puede crear ") + ruta;
     return false;
   }
   return true;
@@ -264,21 +261,17 @@ bool escribir_modelos(const ConjuntoModelos &m, const std::string &ruta, std::st
 
 bool escribir_unidades(const ConjuntoModelos &m, const std::vector<int> &modelo_de_unidad,
                        const std::string &ruta, std::string &error) {
-  const std::string tmp = ruta + ".tmp";
-  FILE *f = sendrel::abrir_fichero(tmp.c_str(), "w");
-  if (!f) {
-    error = "no se puede crear " + tmp;
-    return false;
-  }
-  for (size_t i = 0; i < m.unidades.size(); ++i) {
-    const int dest = i < modelo_de_unidad.size() ? modelo_de_unidad[i] : static_cast<int>(i);
-    std::fprintf(f, "%s %s\n", m.unidades[i].nombre.c_str(), m.unidades[dest].nombre.c_str());
-  }
-  const bool ok = std::fflush(f) == 0 && !std::ferror(f);
-  std::fclose(f);
-  if (!ok || std::rename(tmp.c_str(), ruta.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    error = "no se pudo escribir " + ruta;
+  bool empezado = false;
+  const bool ok = sendrel::reemplazar_fichero(sendrel::ruta_nativa(ruta.c_str()), [&](FILE *f) {
+    empezado = true;
+    for (size_t i = 0; i < m.unidades.size(); ++i) {
+      const int dest = i < modelo_de_unidad.size() ? modelo_de_unidad[i] : static_cast<int>(i);
+      std::fprintf(f, "%s %s\n", m.unidades[i].nombre.c_str(), m.unidades[dest].nombre.c_str());
+    }
+    return std::fflush(f) == 0 && !std::ferror(f);
+  });
+  if (!ok) {
+    error = (empezado ? "no se pudo escribir " : "no se puede crear ") + ruta;
     return false;
   }
   return true;

@@ -97,31 +97,32 @@ double emision(const ContextoUV &contexto, TrabajoUV &trabajo, int r, int t) {
   return celda;
 }
 
-int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &frase,
-                 std::vector<int> &fronteras) {
-  const int us = trabajo.unidad_s, uh = trabajo.unidad_almohadilla;
-  for (int u : {us, uh}) {
-    if (u < 0 || contexto.modelos_h[u].num_estados == 0) {
-      std::printf("Error, la unidad %s no tiene modelo\n", u == us ? "S" : "#");
-      return VESQUIL_ERROR_ALINEAMIENTO;
-    }
-  }
-  // The size of the chain is checked before anything is built for it.
-  const int nt = contexto.param.num_observaciones;
+namespace {
+
+// The forced alignment of a sentence, in its steps: (1) the size of the chain is checked before
+// anything is built for it; (2) the chain "S", word units with "#" between words, final "S" and
+// its transitions; (3) the transitions as predecessor lists; (4) the fewest transitions from
+// each state to the final one; (5) Viterbi over all frames and the path back; (6) the word
+// boundaries along the path.
+
+// 1. False when the chain of the sentence over these frames would be too large.
+bool cadena_cabe(const ContextoUV &contexto, const FraseUV &frase, int nt) {
   long num_cadena = 1 + static_cast<long>(frase.palabras.size());
   for (int w : frase.palabras) {
     const PalabraUV &p = contexto.vocabulario.palabras[w];
     for (int i = 0; i < p.num_unidades; ++i)
       num_cadena += contexto.modelos_h[p.indices_unidades[i]].num_estados;
   }
-  if (num_cadena * nt > kMaxCeldas) {
-    std::printf("Error, la frase y la locucion son demasiado largas para alinearlas\n");
-    return VESQUIL_ERROR_ALINEAMIENTO;
-  }
-  // Chain states and transitions (to, from, log10 p).
+  return num_cadena * nt <= kMaxCeldas;
+}
+
+// 2. Chain states (trabajo.cadena_ranura, trabajo.inicio_palabra) and transitions (to, from,
+// log10 p). The index of the final state, or -1 for a unit without a model.
+int construye_cadena(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &frase,
+                     std::vector<std::tuple<int, int, double>> &arcos) {
+  const int us = trabajo.unidad_s, uh = trabajo.unidad_almohadilla;
   std::vector<int> &cadena = trabajo.cadena_ranura;
   cadena.clear();
-  std::vector<std::tuple<int, int, double>> arcos;
   auto arco = [&](int desde, int hasta, double lp) {
     if (lp > kImposible) arcos.emplace_back(hasta, desde, lp);
   };
@@ -143,7 +144,7 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
       const ModeloUV &m = contexto.modelos_h[u];
       if (m.num_estados == 0) {
         std::printf("Error, la unidad %s no tiene modelo\n", contexto.unidades.nombres[u]);
-        return VESQUIL_ERROR_ALINEAMIENTO;
+        return -1;
       }
       int b = static_cast<int>(cadena.size());
       for (int k = 0; k < m.num_estados; ++k) cadena.push_back(ranura(trabajo, u, k));
@@ -156,9 +157,12 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
   const int final_ = static_cast<int>(cadena.size());
   cadena.push_back(ranura(trabajo, us, 0));
   arco(final_, final_, contexto.modelos_h[us].estados[0].auto_trans);  // the final state only loops
+  return final_;
+}
 
-  const int ns = static_cast<int>(cadena.size());
-  std::sort(arcos.begin(), arcos.end());  // by destination, then by predecessor
+// 3. Predecessor lists of the ns chain states, sorted by destination, then by predecessor.
+void predecesores(TrabajoUV &trabajo, std::vector<std::tuple<int, int, double>> &arcos, int ns) {
+  std::sort(arcos.begin(), arcos.end());
   trabajo.inicio_pred.assign(ns + 1, 0);
   trabajo.pred.clear();
   trabajo.pred_lp.clear();
@@ -169,10 +173,13 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
     trabajo.pred_lp.push_back(lp);
   }
   for (int j = 0; j < ns; ++j) trabajo.inicio_pred[j + 1] += trabajo.inicio_pred[j];
+}
 
-  // Fewest transitions from each state to the final one: a state that cannot reach the end in
-  // the frames left is not expanded.
-  constexpr int kLejos = std::numeric_limits<int>::max();
+constexpr int kLejos = std::numeric_limits<int>::max();
+
+// 4. Fewest transitions from each state to the final one: a state that cannot reach the end in
+// the frames left is not expanded.
+void distancias_al_final(TrabajoUV &trabajo, int ns, int final_) {
   trabajo.distancia.assign(ns, kLejos);
   std::deque<int> cola{final_};
   trabajo.distancia[final_] = 0;
@@ -187,8 +194,12 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
       }
     }
   }
+}
 
-  // Viterbi over all frames, log10 scores; ties keep the first predecessor.
+// 5. Viterbi over all frames, log10 scores; ties keep the first predecessor. The path into
+// trabajo.camino; false, with the message, when no state is active in some frame.
+bool viterbi_cadena(const ContextoUV &contexto, TrabajoUV &trabajo, int ns, int nt, int final_) {
+  const std::vector<int> &cadena = trabajo.cadena_ranura;
   auto &previo = trabajo.previo, &actual = trabajo.actual;
   previo.assign(ns, kMenosInf);
   actual.assign(ns, kMenosInf);
@@ -224,17 +235,21 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
   if (fallo >= 0) {
     std::printf("Error en el alineamiento forzado: ningun estado activo en la trama %d de %d\n",
                 fallo, nt);
-    return VESQUIL_ERROR_ALINEAMIENTO;
+    return false;
   }
   std::vector<int> &camino = trabajo.camino;
   camino.assign(nt, final_);
   for (int t = nt - 1; t > 0; --t)
     camino[t - 1] = trabajo.retroceso[static_cast<size_t>(t) * ns + camino[t]];
+  return true;
+}
 
-  // Word boundaries. Word i ends where the "#" after it begins: c(i+1) = states of words 0..i
-  // + i + 1 (states, not unit names, so units of several states count right). The last word
-  // keeps every frame before the final state.
-  const int nw = static_cast<int>(frase.palabras.size());
+// 6. Word boundaries. Word i ends where the "#" after it begins: c(i+1) = states of words 0..i
+// + i + 1 (states, not unit names, so units of several states count right). The last word
+// keeps every frame before the final state.
+void fronteras_de_palabras(const TrabajoUV &trabajo, int nw, int nt, int final_,
+                           std::vector<int> &fronteras) {
+  const std::vector<int> &camino = trabajo.camino;
   fronteras.assign(nw + 1, 0);
   int t = 0;
   while (t < nt && camino[t] == 0) ++t;
@@ -249,6 +264,32 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
     while (ultimo >= 0 && camino[ultimo] == final_) --ultimo;
     fronteras[nw] = ultimo + 1;
   }
+}
+
+}  // namespace
+
+int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &frase,
+                 std::vector<int> &fronteras) {
+  const int us = trabajo.unidad_s, uh = trabajo.unidad_almohadilla;
+  for (int u : {us, uh}) {
+    if (u < 0 || contexto.modelos_h[u].num_estados == 0) {
+      std::printf("Error, la unidad %s no tiene modelo\n", u == us ? "S" : "#");
+      return VESQUIL_ERROR_ALINEAMIENTO;
+    }
+  }
+  const int nt = contexto.param.num_observaciones;
+  if (!cadena_cabe(contexto, frase, nt)) {
+    std::printf("Error, la frase y la locucion son demasiado largas para alinearlas\n");
+    return VESQUIL_ERROR_ALINEAMIENTO;
+  }
+  std::vector<std::tuple<int, int, double>> arcos;
+  const int final_ = construye_cadena(contexto, trabajo, frase, arcos);
+  if (final_ < 0) return VESQUIL_ERROR_ALINEAMIENTO;
+  const int ns = static_cast<int>(trabajo.cadena_ranura.size());
+  predecesores(trabajo, arcos, ns);
+  distancias_al_final(trabajo, ns, final_);
+  if (!viterbi_cadena(contexto, trabajo, ns, nt, final_)) return VESQUIL_ERROR_ALINEAMIENTO;
+  fronteras_de_palabras(trabajo, static_cast<int>(frase.palabras.size()), nt, final_, fronteras);
   return VESQUIL_OK;
 }
 

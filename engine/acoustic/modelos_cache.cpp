@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ficheros.h"
 #include "modelos.h"
 #include "ruta_nativa.h"
 
@@ -333,20 +334,11 @@ bool escribe_modelos_cache(const char *ruta_modelos, const IdentidadFichero &ant
   for (size_t p = 1; p != std::string::npos; p = carpeta.find('/', p + 1))
     ::mkdir(carpeta.substr(0, p).c_str(), 0755);
   ::mkdir(carpeta.c_str(), 0755);
-  std::string temporal = ruta + ".XXXXXX";
-  const int fd = ::mkstemp(temporal.data());
-  if (fd < 0) return false;
-  size_t hecho = 0;
-  while (hecho < b.size()) {
-    const ssize_t n = ::write(fd, b.data() + hecho, b.size() - hecho);
-    if (n <= 0) break;
-    hecho += static_cast<size_t>(n);
-  }
-  const bool bien = hecho == b.size() && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !bien || ::rename(temporal.c_str(), ruta.c_str()) != 0) {
-    ::unlink(temporal.c_str());
-    return false;
-  }
+  // The copy is the engine's own cache: readable by its owner only.
+  const bool escrita = reemplazar_fichero(ruta, [&b](std::FILE *f) {
+    return std::fwrite(b.data(), 1, b.size(), f) == b.size();
+  }, 0600);
+  if (!escrita) return false;
   limpia_copias(carpeta, ruta);
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "captura.h"
 #include "audio_tarjeta.h"
+#include "ficheros.h"
 #include "ruta_nativa.h"
 #include "sendrel.h"
 
@@ -64,14 +65,7 @@ SENDREL_CAPTURA("reco_ini_pipe", -1)
 SENDREL_API int reco_write_pipe(RecoInfo *ri, const char *datos, int bytes) try {
   AnalisisInfo *a = ri->analisis;
   if (a->descriptor_pipe < 0 || !datos || bytes <= 0) return 0;
-  int hecho = 0;
-  while (hecho < bytes) {
-    ssize_t r = ::write(a->descriptor_pipe, datos + hecho, size_t(bytes - hecho));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    hecho += int(r);
-  }
-  return hecho;
+  return int(sendrel::escribir_todo(a->descriptor_pipe, datos, size_t(bytes)));
 }
 SENDREL_CAPTURA("reco_write_pipe", 0)
 

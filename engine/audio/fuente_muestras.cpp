@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "audio_tarjeta.h"
+#include "ficheros.h"
 
 namespace sendrel {
 
@@ -21,19 +22,6 @@ short alaw_a_lineal(unsigned char codigo) {
 }
 
 namespace {
-
-// Reads up to `bytes` bytes, repeating short reads; returns the number read (less only at the
-// end of input or on an error).
-size_t leer_todo(int fd, unsigned char *destino, size_t bytes) {
-  size_t hecho = 0;
-  while (hecho < bytes) {
-    ssize_t r = ::read(fd, destino + hecho, bytes - hecho);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    hecho += size_t(r);
-  }
-  return hecho;
-}
 
 Lectura leer_descriptor(RecoInfo *ri, short *destino, int n, int *leidas) {
   AnalisisInfo *a = ri->analisis;

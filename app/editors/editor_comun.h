@@ -22,13 +22,6 @@ inline constexpr const char *kCerrarSinGuardar =
     "La escena tiene cambios sin guardar. \xBFQuieres cerrarla sin guardarlos?";
 inline constexpr const char *kTituloError = "Error";
 
-// The characters that may not appear in a text that is stored as a value: a single quote ends
-// the value, "$" starts a comment, "=" makes the line be dropped, a line break splits it.
-inline constexpr std::string_view kCaracteresValor = "'$=\r\n";
-// Further characters that would break the game's grammar, where the text becomes words of a
-// JSGF rule.
-inline constexpr std::string_view kCaracteresGramatica = ";|{}<>[]()*+/";
-
 // "" when texto may be stored; otherwise the message that tells the author why not.
 // With gramatica the JSGF operator characters are refused too.
 std::string ProblemaTexto(std::string_view texto, bool gramatica);

@@ -68,6 +68,28 @@ bool leer_cabecera_wav(const unsigned char *datos, std::size_t n, FormatoWav *f,
   return false;
 }
 
+void escribir_cabecera_wav(unsigned char *h, int frecuencia, std::uint32_t bytes_datos) {
+  auto u32 = [h](int pos, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) h[pos + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  auto u16 = [h](int pos, std::uint16_t v) {
+    h[pos] = static_cast<unsigned char>(v & 0xff);
+    h[pos + 1] = static_cast<unsigned char>(v >> 8);
+  };
+  std::memcpy(h, "RIFF", 4);
+  u32(4, 36 + bytes_datos);
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  u32(16, 16);
+  u16(20, kPcm);
+  u16(22, 1);
+  u32(24, std::uint32_t(frecuencia));
+  u32(28, std::uint32_t(frecuencia) * 2);
+  u16(32, 2);
+  u16(34, 16);
+  std::memcpy(h + 36, "data", 4);
+  u32(40, bytes_datos);
+}
+
 std::vector<short> muestras_16(const unsigned char *datos, std::size_t n, bool big_endian) {
   std::vector<short> m(n / 2);
   for (std::size_t i = 0; i < m.size(); ++i) {

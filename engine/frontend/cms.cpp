@@ -1,6 +1,5 @@
 #include "cms.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,9 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "ficheros.h"
 #include "ruta_nativa.h"
 
 namespace sendrel {
@@ -82,38 +79,16 @@ bool escribir_cms(const std::string &ruta, const float *media, const float *var,
                 ruta.c_str());
     return false;
   }
-  static std::atomic<unsigned> contador{0};
-  const std::string temporal = ruta + ".tmp." + std::to_string(getpid()) + "." +
-                               std::to_string(contador.fetch_add(1));
-  // "x": never reuse or follow a file that is already there.
-  std::FILE *f = abrir_fichero(temporal.c_str(), "wx");
-  if (!f) {
-    std::printf("No se puede escribir el fichero de inicializacion: %s CMS (%s)\n", ruta.c_str(),
-                std::strerror(errno));
-    return false;
-  }
-  bool bien = true;
-  for (int i = 0; i < bloque && bien; ++i) bien = std::fprintf(f, "%f\n", media[i]) > 0;
-  for (int i = 0; i < bloque && bien; ++i) bien = std::fprintf(f, "%f\n", var[i]) > 0;
-  bien = std::fflush(f) == 0 && bien;
-  bien = fsync(fileno(f)) == 0 && bien;
-  bien = std::fclose(f) == 0 && bien;
-  const std::string destino = ruta_nativa(ruta.c_str());
-  const std::string origen = ruta_nativa(temporal.c_str());
-  if (bien && std::rename(origen.c_str(), destino.c_str()) != 0) bien = false;
+  const bool bien = reemplazar_fichero(ruta_nativa(ruta.c_str()), [&](std::FILE *f) {
+    bool escrito = true;
+    for (int i = 0; i < bloque && escrito; ++i) escrito = std::fprintf(f, "%f\n", media[i]) > 0;
+    for (int i = 0; i < bloque && escrito; ++i) escrito = std::fprintf(f, "%f\n", var[i]) > 0;
+    return escrito;
+  });
   if (!bien) {
     std::printf("No se puede escribir el fichero de inicializacion: %s CMS (%s)\n", ruta.c_str(),
                 std::strerror(errno));
-    std::remove(origen.c_str());
     return false;
-  }
-  // The rename itself reaches the disk with the folder.
-  const size_t barra = destino.rfind('/');
-  const std::string carpeta = barra == std::string::npos ? "." : destino.substr(0, barra + 1);
-  int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
   }
   return true;
 }

@@ -207,8 +207,10 @@ int BusquedaGramatica::mejor_final(int n, float &puntuacion) const {
   return mejor;
 }
 
+// One frame: with a previous frame, the transitions inside words (1) and between words (2) build
+// siguiente, which becomes actual (3); then every active state takes the frame's likelihood (4)
+// and the sigmoid state penalty (5).
 void BusquedaGramatica::paso(const float *x, int t) {
-  const RecoFlags *f = ri_->flags;
   const AnalisisInfo *an = ri_->analisis;
   const float umbral_estados = mejor_previa_ - float(an->beam);
   const float umbral_palabras = mejor_actual_ - float(an->beam_palabra);
@@ -216,104 +218,128 @@ void BusquedaGramatica::paso(const float *x, int t) {
 
   if (t > 0) {
     activos_sig_.clear();
-    // Transitions inside words.
-    for (int n : activos_) {
-      const PalabraVoc *w = g_->nodos[n].palabra;
-      int d = desplazamiento_[n];
-      for (int k = 0; k < a_.num[n]; ++k) {
-        int i = a_.lista[d + k];
-        float sc = a_.puntuacion[d + i];
-        Traza *tr = a_.traza[d + i];
-        const EstadoPalabra &e = w->info_estados[i];
-        for (int s = 0; s < e.num_sucesores; ++s) {
-          float a = sc + e.log_trans[s];
-          if (!(a > umbral_estados)) continue;
-          int j = e.sucesores[s];
-          int idx = d + j;
-          if (b_.marca[idx]) {
-            if (a > b_.puntuacion[idx]) {
-              b_.puntuacion[idx] = a;
-              b_.traza[idx] = tr;
-            }
-          } else {
-            activar(b_, n, j, a, tr);
-            if (!en_sig_[n]) {
-              en_sig_[n] = 1;
-              activos_sig_.push_back(n);
-            }
-          }
-        }
-      }
-    }
-
-    // Transitions between words.
-    const bool slm = std::strcmp(g_->tipo, "SLM") == 0;
-    for (int n : activos_) {
-      float sc_fin;
-      int e = mejor_final(n, sc_fin);
-      if (e < 0) continue;
-      Traza *tr = a_.traza[desplazamiento_[n] + e];
-      const NodoGramatica &nodo = g_->nodos[n];
-      if (!slm) {
-        // No arc of this node can beat the threshold: the fan-out is skipped whole.
-        if (!(mejor_arco_[n] + sc_fin - f->penal_insercion > umbral_palabras)) continue;
-        for (int k = 0; k < nodo.num_sucesores; ++k) {
-          const Sucesor &s = nodo.sucesores[k];
-          float fv = ri_->analisis->peso_lenguaje * s.log_prob + sc_fin - f->penal_insercion;
-          entrar_palabra(s.indice, fv, tr, umbral_palabras);
-        }
-        continue;
-      }
-      // Back-off n-gram network: trigrams with the previous word, bigrams, then every other
-      // node through the back-off weight.
-      const float lw = ri_->analisis->peso_lenguaje;
-      ++sello_slm_;
-      int previo = (tr && tr->anterior) ? tr->anterior->nodo : -1;
-      if (previo >= 0 && n != 0) {
-        for (int k = 0; k < nodo.num_trigramas; ++k) {
-          const Trigrama &tg = nodo.trigramas[k];
-          if (tg.anterior != previo || tg.siguiente < 0 || tg.siguiente >= num_nodos_) continue;
-          marca_slm_[tg.siguiente] = sello_slm_;
-          entrar_palabra(tg.siguiente, sc_fin + lw * tg.log_prob - f->penal_insercion, tr,
-                         umbral_palabras);
-        }
-      }
-      float b = 0;
-      if (n != 0 && previo >= 0) {
-        const NodoGramatica &p = g_->nodos[previo];
-        for (int k = 0; k < p.num_bigramas; ++k)
-          if (p.bigramas[k].indice == n) {
-            b = p.bigramas[k].peso_backoff;
-            break;
-          }
-      }
-      for (int k = 0; k < nodo.num_bigramas; ++k) {
-        int s = nodo.bigramas[k].indice;
-        if (s < 0 || s >= num_nodos_ || marca_slm_[s] == sello_slm_) continue;
-        marca_slm_[s] = sello_slm_;
-        entrar_palabra(s, sc_fin + lw * (nodo.bigramas[k].log_prob + b) - f->penal_insercion, tr,
-                       umbral_palabras);
-      }
-      for (int s = 1; s < num_nodos_; ++s) {
-        if (marca_slm_[s] == sello_slm_) continue;
-        entrar_palabra(s, sc_fin + lw * (nodo.peso_backoff + g_->nodos[s].prob_unigrama) -
-                              f->penal_insercion,
-                       tr, umbral_palabras);
-      }
-    }
-
+    transiciones_internas(umbral_estados);
+    transiciones_entre_palabras(umbral_palabras);
     crear_trazas_entrada(t);
-
-    // siguiente becomes actual.
-    vaciar(a_, activos_);
-    std::swap(a_, b_);
-    for (int n : activos_sig_) en_sig_[n] = 0;
-    std::sort(activos_sig_.begin(), activos_sig_.end());
-    activos_.swap(activos_sig_);
+    siguiente_a_actual();
   }
+  observar(x);
+  penalizar_estados();
+}
 
-  // Observation: every active state gets the state likelihood, shared through the model
-  // state's cache.
+// 1. Transitions inside words.
+void BusquedaGramatica::transiciones_internas(float umbral_estados) {
+  for (int n : activos_) {
+    const PalabraVoc *w = g_->nodos[n].palabra;
+    int d = desplazamiento_[n];
+    for (int k = 0; k < a_.num[n]; ++k) {
+      int i = a_.lista[d + k];
+      float sc = a_.puntuacion[d + i];
+      Traza *tr = a_.traza[d + i];
+      const EstadoPalabra &e = w->info_estados[i];
+      for (int s = 0; s < e.num_sucesores; ++s) {
+        float a = sc + e.log_trans[s];
+        if (!(a > umbral_estados)) continue;
+        int j = e.sucesores[s];
+        int idx = d + j;
+        if (b_.marca[idx]) {
+          if (a > b_.puntuacion[idx]) {
+            b_.puntuacion[idx] = a;
+            b_.traza[idx] = tr;
+          }
+        } else {
+          activar(b_, n, j, a, tr);
+          if (!en_sig_[n]) {
+            en_sig_[n] = 1;
+            activos_sig_.push_back(n);
+          }
+        }
+      }
+    }
+  }
+}
+
+// 2. Transitions between words, from the best final state of every active node.
+void BusquedaGramatica::transiciones_entre_palabras(float umbral_palabras) {
+  const bool slm = std::strcmp(g_->tipo, "SLM") == 0;
+  for (int n : activos_) {
+    float sc_fin;
+    int e = mejor_final(n, sc_fin);
+    if (e < 0) continue;
+    Traza *tr = a_.traza[desplazamiento_[n] + e];
+    if (slm)
+      entrar_desde_slm(n, sc_fin, tr, umbral_palabras);
+    else
+      entrar_desde_arcos(n, sc_fin, tr, umbral_palabras);
+  }
+}
+
+// A grammar network: the node's arcs.
+void BusquedaGramatica::entrar_desde_arcos(int n, float sc_fin, Traza *tr, float umbral_palabras) {
+  const RecoFlags *f = ri_->flags;
+  const NodoGramatica &nodo = g_->nodos[n];
+  // No arc of this node can beat the threshold: the fan-out is skipped whole.
+  if (!(mejor_arco_[n] + sc_fin - f->penal_insercion > umbral_palabras)) return;
+  for (int k = 0; k < nodo.num_sucesores; ++k) {
+    const Sucesor &s = nodo.sucesores[k];
+    float fv = ri_->analisis->peso_lenguaje * s.log_prob + sc_fin - f->penal_insercion;
+    entrar_palabra(s.indice, fv, tr, umbral_palabras);
+  }
+}
+
+// Back-off n-gram network: trigrams with the previous word, bigrams, then every other node
+// through the back-off weight.
+void BusquedaGramatica::entrar_desde_slm(int n, float sc_fin, Traza *tr, float umbral_palabras) {
+  const RecoFlags *f = ri_->flags;
+  const NodoGramatica &nodo = g_->nodos[n];
+  const float lw = ri_->analisis->peso_lenguaje;
+  ++sello_slm_;
+  int previo = (tr && tr->anterior) ? tr->anterior->nodo : -1;
+  if (previo >= 0 && n != 0) {
+    for (int k = 0; k < nodo.num_trigramas; ++k) {
+      const Trigrama &tg = nodo.trigramas[k];
+      if (tg.anterior != previo || tg.siguiente < 0 || tg.siguiente >= num_nodos_) continue;
+      marca_slm_[tg.siguiente] = sello_slm_;
+      entrar_palabra(tg.siguiente, sc_fin + lw * tg.log_prob - f->penal_insercion, tr,
+                     umbral_palabras);
+    }
+  }
+  float b = 0;
+  if (n != 0 && previo >= 0) {
+    const NodoGramatica &p = g_->nodos[previo];
+    for (int k = 0; k < p.num_bigramas; ++k)
+      if (p.bigramas[k].indice == n) {
+        b = p.bigramas[k].peso_backoff;
+        break;
+      }
+  }
+  for (int k = 0; k < nodo.num_bigramas; ++k) {
+    int s = nodo.bigramas[k].indice;
+    if (s < 0 || s >= num_nodos_ || marca_slm_[s] == sello_slm_) continue;
+    marca_slm_[s] = sello_slm_;
+    entrar_palabra(s, sc_fin + lw * (nodo.bigramas[k].log_prob + b) - f->penal_insercion, tr,
+                   umbral_palabras);
+  }
+  for (int s = 1; s < num_nodos_; ++s) {
+    if (marca_slm_[s] == sello_slm_) continue;
+    entrar_palabra(s, sc_fin + lw * (nodo.peso_backoff + g_->nodos[s].prob_unigrama) -
+                          f->penal_insercion,
+                   tr, umbral_palabras);
+  }
+}
+
+// 3. siguiente becomes actual.
+void BusquedaGramatica::siguiente_a_actual() {
+  vaciar(a_, activos_);
+  std::swap(a_, b_);
+  for (int n : activos_sig_) en_sig_[n] = 0;
+  std::sort(activos_sig_.begin(), activos_sig_.end());
+  activos_.swap(activos_sig_);
+}
+
+// 4. Observation: every active state gets the state likelihood, shared through the model
+// state's cache. Nodes left without active states leave the active list.
+void BusquedaGramatica::observar(const float *x) {
   const float peso_ac = ri_->analisis->peso_acustico;
   long activos_trama = 0;
   size_t quedan = 0;
@@ -333,17 +359,19 @@ void BusquedaGramatica::paso(const float *x, int t) {
   }
   activos_.resize(quedan);
   estados_activos_ = activos_trama;
+}
 
-  // Sigmoid state penalty: nothing at the best score, up to K (1 - sigmoide_cero) far below it.
+// 5. Sigmoid state penalty: nothing at the best score, up to K (1 - sigmoide_cero) far below it.
+void BusquedaGramatica::penalizar_estados() {
+  const RecoFlags *f = ri_->flags;
   const float K = f->coste_max_estados;
-  if (K > 0) {
-    const float k_pend = f->gamma_sigmoide, d = f->desp_sigmoide, cero = f->sigmoide_cero;
-    for (int n : activos_) {
-      int des = desplazamiento_[n];
-      for (int k = 0; k < a_.num[n]; ++k) {
-        float &sc = a_.puntuacion[des + a_.lista[des + k]];
-        sc -= K * (1.0f / (1.0f + std::exp(d - k_pend * (mejor_actual_ - sc))) - cero);
-      }
+  if (!(K > 0)) return;
+  const float k_pend = f->gamma_sigmoide, d = f->desp_sigmoide, cero = f->sigmoide_cero;
+  for (int n : activos_) {
+    int des = desplazamiento_[n];
+    for (int k = 0; k < a_.num[n]; ++k) {
+      float &sc = a_.puntuacion[des + a_.lista[des + k]];
+      sc -= K * (1.0f / (1.0f + std::exp(d - k_pend * (mejor_actual_ - sc))) - cero);
     }
   }
 }

@@ -140,26 +140,8 @@ class ReproduccionVirtual : public FlujoReproduccion {
  private:
   bool escribir_cabecera() {
     const std::uint32_t datos = std::uint32_t(std::min<std::uint64_t>(bytes_datos_, 0xffffffffu - 36));
-    unsigned char h[44];
-    auto u32 = [&h](int pos, std::uint32_t v) {
-      for (int i = 0; i < 4; ++i) h[pos + i] = static_cast<unsigned char>(v >> (8 * i));
-    };
-    auto u16 = [&h](int pos, std::uint16_t v) {
-      h[pos] = static_cast<unsigned char>(v & 0xff);
-      h[pos + 1] = static_cast<unsigned char>(v >> 8);
-    };
-    std::memcpy(h, "RIFF", 4);
-    u32(4, 36 + datos);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    u32(16, 16);
-    u16(20, 1);
-    u16(22, 1);
-    u32(24, std::uint32_t(frecuencia_));
-    u32(28, std::uint32_t(frecuencia_) * 2);
-    u16(32, 2);
-    u16(34, 16);
-    std::memcpy(h + 36, "data", 4);
-    u32(40, datos);
+    unsigned char h[kBytesCabeceraWav];
+    escribir_cabecera_wav(h, frecuencia_, datos);
     long pos = std::ftell(f_);
     if (std::fseek(f_, 0, SEEK_SET) != 0) return false;
     bool bien = std::fwrite(h, 1, sizeof h, f_) == sizeof h;

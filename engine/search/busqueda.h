@@ -99,6 +99,14 @@ class BusquedaGramatica {
   void activar(Conjunto &c, int n, int estado, float puntuacion, Traza *traza);
   void entrar_palabra(int s, float f, Traza *anterior, float umbral);
   void crear_trazas_entrada(int t);
+  // The steps of paso, in their order.
+  void transiciones_internas(float umbral_estados);
+  void transiciones_entre_palabras(float umbral_palabras);
+  void entrar_desde_arcos(int n, float sc_fin, Traza *tr, float umbral_palabras);
+  void entrar_desde_slm(int n, float sc_fin, Traza *tr, float umbral_palabras);
+  void siguiente_a_actual();
+  void observar(const float *x);
+  void penalizar_estados();
   void vaciar(Conjunto &c, const std::vector<int> &nodos);
   float verosimilitud(const EstadoPalabra &e, const float *x);
 
