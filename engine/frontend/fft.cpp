@@ -37,6 +37,26 @@ FftReal::FftReal(int tamano) : tamano_(tamano), mitad_(tamano / 2) {
   z_im_.resize(n);
 }
 
+namespace {
+
+// The butterflies of one group: a + w·b into a, a - w·b into b. The two halves never overlap,
+// nor do the twiddles; said through restrict parameters, the loop becomes vector code instead
+// of being done one element at a time behind overlap checks.
+inline void mariposas(float *__restrict ar, float *__restrict ai, float *__restrict br,
+                      float *__restrict bi, const float *__restrict wr,
+                      const float *__restrict wi, int medio) {
+  for (int j = 0; j < medio; ++j) {
+    const float vr = br[j] * wr[j] - bi[j] * wi[j];
+    const float vi = br[j] * wi[j] + bi[j] * wr[j];
+    br[j] = ar[j] - vr;
+    bi[j] = ai[j] - vi;
+    ar[j] += vr;
+    ai[j] += vi;
+  }
+}
+
+}  // namespace
+
 void FftReal::transformar(const float *x, float *re, float *im) {
   const int n = mitad_;
   float *zr = z_re_.data();
@@ -55,25 +75,36 @@ void FftReal::transformar(const float *x, float *re, float *im) {
     zi[i + 1] = ai - zi[i + 1];
   }
   const float *gr = giro_re_.data() + 1, *gi = giro_im_.data() + 1;
-  for (int largo = 4; largo <= n; largo <<= 1) {
-    const int medio = largo / 2;
-    for (int i = 0; i < n; i += largo) {
-      float *ar = zr + i, *ai = zi + i, *br = zr + i + medio, *bi = zi + i + medio;
-      for (int j = 0; j < medio; ++j) {
-        const float vr = br[j] * gr[j] - bi[j] * gi[j];
-        const float vi = br[j] * gi[j] + bi[j] * gr[j];
-        br[j] = ar[j] - vr;
-        bi[j] = ai[j] - vi;
-        ar[j] += vr;
-        ai[j] += vi;
-      }
+  // Second stage: the twiddles are 1 and -i, so the products are exact swaps and signs; written
+  // out, the two butterflies of a group no longer cost a loop each.
+  if (n >= 4) {
+    for (int i = 0; i < n; i += 4) {
+      float *ar = zr + i, *ai = zi + i, *br = zr + i + 2, *bi = zi + i + 2;
+      float vr = br[0], vi = bi[0];
+      br[0] = ar[0] - vr;
+      bi[0] = ai[0] - vi;
+      ar[0] += vr;
+      ai[0] += vi;
+      vr = bi[1];
+      vi = -br[1];
+      br[1] = ar[1] - vr;
+      bi[1] = ai[1] - vi;
+      ar[1] += vr;
+      ai[1] += vi;
     }
+    gr += 2;
+    gi += 2;
+  }
+  for (int largo = 8; largo <= n; largo <<= 1) {
+    const int medio = largo / 2;
+    for (int i = 0; i < n; i += largo)
+      mariposas(zr + i, zi + i, zr + i + medio, zi + i + medio, gr, gi, medio);
     gr += medio;
     gi += medio;
   }
   // X[k] = E[k] + W^k·O[k], with E = (Z[k] + conj Z[n-k])/2 and O = (Z[k] - conj Z[n-k])/(2i).
   for (int k = 0; k <= n; ++k) {
-    const int a = k % n, b = (n - k) % n;
+    const int a = k == n ? 0 : k, b = k == 0 ? 0 : n - k;  // k mod n, (n - k) mod n
     const float er = 0.5f * (zr[a] + zr[b]);
     const float ei = 0.5f * (zi[a] - zi[b]);
     const float orr = 0.5f * (zi[a] + zi[b]);
