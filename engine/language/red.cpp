@@ -147,7 +147,7 @@ void asegura_nodo_inicial(RedEnConstruccion &red, std::vector<PalabraVoc> &palab
   red.nodos.push_back(std::move(n));
 }
 
-void exporta_nodos(const std::vector<NodoConstruccion> &nodos, Gramatica &g) {
+void exporta_nodos(std::vector<NodoConstruccion> &nodos, Gramatica &g) {
   const std::size_t n = nodos.size();
   g.nodos = nuevo_c<NodoGramatica>(n);
   g.num_nodos = static_cast<int>(n);
@@ -176,7 +176,7 @@ void exporta_nodos(const std::vector<NodoConstruccion> &nodos, Gramatica &g) {
   }
   // Arcs once every node has its label: an arc's label is its target's.
   for (std::size_t i = 0; i < n; ++i) {
-    const NodoConstruccion &c = nodos[i];
+    NodoConstruccion &c = nodos[i];
     if (c.arcos.empty()) continue;
     NodoGramatica &d = g.nodos[i];
     d.sucesores = nuevo_c<Sucesor>(c.arcos.size());
@@ -191,6 +191,7 @@ void exporta_nodos(const std::vector<NodoConstruccion> &nodos, Gramatica &g) {
       s.prob = static_cast<float>(c.arcos[a].prob);
       s.log_prob = log_prob(c.arcos[a].prob);
     }
+    std::vector<ArcoConstruccion>().swap(c.arcos);
   }
 }
 
@@ -225,14 +226,24 @@ bool termina_gramatica(RedEnConstruccion &red, std::vector<PalabraVoc> &palabras
   GuardaPalabras guarda{palabras};
   asegura_nodo_inicial(red, palabras);
   if (!enlaza_palabras(red.nodos, palabras, ctx, origen)) return false;
-  if (!compila_palabras(palabras.data(), static_cast<int>(palabras.size()), 0, ctx)) return false;
   Gramatica nueva{};
   std::snprintf(nueva.nombre, sizeof nueva.nombre, "%s", red.nombre.c_str());
   std::snprintf(nueva.tipo, sizeof nueva.tipo, "%s", red.tipo.c_str());
   nueva.activa = 1;
   try {
-    exporta_palabras(palabras, nueva.vocabulario);
+    // The network first: its construction arcs are released before the word models are
+    // compiled, the largest allocation of a load, so the two never add up.
     exporta_nodos(red.nodos, nueva);
+    if (!compila_palabras(palabras.data(), static_cast<int>(palabras.size()), 0, ctx)) {
+      libera_gramatica(nueva);
+      return false;
+    }
+    exporta_palabras(palabras, nueva.vocabulario);
+    for (std::size_t i = 0; i < red.nodos.size(); ++i) {
+      const int w = red.nodos[i].palabra;
+      if (w >= 0 && w < nueva.vocabulario.num_palabras)
+        nueva.nodos[i].palabra = &nueva.vocabulario.palabras[w];
+    }
   } catch (...) {
     libera_gramatica(nueva);
     throw;

@@ -59,8 +59,11 @@ bool enlaza_palabras(std::vector<NodoConstruccion> &nodos, std::vector<PalabraVo
 // has a node 0 to enter, and such a grammar simply never reaches an end.
 void asegura_nodo_inicial(RedEnConstruccion &red, std::vector<PalabraVoc> &palabras);
 
-// Copies the nodes into the slot's malloc'd node array, `palabra` pointing into `voc`.
-void exporta_nodos(const std::vector<NodoConstruccion> &nodos, Gramatica &g);
+// Copies the nodes into the slot's malloc'd node array, `palabra` pointing into `voc`. Each
+// node's construction arcs are released once copied, so a large network's two forms never
+// live side by side (a game grammar's arcs are most of its size); the nodes are left without
+// arcs.
+void exporta_nodos(std::vector<NodoConstruccion> &nodos, Gramatica &g);
 
 // Releases a node array (whatever it holds) and a whole slot (vocabulary, nodes, result block);
 // the slot is left zeroed.
