@@ -60,12 +60,17 @@ class CGeneradorFicheros {
   void EscribirFlagsUV() const;
   const std::vector<std::string> &Escenas() const { return escenas; }
   int NumGramaticasEscritas() const { return numGramaticasEscritas; }
+  // The folder both flags files take modelo_Tesu.cdhmm and subfonemas.uni from ("cosas", or a
+  // learner's adapted "usuarios\ana\modelos").
+  void PonerModelos(std::string carpetaModelos) { modelos = std::move(carpetaModelos); }
+  const std::string &Modelos() const { return modelos; }
 
  private:
   std::string carpeta;
   std::string destino;
   std::vector<std::string> escenas;
   int numGramaticasEscritas = 0;
+  std::string modelos = "cosas";
 };
 
 }  // namespace quorvel
