@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "avisos.h"
@@ -360,6 +361,44 @@ std::string AnadirRonda(const std::string &carpeta, RondaHistorial ronda) {
 
 std::string GuardarRondaActual(const RondaHistorial &ronda) {
   return AnadirRonda(carpetaActual, ronda);
+}
+
+namespace {
+std::vector<std::pair<std::string, int>> MasFrecuentes(const std::map<std::string, int> &cuenta,
+                                                       std::size_t maximo) {
+  std::vector<std::pair<std::string, int>> v(cuenta.begin(), cuenta.end());
+  std::stable_sort(v.begin(), v.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+  if (v.size() > maximo) v.resize(maximo);
+  return v;
+}
+}  // namespace
+
+ResumenProgreso Resumir(const std::vector<RondaHistorial> &historial, std::size_t maximo) {
+  ResumenProgreso r;
+  std::map<std::string, int> palabras, sonidos;
+  for (const auto &ronda : historial) {
+    auto it = std::find_if(r.juegos.begin(), r.juegos.end(), [&](const auto &j) { return j.first == ronda.juego; });
+    if (it == r.juegos.end()) it = r.juegos.insert(r.juegos.end(), {ronda.juego, {}});
+    it->second.push_back({r.rondas++, ronda.fecha, ronda.puntos});
+    for (const auto &a : ronda.respuestas) {
+      if (a.juicio == kJuicioRechazada) {
+        std::size_t i = 0;
+        while (i < a.frase.size()) {
+          const std::size_t ini = a.frase.find_first_not_of(' ', i);
+          if (ini == std::string::npos) break;
+          std::size_t fin = a.frase.find(' ', ini);
+          if (fin == std::string::npos) fin = a.frase.size();
+          ++palabras[Minusculas1252(a.frase.substr(ini, fin - ini))];
+          i = fin;
+        }
+      }
+      for (const auto &s : a.sonidos)
+        if (s.marca == kMarcaMal && !s.fonema.empty()) ++sonidos[s.fonema];
+    }
+  }
+  r.palabrasRechazadas = MasFrecuentes(palabras, maximo);
+  r.sonidosMal = MasFrecuentes(sonidos, maximo);
+  return r;
 }
 
 // ---- Adaptation samples -----------------------------------------------------------------

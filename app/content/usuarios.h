@@ -128,6 +128,22 @@ std::vector<RondaHistorial> LeerHistorial(const std::string &carpetaUsuario,
 std::string TextoRonda(const RondaHistorial &ronda);
 bool AnalizarHistorial(std::string_view texto, std::vector<RondaHistorial> &rondas);
 
+// What the progress window shows: each game's rounds in order (date, score), the words of
+// rejected answers and the sounds marked wrong in practice, most frequent first (at most
+// `maximo` of each; ties in alphabetical order).
+struct ResumenProgreso {
+  struct Punto {
+    int orden;  // position of the round in the whole history
+    std::string fecha;
+    int puntos;
+  };
+  std::vector<std::pair<std::string, std::vector<Punto>>> juegos;  // in order of first play
+  int rondas = 0;
+  std::vector<std::pair<std::string, int>> palabrasRechazadas;
+  std::vector<std::pair<std::string, int>> sonidosMal;
+};
+ResumenProgreso Resumir(const std::vector<RondaHistorial> &historial, std::size_t maximo = 8);
+
 // ---- Adaptation samples -----------------------------------------------------------------
 
 // Keeps an accepted answer for the adaptation: copies the recogniser's parameter file of the

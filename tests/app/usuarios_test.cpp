@@ -200,6 +200,23 @@ TEST_F(Usuarios, MuestrasDeAdaptacion) {
   EXPECT_EQ(GuardarMuestra("", "x", "cosas\\tmp\\params.prm"), "");  // Sin usuario keeps none
 }
 
+TEST(ResumenProgreso, PuntosPorJuegoPalabrasYSonidos) {
+  std::vector<RondaHistorial> h(4);
+  h[0] = {"d1", "Truvali", "animales", 3, 20, {{"es un perro", kJuicioRechazada, {}}, {"un gato", kJuicioAceptada, {}}}};
+  h[1] = {"d2", "Aprendizaje", "animales", 1, 0, {{"rana", kJuicioRechazada, {{"r", kMarcaMal, "l"}, {"a", kMarcaBien, ""}}}}};
+  h[2] = {"d3", "Truvali", "animales", 3, 30, {{"un Perro", kJuicioRechazada, {}}}};
+  h[3] = {"d4", "Aprendizaje", "animales", 1, 0, {{"perro", kJuicioRechazada, {{"rr", kMarcaMal, "r"}, {"r", kMarcaMal, ""}}}}};
+  const ResumenProgreso r = Resumir(h, 2);
+  EXPECT_EQ(r.rondas, 4);
+  ASSERT_EQ(r.juegos.size(), 2u);
+  EXPECT_EQ(r.juegos[0].first, "Truvali");
+  ASSERT_EQ(r.juegos[0].second.size(), 2u);
+  EXPECT_EQ(r.juegos[0].second[1].orden, 2);
+  EXPECT_EQ(r.juegos[0].second[1].puntos, 30);
+  EXPECT_EQ(r.palabrasRechazadas, (std::vector<std::pair<std::string, int>>{{"perro", 3}, {"un", 2}}));
+  EXPECT_EQ(r.sonidosMal, (std::vector<std::pair<std::string, int>>{{"r", 2}, {"rr", 1}}));
+}
+
 TEST_F(Usuarios, UsuarioActualMueveRECO) {
   ASSERT_EQ(u.Crear("ana"), "");
   ::setenv("RECO", raiz.c_str(), 1);
