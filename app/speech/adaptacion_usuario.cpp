@@ -65,6 +65,9 @@ std::string ProgramaEntrenador() {
 
 EstadoAdaptacion AdaptarUsuario(const std::string &carpeta, const std::string &programa,
                                 std::string &informe, const std::string &modelosBase) {
+  // One adaptation at a time (they share the learner's work files).
+  static std::mutex una;
+  std::lock_guard<std::mutex> turno(una);
   informe.clear();
   // The samples: "NNNNNN.prm<TAB>words" lines, the newest kMaxMuestrasAdaptacion of them.
   std::string texto;

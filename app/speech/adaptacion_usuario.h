@@ -36,7 +36,7 @@ std::string ProgramaEntrenador();
 
 enum class EstadoAdaptacion { Adaptada, SinMejora, PocasMuestras, SinCambios, Error };
 
-// One adaptation, run to the end on the calling thread. `informe` receives what the trainer
+// One adaptation, run to the end on the calling thread (one at a time in the process). `informe` receives what the trainer
 // printed or why nothing was done; it is also kept in <learner>\adaptacion.txt. `modelosBase`:
 // the folder adapted from (the shared "cosas").
 EstadoAdaptacion AdaptarUsuario(const std::string &carpetaUsuario, const std::string &programa,
