@@ -59,7 +59,7 @@ CQuorvelDlg::CQuorvelDlg(bool cargarVoz)
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdElegirUsuario);
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdProgresoUsuario);
   // The learner of the last session plays on ("Sin usuario" when none was chosen).
-  PonerUsuario(usuarios.Elegido());
+  PonerUsuario(usuarios.Elegido(), false);
 
   auto *panel = new wxPanel(this);
   auto hacer = [&](wxWindow *padre, const Dibujo &im) {
@@ -138,9 +138,12 @@ wxGenericStaticBitmap *CQuorvelDlg::Imagen(int id) {
   return nullptr;
 }
 
-std::string CQuorvelDlg::PonerUsuario(const std::string &nombre) {
+std::string CQuorvelDlg::PonerUsuario(const std::string &nombre, bool recordar) {
   const std::string n = usuarios.Existe(nombre) ? nombre : std::string();
-  const std::string m = usuarios.Elegir(n);
+  // Nothing is written for a program that has never had a learner.
+  const std::string m = recordar && (!n.empty() || !usuarios.Lista().empty())
+                            ? usuarios.Elegir(n)
+                            : std::string();
   PonerUsuarioActual(n, usuarios.Carpeta(n));
   TituloUsuario();
   if (!m.empty()) MostrarMensaje(this, m, "Error", wxOK | wxICON_ERROR);
@@ -148,7 +151,9 @@ std::string CQuorvelDlg::PonerUsuario(const std::string &nombre) {
 }
 
 void CQuorvelDlg::TituloUsuario() {
-  SetTitle(De1252(std::string("\xA1Zuvela! - ") + (UsuarioActual().empty() ? kSinUsuario : UsuarioActual())));
+  // "Sin usuario" keeps the program's own title.
+  const std::string titulo = "\xA1Zuvela!";
+  SetTitle(De1252(UsuarioActual().empty() ? titulo : titulo + " - " + UsuarioActual()));
 }
 
 void CQuorvelDlg::Imposible() {

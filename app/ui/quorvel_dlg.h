@@ -60,8 +60,8 @@ class CQuorvelDlg : public wxFrame {
   wxGenericStaticBitmap *Imagen(int id);
 
   // Makes `nombre` ("" = Sin usuario) the learner playing: remembered for the next start, shown
-  // in the title. "" or the message shown.
-  std::string PonerUsuario(const std::string &nombre);
+  // in the title (recordar false: only used, as at start). "" or the message shown.
+  std::string PonerUsuario(const std::string &nombre, bool recordar = true);
   CUsuarios &Usuarios() { return usuarios; }
 
  private:

@@ -19,7 +19,7 @@
 
 #include "adaptacion_usuario.h"
 #include "ayudas_servicio.h"
-#include "entorno_wx.h"
+#include "ayudas_juegos_gui.h"
 #include "quorvel_dlg.h"
 #include "texto_wx.h"
 #include "truvali_dlg.h"
@@ -31,111 +31,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Message boxes are answered at once and remembered (text, caption).
-class GanchoMensajes : public wxModalDialogHook {
- public:
-  int Enter(wxDialog *d) override {
-    if (auto *m = dynamic_cast<wxMessageDialog *>(d)) {
-      mensajes.emplace_back(A1252(m->GetMessage()), A1252(m->GetTitle()));
-      return wxID_OK;
-    }
-    return wxID_NONE;
-  }
-  void Exit(wxDialog *) override {}
-  std::vector<std::pair<std::string, std::string>> mensajes;
-};
-GanchoMensajes *gancho = nullptr;
+using pruebas::Capturar;
+using pruebas::Esperar;
 
-// Message boxes are answered by the hook for the whole program.
-class EntornoWx : public pruebas::EntornoWx {
- public:
-  void SetUp() override {
-    pruebas::EntornoWx::SetUp();
-    gancho = new GanchoMensajes;
-    gancho->Register();
-  }
-  void TearDown() override {
-    gancho->Unregister();
-    delete gancho;
-    pruebas::EntornoWx::TearDown();
-  }
-};
-const auto *const entorno = ::testing::AddGlobalTestEnvironment(new EntornoWx);
-
-// Runs the window loop until cond holds or the time is up; the first time `momento` holds, the
-// window is captured (outside any event handler).
-bool Esperar(const std::function<bool()> &cond, double segundos) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > limite) return false;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return true;
-}
-
-void Capturar(wxWindow *w, const char *nombre);
-
-void Capturar(wxWindow *w, const char *nombre) {
-  const char *carpeta = std::getenv("QUORVEL_CAPTURAS");
-  if (!carpeta) return;
-  w->Raise();
-  w->Refresh();
-  w->Update();
-  Esperar([] { return false; }, 1.0);  // let it paint
-  const wxRect r = w->GetScreenRect();
-  wxBitmap b(r.GetWidth(), r.GetHeight());
-  wxMemoryDC m(b);
-  wxScreenDC pantalla;
-  m.Blit(0, 0, r.GetWidth(), r.GetHeight(), &pantalla, r.GetX(), r.GetY());
-  m.SelectObject(wxNullBitmap);
-  EXPECT_TRUE(b.SaveFile(std::string(carpeta) + "/" + nombre, wxBITMAP_TYPE_PNG));
-}
-
-class UsuariosVentanas : public pruebas::EnCarpetaTemporal {
+class UsuariosVentanas : public pruebas::JuegosEnPantalla {
  protected:
   void SetUp() override {
-    EnCarpetaTemporal::SetUp();
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ZUVELA_FUENTES) / "datos" / "Images", "Images");
-    fs::copy(fs::path(ZUVELA_FUENTES) / "datos" / "Temas", "Temas", fs::copy_options::recursive);
-    pruebas::CopiarCosas();
-    setenv("RECO", raiz.c_str(), 1);
-    PonerUsuarioActual("", "");
-    setenv("SENDREL_SALIDA", "nulo", 1);
-    setenv("SENDREL_ENTRADA", (raiz / "microfono.wav").c_str(), 1);
-    ASSERT_EQ(CargarVoz(kNombreVoz), 1);
-    gancho->mensajes.clear();
+    JuegosEnPantalla::SetUp();
+    PonerUsuarioActual("", "");  // RECO: this test's folder
   }
-  void TearDown() override {
-    unsetenv("SENDREL_ENTRADA");
-    EnCarpetaTemporal::TearDown();
-  }
-
-  // What the microphone hears in the next turn: the words spoken by the voice over a quiet
-  // room, or the room alone for an empty text.
-  void Microfono(const std::string &texto) {
-    std::vector<short> s;
-    if (texto.empty()) {
-      s = pruebas::Silencio(1.2);
-    } else {
-      const std::vector<short> voz = SintetizarVoz(texto);
-      ASSERT_FALSE(voz.empty());
-      s = pruebas::Silencio(0.4 + double(voz.size()) / 16000 + 0.5);
-      for (std::size_t i = 0; i < voz.size(); ++i)
-        s[6400 + i] = static_cast<short>(s[6400 + i] / 2 + voz[i] / 2);
-    }
-    // A file of its own for every turn, named before the worker starts (no worker runs now,
-    // so nothing reads the environment while it changes).
-    ++turnos;
-    const auto fichero = raiz / ("microfono" + std::to_string(turnos) + ".wav");
-    pruebas::EscribirWav(fichero, s);
-    setenv("SENDREL_ENTRADA", fichero.c_str(), 1);
-  }
-
-  int turnos = 0;
 };
-
 
 TEST_F(UsuariosVentanas, AlumnoNuevoJuegaYVeSuProgreso) {
   auto *principal = new CQuorvelDlg(false);
