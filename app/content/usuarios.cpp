@@ -259,7 +259,8 @@ const std::string &UsuarioActual() { return usuarioActual; }
 std::string CarpetaUsuarioActual() { return carpetaActual; }
 
 void PonerUsuarioActual(const std::string &nombre, const std::string &carpeta) {
-  if (recoBase.empty()) {
+  // Without a learner RECO is the shared folder: remember it to come back to.
+  if (usuarioActual.empty()) {
     const char *r = std::getenv("RECO");
     std::error_code ec;
     recoBase = r ? r : fs::current_path(ec).string();

@@ -7,12 +7,14 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
 
 #include <wx/msgdlg.h>
 
+#include "adaptacion_usuario.h"
 #include "texto_wx.h"
 
 namespace quorvel {
@@ -96,9 +98,16 @@ std::string CUsuariosDlg::Nuevo(const std::string &nombre) {
   return m;
 }
 
+// An adaptation still running works in a learner's folder: it ends before the folder moves.
+void EsperarAdaptacion() {
+  wxBusyCursor ocupado;
+  AdaptadorFondo().Esperar();
+}
+
 std::string CUsuariosDlg::CambiarNombre(const std::string &nuevo) {
   const std::string viejo = Seleccionado();
   if (viejo.empty()) return "";
+  EsperarAdaptacion();
   const std::string m = Mostrar(usuarios.Renombrar(viejo, nuevo));
   if (m.empty()) {
     if (elegido == viejo) elegido = nuevo;
@@ -110,6 +119,7 @@ std::string CUsuariosDlg::CambiarNombre(const std::string &nuevo) {
 std::string CUsuariosDlg::Borrar() {
   const std::string n = Seleccionado();
   if (n.empty()) return "";
+  EsperarAdaptacion();
   const std::string m = Mostrar(usuarios.Borrar(n));
   if (m.empty()) {
     if (elegido == n) elegido.clear();

@@ -114,6 +114,37 @@ TEST_F(AdaptacionUsuario, RespuestasAceptadasAdaptanLosModelosDelAlumno) {
   EXPECT_EQ(AdaptarUsuario(carpeta, ProgramaEntrenador(), nada), EstadoAdaptacion::SinCambios);
 }
 
+// What a round leaves in the history, without an engine: a game without a score (Dorvik) counts
+// its answers; "Sin usuario" keeps nothing.
+TEST_F(AdaptacionUsuario, RondaAlHistorialYSinUsuarioNada) {
+  pruebas::DialogoDePrueba dialogo;
+  {
+    CServicioJuego s(TipoJuego::Dorvik, "casa", dialogo, nullptr, nullptr);
+    EXPECT_EQ(s.Juzgar("B abrir puerta a "), Juicio::Aceptada);  // no verifier: taken unchecked
+    EXPECT_EQ(s.Juzgar(kNoFinGramatica), Juicio::SinRespuesta);   // not an answer at all
+    EXPECT_EQ(s.Juzgar("B a "), Juicio::SinRespuesta);  // filler phonemes only
+    s.CerrarRonda(-1, -1);
+    s.CerrarRonda(5, 50);  // once per game
+  }
+  const auto h = LeerHistorial(usuarios.Carpeta("ana"));
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0].juego, "Dorvik");
+  EXPECT_EQ(h[0].preguntas, 2);
+  EXPECT_EQ(h[0].puntos, 10);
+  EXPECT_EQ(h[0].respuestas[0].frase, "abrir puerta");
+  // An answer taken without the verifier teaches the adaptation nothing.
+  EXPECT_FALSE(fs::exists("usuarios/ana/muestras"));
+
+  PonerUsuarioActual("", "");
+  {
+    CServicioJuego s(TipoJuego::Truvali, "animales", dialogo, nullptr, nullptr);
+    s.Juzgar("perro ");
+    s.CerrarRonda(1, 10);
+  }
+  EXPECT_EQ(LeerHistorial(usuarios.Carpeta("ana")).size(), 1u);
+  EXPECT_EQ(fs::path(std::getenv("RECO")), raiz);
+}
+
 TEST_F(AdaptacionUsuario, PocasRespuestasOEntrenadorQueFallaNoTocanLosModelos) {
   const std::string carpeta = usuarios.Carpeta("ana");
   std::string informe;
