@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "escena.h"
+#include "generador_gramaticas.h"  // SinRelleno
 #include "hilo_reconocimiento.h"
 #include "verificador_uv.h"
 
@@ -90,10 +91,6 @@ inline constexpr const char *kRojo = "rojo";
 
 // "Falta algún parámetro de la escena <id>. No se podrá cargar" (Truvali, Pemoxa).
 std::string MensajeEscenaIncompleta(std::string_view id);
-
-// The sentence without its filler phonemes (the single units of the filler rule), words joined
-// by one blank: "B esto es un perro a " gives "esto es un perro".
-std::string SinRelleno(std::string_view frase);
 
 // The red line for an answer that did not count: "Has dicho: <words>" when the recogniser heard
 // words and the verifier rejected them; otherwise "No he entendido nada", which also covers a

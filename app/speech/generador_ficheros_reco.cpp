@@ -37,10 +37,12 @@ void CGeneradorFicheros::EscribirFlags() {
   }
 
   std::string t;
-  for (const char *linea : {"# flags", "-c S", "-l 8", "-t 30", "-b 125", "-B 125", "-U 5",
-                            "-s 20", "-f 16", "", "-M .\\cosas\\modelo_Tesu.cdhmm", "",
-                            "-u .\\cosas\\subfonemas.uni", ""})
-    t += std::string(linea) + kFin;
+  for (const std::string &linea :
+       {std::string("# flags"), std::string("-c S"), std::string("-l 8"), std::string("-t 30"),
+        std::string("-b 125"), std::string("-B 125"), std::string("-U 5"), std::string("-s 20"),
+        std::string("-f 16"), std::string(), "-M " + RutaEnFlags(modelos + "\\modelo_Tesu.cdhmm"),
+        std::string(), "-u " + RutaEnFlags(modelos + "\\subfonemas.uni"), std::string()})
+    t += linea + kFin;
   for (const auto &id : escenas) t += "-g " + RutaEnFlags(destino + "\\" + id + ".jsgf") + kFin + kFin;
   t += "-v " + RutaEnFlags(destino + "\\vocabulario.voc") + kFin + kFin;
   for (const char *linea :
@@ -56,8 +58,10 @@ void CGeneradorFicheros::EscribirFlags() {
 void CGeneradorFicheros::EscribirFlagsUV() const {
   std::string t;
   for (const std::string &linea :
-       {std::string("-s .\\cosas\\modelo_Tesu.cdhmm"), std::string("-h .\\cosas\\modelo_Tesu.cdhmm"),
-        std::string("-u .\\cosas\\subfonemas.uni"), "-v " + RutaEnFlags(destino + "\\vocabulario.voc"),
+       {"-s " + RutaEnFlags(modelos + "\\modelo_Tesu.cdhmm"),
+        "-h " + RutaEnFlags(modelos + "\\modelo_Tesu.cdhmm"),
+        "-u " + RutaEnFlags(modelos + "\\subfonemas.uni"),
+        "-v " + RutaEnFlags(destino + "\\vocabulario.voc"),
         std::string("-r .\\cosas\\tmp\\frase.gui"), std::string("-p .\\cosas\\tmp\\lista_params.gui")})
     t += linea + kFin;
   EscribirArchivoAtomico("cosas\\frasesUV.flg", t);

@@ -23,6 +23,10 @@ std::string ReglaFonemas();
 // The 25 filler words in the order of the <fonemas> rule.
 const std::vector<std::string> &PalabrasRelleno();
 
+// The sentence without its filler phonemes (the single units of the filler rule), words joined
+// by one blank: "B esto es un perro a " gives "esto es un perro".
+std::string SinRelleno(std::string_view frase);
+
 // Where the files generated for the theme folder `carpeta` ("Temas\Truvali\animales") go:
 // the same path under the cache folder cosas\tmp ("cosas\tmp\Temas\Truvali\animales"). They
 // are rewritten before every game (and the engine drops its compiled ".gram" beside each
@@ -60,12 +64,17 @@ class CGeneradorFicheros {
   void EscribirFlagsUV() const;
   const std::vector<std::string> &Escenas() const { return escenas; }
   int NumGramaticasEscritas() const { return numGramaticasEscritas; }
+  // The folder both flags files take modelo_Tesu.cdhmm and subfonemas.uni from ("cosas", or a
+  // learner's adapted "usuarios\ana\modelos").
+  void PonerModelos(std::string carpetaModelos) { modelos = std::move(carpetaModelos); }
+  const std::string &Modelos() const { return modelos; }
 
  private:
   std::string carpeta;
   std::string destino;
   std::vector<std::string> escenas;
   int numGramaticasEscritas = 0;
+  std::string modelos = "cosas";
 };
 
 }  // namespace quorvel

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <thread>
+#include <cstdio>
+#include <mutex>
 
+#include "adaptacion_usuario.h"
 #include "avisos.h"
 #include "generador_gramaticas.h"
 #include "rutas.h"
@@ -58,9 +61,11 @@ std::string MensajeVerificacionFallida(int codigo) {
 }
 
 CServicioJuego::CServicioJuego(TipoJuego j, std::string t, CDialogoTurno &dialogo,
-                               FuncionHablar hablar, std::function<void()> callar)
+                               FuncionHablar hablar, std::function<void()> callar,
+                               std::string usuario)
     : juego(j),
       tema(std::move(t)),
+      carpetaUsuario(std::move(usuario)),
       carpeta(std::string("Temas\\") + NombreJuego(j) + "\\" + tema),
       hilo(reconocedor, dialogo, std::move(hablar), std::move(callar)) {}
 
@@ -77,6 +82,9 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
   }
   try {
     CGeneradorFicheros generador(carpeta);
+    // A learner whose models were adapted is heard and verified with them.
+    if (TieneModelosAdaptados(carpetaUsuario)) modelos = CarpetaModelosUsuario(carpetaUsuario);
+    generador.PonerModelos(modelos);
     actualizar(10, "Inicializando ficheros");
     generador.EscribirFlags();
     generador.EscribirFlagsUV();
@@ -106,6 +114,8 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
   // contexts): the verifier loads on a helper thread while the engine loads here, which takes
   // the longer of the two off the start-up instead of their sum.
   actualizar(40, "Inicializando UV");
+  // A background adaptation never swaps the models while they are being read.
+  std::lock_guard<std::mutex> cerrojo(CerrojoModelos());
   std::thread cargaUV([this] { codigoVerificador = verificador.Inicializar("cosas\\frasesUV.flg"); });
 
   actualizar(60, "Inicializando Reconocedor");
@@ -142,6 +152,21 @@ void CServicioJuego::DesactivarGramatica(int n) {
 }
 
 Juicio CServicioJuego::Juzgar(const std::string &frase) {
+  const Juicio j = JuzgarFrase(frase);
+  if (frase == kNoFinGramatica) return j;
+  const char *nombre = j == Juicio::Aceptada ? kJuicioAceptada
+                       : j == Juicio::Rechazada ? kJuicioRechazada
+                                                : kJuicioSinRespuesta;
+  ronda.respuestas.push_back({SinRelleno(frase), nombre, {}});
+  // Only answers the verifier accepted teach the adaptation: their words are known, and the
+  // parameter file of this turn is the one the verifier has just read.
+  if (j == Juicio::Aceptada && verificador.Inicializado() && !carpetaUsuario.empty())
+    if (const std::string m = GuardarMuestra(carpetaUsuario, SinRelleno(frase), "cosas\\tmp\\params.prm"); !m.empty())
+      std::fprintf(stderr, "%s\n", m.c_str());
+  return j;
+}
+
+Juicio CServicioJuego::JuzgarFrase(const std::string &frase) {
   if (!TienePalabraConFonemas(frase)) return Juicio::SinRespuesta;
   if (!verificador.Inicializado()) return Juicio::Aceptada;
   try {
@@ -161,6 +186,24 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
   // The sentence has a real word; if the verifier's vocabulary gives it no phones (a word
   // whose pronunciation could not be found) it cannot be judged and stands.
   return j == Juicio::SinRespuesta ? Juicio::Aceptada : j;
+}
+
+void CServicioJuego::CerrarRonda(int preguntas, int puntos) {
+  if (rondaCerrada || carpetaUsuario.empty()) return;
+  rondaCerrada = true;
+  if (preguntas == 0 && ronda.respuestas.empty()) return;
+  // A game without questions or score (Dorvik) counts its answers and 10 per accepted one.
+  if (preguntas < 0) preguntas = static_cast<int>(ronda.respuestas.size());
+  if (puntos < 0)
+    puntos = 10 * static_cast<int>(std::count_if(ronda.respuestas.begin(), ronda.respuestas.end(),
+                                                  [](const RespuestaHistorial &r) { return r.juicio == kJuicioAceptada; }));
+  if (preguntas == 0) return;
+  ronda.juego = NombreJuego(juego);
+  ronda.tema = tema;
+  ronda.preguntas = preguntas;
+  ronda.puntos = puntos;
+  if (const std::string m = AnadirRonda(carpetaUsuario, ronda); !m.empty()) Avisar(m, "Error");
+  AdaptadorFondo().Pedir(carpetaUsuario);
 }
 
 void CServicioJuego::Liberar() {

@@ -13,6 +13,7 @@
 
 #include "hilo_reconocimiento.h"
 #include "reconocedor.h"
+#include "usuarios.h"
 #include "verificador_uv.h"
 
 namespace quorvel {
@@ -46,8 +47,9 @@ std::string MensajeVerificacionFallida(int codigo);
 class CServicioJuego {
  public:
   // hablar/callar: the voice (Hablar, Callar) or stand-ins. The dialog must outlive the service.
+  // carpetaUsuario: the learner playing ("" = Sin usuario: shared models, no history).
   CServicioJuego(TipoJuego juego, std::string tema, CDialogoTurno &dialogo, FuncionHablar hablar,
-                 std::function<void()> callar);
+                 std::function<void()> callar, std::string carpetaUsuario = CarpetaUsuarioActual());
   ~CServicioJuego();
 
   // The start-up sequence. True when the recogniser is ready to listen; false after telling
@@ -88,12 +90,27 @@ class CServicioJuego {
   // Stops the worker and releases the engine (saving cms.ini) and the verifier.
   void Liberar();
 
+  // The round is over: with a learner and at least one question asked, the round (every
+  // answer judged, the score) goes into their history and their models are adapted in the
+  // background from the answers the verifier accepted. Once per game; what fails is told.
+  // preguntas or puntos below 0: the answers judged, 10 points per accepted one.
+  void CerrarRonda(int preguntas, int puntos);
+  const RondaHistorial &Ronda() const { return ronda; }
+  // The model folder the recogniser and the verifier were given ("cosas" or the learner's).
+  const std::string &Modelos() const { return modelos; }
+
   CReconocedor &Reconocedor() { return reconocedor; }
   CVerificadorUV &Verificador() { return verificador; }
 
  private:
+  Juicio JuzgarFrase(const std::string &frase);
+
   TipoJuego juego;
   std::string tema;
+  std::string carpetaUsuario;
+  std::string modelos = "cosas";
+  RondaHistorial ronda;
+  bool rondaCerrada = false;
   std::string carpeta;
   std::vector<std::string> escenas;
   std::vector<std::string> palabras;

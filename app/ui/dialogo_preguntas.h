@@ -32,6 +32,7 @@ class CDialogoPreguntas : public wxDialog, public VistaT {
     temporizador.Stop();
     // The worker goes before the window its events are queued to.
     servicio.Liberar();
+    servicio.CerrarRonda(juego.PreguntasHechas(), juego.Puntuacion());
   }
 
   // The start-up (recogniser files, engine, verifier) and the first question; ShowModal runs

@@ -69,7 +69,10 @@ CDorvikDlg::CDorvikDlg(wxWindow *padre, const std::string &tema)
   objetivo->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { juego.Objetivo(); });
 }
 
-CDorvikDlg::~CDorvikDlg() { servicio.Liberar(); }
+CDorvikDlg::~CDorvikDlg() {
+  servicio.Liberar();
+  servicio.CerrarRonda(-1, -1);
+}
 
 void CDorvikDlg::Arrancar() {
   if (arrancado) return;

@@ -9,6 +9,7 @@
 #include "about_dlg.h"
 #include "seleccionar_tema_dlg.h"
 #include "texto_wx.h"
+#include "usuarios_dlg.h"
 #include "voz.h"
 
 namespace quorvel {
@@ -42,7 +43,10 @@ CQuorvelDlg::CQuorvelDlg(bool cargarVoz)
   // microphone tool. The about entry sits under "Ayuda", since a window manager need not
   // offer a system menu to put it in.
   auto *barra = new wxMenuBar;
-  barra->Append(new wxMenu, "Usuario");
+  auto *usuario = new wxMenu;
+  usuario->Append(kIdElegirUsuario, "Elegir usuario...");
+  usuario->Append(kIdProgresoUsuario, "Progreso...");
+  barra->Append(usuario, "Usuario");
   auto *audio = new wxMenu;
   audio->Append(kIdAjustarMicrofono, De1252("Ajustar Micr\xF3" "fono"));
   barra->Append(audio, "Audio");
@@ -52,6 +56,10 @@ CQuorvelDlg::CQuorvelDlg(bool cargarVoz)
   SetMenuBar(barra);
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdAjustarMicrofono);
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdAcercaDe);
+  Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdElegirUsuario);
+  Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdProgresoUsuario);
+  // The learner of the last session plays on ("Sin usuario" when none was chosen).
+  PonerUsuario(usuarios.Elegido(), false);
 
   auto *panel = new wxPanel(this);
   auto hacer = [&](wxWindow *padre, const Dibujo &im) {
@@ -130,6 +138,24 @@ wxGenericStaticBitmap *CQuorvelDlg::Imagen(int id) {
   return nullptr;
 }
 
+std::string CQuorvelDlg::PonerUsuario(const std::string &nombre, bool recordar) {
+  const std::string n = usuarios.Existe(nombre) ? nombre : std::string();
+  // Nothing is written for a program that has never had a learner.
+  const std::string m = recordar && (!n.empty() || !usuarios.Lista().empty())
+                            ? usuarios.Elegir(n)
+                            : std::string();
+  PonerUsuarioActual(n, usuarios.Carpeta(n));
+  TituloUsuario();
+  if (!m.empty()) MostrarMensaje(this, m, "Error", wxOK | wxICON_ERROR);
+  return m;
+}
+
+void CQuorvelDlg::TituloUsuario() {
+  // "Sin usuario" keeps the program's own title.
+  const std::string titulo = "\xA1Zuvela!";
+  SetTitle(De1252(UsuarioActual().empty() ? titulo : titulo + " - " + UsuarioActual()));
+}
+
 void CQuorvelDlg::Imposible() {
   MostrarMensaje(this, "A\xFAn no disponible", "Informaci\xF3n", wxOK | wxICON_INFORMATION);
 }
@@ -140,6 +166,22 @@ void CQuorvelDlg::Ejecutar(int id) {
     case kIdAprendizaje: Imposible(); return;
     case kIdAcercaDe: {
       CAboutDlg d(this);
+      d.ShowModal();
+      return;
+    }
+    case kIdElegirUsuario: {
+      CUsuariosDlg d(this, usuarios, UsuarioActual());
+      const bool ok = d.ShowModal() == wxID_OK;
+      // A rename or delete of the current learner is followed even when the choice is cancelled.
+      PonerUsuario(ok ? d.Elegido() : usuarios.Existe(d.Elegido()) ? d.Elegido() : std::string());
+      return;
+    }
+    case kIdProgresoUsuario: {
+      if (UsuarioActual().empty()) {
+        MostrarMensaje(this, "Elija antes un usuario en el menú Usuario.", "Progreso", wxOK | wxICON_INFORMATION);
+        return;
+      }
+      CProgresoUsuarioDlg d(this, UsuarioActual(), CarpetaUsuarioActual());
       d.ShowModal();
       return;
     }

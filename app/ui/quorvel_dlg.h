@@ -22,6 +22,7 @@
 #include <string>
 
 #include "cargador_imagen.h"
+#include "usuarios.h"
 
 namespace quorvel {
 
@@ -44,6 +45,9 @@ enum : int {
   // The microphone command keeps its number below 0x8000, the limit wx puts on menu ids.
   kIdAjustarMicrofono = 32071,
   kIdAcercaDe = 16,
+  // "Usuario" menu.
+  kIdElegirUsuario = 32080,
+  kIdProgresoUsuario = 32081,
 };
 
 class CQuorvelDlg : public wxFrame {
@@ -55,10 +59,18 @@ class CQuorvelDlg : public wxFrame {
   void Ejecutar(int id);
   wxGenericStaticBitmap *Imagen(int id);
 
+  // Makes `nombre` ("" = Sin usuario) the learner playing: remembered for the next start, shown
+  // in the title (recordar false: only used, as at start). "" or the message shown.
+  std::string PonerUsuario(const std::string &nombre, bool recordar = true);
+  CUsuarios &Usuarios() { return usuarios; }
+
  private:
   void Lanzar(int id);
   void Imposible();
 
+  void TituloUsuario();
+
+  CUsuarios usuarios;
   CCargadorImagen cargador;
   wxGenericStaticBitmap *aprendizaje = nullptr, *editor = nullptr, *truvali = nullptr,
                         *pemoxa = nullptr, *dorvik = nullptr;

@@ -18,7 +18,7 @@
 #include <functional>
 #include <map>
 
-#include "entorno_wx.h"
+#include "ayudas_juegos_gui.h"
 #include "ayudas_servicio.h"
 #include "dorvik_dlg.h"
 #include "pemoxa_dlg.h"
@@ -30,50 +30,9 @@
 namespace quorvel {
 namespace {
 
-// Message boxes are answered at once and remembered (text, caption).
-class GanchoMensajes : public wxModalDialogHook {
- public:
-  int Enter(wxDialog *d) override {
-    if (auto *m = dynamic_cast<wxMessageDialog *>(d)) {
-      mensajes.emplace_back(A1252(m->GetMessage()), A1252(m->GetTitle()));
-      return wxID_OK;
-    }
-    return wxID_NONE;
-  }
-  void Exit(wxDialog *) override {}
-  std::vector<std::pair<std::string, std::string>> mensajes;
-};
-GanchoMensajes *gancho = nullptr;
-
-// Message boxes are answered by the hook for the whole program.
-class EntornoWx : public pruebas::EntornoWx {
- public:
-  void SetUp() override {
-    pruebas::EntornoWx::SetUp();
-    gancho = new GanchoMensajes;
-    gancho->Register();
-  }
-  void TearDown() override {
-    gancho->Unregister();
-    delete gancho;
-    pruebas::EntornoWx::TearDown();
-  }
-};
-const auto *const entorno = ::testing::AddGlobalTestEnvironment(new EntornoWx);
-
-// Runs the window loop until cond holds or the time is up; the first time `momento` holds, the
-// window is captured (outside any event handler).
-bool Esperar(const std::function<bool()> &cond, double segundos) {
-  const auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > limite) return false;
-    wxTheApp->Yield(true);
-    wxMilliSleep(10);
-  }
-  return true;
-}
-
-void Capturar(wxWindow *w, const char *nombre);
+using pruebas::Capturar;
+using pruebas::Esperar;
+using pruebas::gancho;
 
 bool EsperarCapturando(const std::function<bool()> &cond, double segundos, wxWindow *w,
                        const char *nombre, const std::function<bool()> &momento) {
@@ -89,58 +48,7 @@ bool EsperarCapturando(const std::function<bool()> &cond, double segundos, wxWin
       segundos);
 }
 
-void Capturar(wxWindow *w, const char *nombre) {
-  const char *carpeta = std::getenv("QUORVEL_CAPTURAS");
-  if (!carpeta) return;
-  w->Raise();
-  w->Refresh();
-  w->Update();
-  Esperar([] { return false; }, 1.0);  // let it paint
-  EXPECT_TRUE(pruebas::GuardarPantalla(w->GetScreenRect(), std::string(carpeta) + "/" + nombre));
-}
-
-class Juegos : public pruebas::EnCarpetaTemporal {
- protected:
-  void SetUp() override {
-    EnCarpetaTemporal::SetUp();
-    namespace fs = std::filesystem;
-    fs::copy(fs::path(ZUVELA_FUENTES) / "datos" / "Images", "Images");
-    fs::copy(fs::path(ZUVELA_FUENTES) / "datos" / "Temas", "Temas", fs::copy_options::recursive);
-    pruebas::CopiarCosas();
-    setenv("RECO", raiz.c_str(), 1);
-    setenv("SENDREL_SALIDA", "nulo", 1);
-    setenv("SENDREL_ENTRADA", (raiz / "microfono.wav").c_str(), 1);
-    ASSERT_EQ(CargarVoz(kNombreVoz), 1);
-    gancho->mensajes.clear();
-  }
-  void TearDown() override {
-    unsetenv("SENDREL_ENTRADA");
-    EnCarpetaTemporal::TearDown();
-  }
-
-  // What the microphone hears in the next turn: the words spoken by the voice over a quiet
-  // room, or the room alone for an empty text.
-  void Microfono(const std::string &texto) {
-    std::vector<short> s;
-    if (texto.empty()) {
-      s = pruebas::Silencio(1.2);
-    } else {
-      const std::vector<short> voz = SintetizarVoz(texto);
-      ASSERT_FALSE(voz.empty());
-      s = pruebas::Silencio(0.4 + double(voz.size()) / 16000 + 0.5);
-      for (std::size_t i = 0; i < voz.size(); ++i)
-        s[6400 + i] = static_cast<short>(s[6400 + i] / 2 + voz[i] / 2);
-    }
-    // A file of its own for every turn, named before the worker starts (no worker runs now,
-    // so nothing reads the environment while it changes).
-    ++turnos;
-    const auto fichero = raiz / ("microfono" + std::to_string(turnos) + ".wav");
-    pruebas::EscribirWav(fichero, s);
-    setenv("SENDREL_ENTRADA", fichero.c_str(), 1);
-  }
-
-  int turnos = 0;
-};
+class Juegos : public pruebas::JuegosEnPantalla {};
 
 // What the screen said when a turn was about to start.
 struct Vista {

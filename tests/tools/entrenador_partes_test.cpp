@@ -13,6 +13,7 @@
 #include "entrenador.h"
 #include "modelos_hmm.h"
 #include "modelos_motor.h"
+#include "rasgos.h"
 #include "unidades.h"
 #include "wav.h"
 
@@ -71,6 +72,57 @@ TEST(Wav, DecodesWhatItCanAndRefusesTheRest) {
       EXPECT_FALSE(error.empty()) << c.nombre;
     }
   }
+}
+
+// The parameter file a game keeps of an accepted answer: static vectors of 12 cepstra and an
+// energy term, rebuilt into the recogniser's observations by the verifier's reader.
+TEST(Parametros, ReadsTheRecognisersParameterFile) {
+  auto fichero = [](int n, const std::vector<float> &v) {
+    const int32_t cuenta = n;
+    return std::string(reinterpret_cast<const char *>(&cuenta), 4) +
+           std::string(reinterpret_cast<const char *>(v.data()), 4 * v.size());
+  };
+  std::vector<float> v(13 * 5);
+  for (size_t i = 0; i < v.size(); ++i) v[i] = 0.01f * float(i % 13) + float(i / 13);
+  const fs::path dir = fs::temp_directory_path() / ("prm-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  struct Caso {
+    const char *nombre;
+    std::string bytes;
+    bool ok;
+  };
+  std::vector<float> con_nan = v;
+  con_nan[7] = std::nanf("");
+  const std::vector<Caso> casos = {
+      {"13 por trama", fichero(13, v) + "xy", true},  // a short last record ends it
+      {"10 por trama: otros modelos", fichero(10, std::vector<float>(50, 1.0f)), false},
+      {"valor no finito", fichero(13, con_nan), false},
+      {"sin tramas", fichero(13, {}), false},
+      {"basura", "abc", false},
+  };
+  for (const auto &c : casos) {
+    const std::string ruta = (dir / "p.prm").string();
+    FILE *f = std::fopen(ruta.c_str(), "wb");
+    std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+    std::fclose(f);
+    Rasgos r;
+    std::string error;
+    EXPECT_EQ(leer_parametros(ruta, r, error), c.ok) << c.nombre << ": " << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty()) << c.nombre;
+      continue;
+    }
+    ASSERT_EQ(r.tramas, 5);
+    ASSERT_EQ(r.obs.size(), size_t(5 * kDim));
+    for (int k = 0; k < 5; ++k) {
+      for (int l = 0; l < 12; ++l) EXPECT_FLOAT_EQ(r.obs[k * kDim + l], v[k * 13 + l]);  // cepstra as written
+      EXPECT_FLOAT_EQ(r.energia[k], v[k * 13 + 12]);
+    }
+  }
+  Rasgos r;
+  std::string error;
+  EXPECT_FALSE(leer_parametros((dir / "no.prm").string(), r, error));
+  fs::remove_all(dir);
 }
 
 TEST(Etiquetas, WordsBecomeThePhonesAndUnitsTheApplicationWrites) {

@@ -263,7 +263,10 @@ bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
     Enunciado &e = corpus[i];
     Audio audio;
     Rasgos r;
-    if (!leer_wav(e.ruta, audio, errores[i]) || !calcular_rasgos(audio, r, errores[i], op.banda)) {
+    // A recogniser's parameter file (what a game kept of an accepted answer) or a recording.
+    const bool prm = e.ruta.size() > 4 && e.ruta.compare(e.ruta.size() - 4, 4, ".prm") == 0;
+    if (prm ? !leer_parametros(e.ruta, r, errores[i])
+            : !leer_wav(e.ruta, audio, errores[i]) || !calcular_rasgos(audio, r, errores[i], op.banda)) {
       e.activo = false;
     } else {
       e.obs = std::move(r.obs);

@@ -1,5 +1,10 @@
 #include "rasgos.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "interno_uv.h"
+
 #include <cmath>
 
 #include "frontal.h"
@@ -86,6 +91,31 @@ bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error, const Ba
   r.energia.resize(n);
   for (int i = 0; i < n; ++i) r.energia[i] = energia[std::max(0, i - 2)];
   r.tramas = n;
+  return true;
+}
+
+bool leer_parametros(const std::string &ruta, Rasgos &r, std::string &error) {
+  std::ifstream f(ruta, std::ios::binary);
+  if (!f) {
+    error = "no se puede abrir " + ruta;
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  int n = 0;
+  std::vector<float> estaticos;
+  if (vesquil::analiza_parametros(bytes, n, estaticos) != VESQUIL_OK) {
+    error = "fichero de parametros no valido: " + ruta;
+    return false;
+  }
+  if (3 * n - 2 != kDim) {
+    error = ruta + ": " + std::to_string(n) + " parametros por trama, los modelos esperan " +
+            std::to_string((kDim + 2) / 3);
+    return false;
+  }
+  r.tramas = static_cast<int>(estaticos.size() / n);
+  r.obs.assign(static_cast<size_t>(r.tramas) * kDim, 0.0f);
+  r.energia.assign(r.tramas, 0.0f);
+  vesquil::reconstruye_observaciones(estaticos.data(), r.tramas, n, false, r.obs.data(), r.energia.data());
   return true;
 }
 
