@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include <strings.h>
 #include <unistd.h>
 
 #include "captura.h"
@@ -87,6 +88,29 @@ class FicheroParametros {
   bool activo_ = false;
 };
 
+// Audio of the run: the 16-bit samples read from the input, raw, in the order they came, so a
+// client can play back what was said (a learner hears their own attempt). Only for sample
+// input, and only when the client named a file other than "NULL".
+class FicheroAudio {
+ public:
+  explicit FicheroAudio(RecoInfo *ri) {
+    AdaptInfo *ad = ri->adapt;
+    if (!ad || !ad->activo || !ad->fichero_audio || !ad->fichero_audio[0] ||
+        strcasecmp(ad->fichero_audio, "NULL") == 0)
+      return;
+    f_ = abrir_fichero(ad->fichero_audio, "wb");
+  }
+  ~FicheroAudio() {
+    if (f_) std::fclose(f_);
+  }
+  void escribe(const short *muestras, int n) {
+    if (f_ && n > 0) std::fwrite(muestras, sizeof(short), size_t(n), f_);
+  }
+
+ private:
+  std::FILE *f_ = nullptr;
+};
+
 // Input types 1 and 2 read vectors from the input descriptor instead of samples: the engine's
 // own parameter file (a 4-byte header, then 13 floats per frame) or raw observations (D floats
 // per frame, no header).
@@ -160,6 +184,7 @@ int reco_interno(RecoInfo *ri) {
   // First samples of the utterance.
   fe->reiniciar();
   bool cabecera_leida = false;
+  FicheroAudio audio(ri);
   if (tipo_entrada == 0) {
     int leidas = 0;
     Lectura r = leer_muestras(ri, ej.muestras.data(), L - S, &leidas);
@@ -168,6 +193,7 @@ int reco_interno(RecoInfo *ri) {
       return -1;
     }
     if (r == Lectura::Fin && leidas == 0 && L - S > 0) return -1;
+    audio.escribe(ej.muestras.data(), L - S);
     fe->cargar_inicio(ej.muestras.data());
   } else if (a->descriptor_entrada < 0) {
     return -1;
@@ -232,6 +258,7 @@ int reco_interno(RecoInfo *ri) {
         if (r != Lectura::Bien) {
           fin_entrada = true;
         } else {
+          audio.escribe(ej.muestras.data(), S);
           fe->empujar(ej.muestras.data());
           fe->parametrizar();
           parametros.escribe(fe->vector_estatico(), fe->num_param());
