@@ -5,8 +5,8 @@
 // With QUORVEL_CAPTURAS set, a picture of each game is saved there.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
@@ -19,6 +19,7 @@
 #include <map>
 
 #include "entorno_wx.h"
+#include "aprendizaje_dlg.h"
 #include "ayudas_servicio.h"
 #include "dorvik_dlg.h"
 #include "pemoxa_dlg.h"
@@ -95,11 +96,13 @@ void Capturar(wxWindow *w, const char *nombre) {
   w->Refresh();
   w->Update();
   Esperar([] { return false; }, 1.0);  // let it paint
-  const wxRect r = w->GetScreenRect();
+  // From the window itself: a blit of the whole screen could return what an earlier paint left
+  // there (the Aprendizaje window came out unchanged after its second attempt).
+  const wxSize r = w->GetSize();
   wxBitmap b(r.GetWidth(), r.GetHeight());
   wxMemoryDC m(b);
-  wxScreenDC pantalla;
-  m.Blit(0, 0, r.GetWidth(), r.GetHeight(), &pantalla, r.GetX(), r.GetY());
+  wxWindowDC ventana(w);
+  m.Blit(0, 0, r.GetWidth(), r.GetHeight(), &ventana, 0, 0);
   m.SelectObject(wxNullBitmap);
   EXPECT_TRUE(b.SaveFile(std::string(carpeta) + "/" + nombre, wxBITMAP_TYPE_PNG));
 }
@@ -146,6 +149,68 @@ class Juegos : public pruebas::EnCarpetaTemporal {
 
   int turnos = 0;
 };
+
+// Aprendizaje: "perro" said right, then "pero" for it; the marks, the message, the history and
+// the learner's own attempt played back.
+TEST_F(Juegos, AprendizajePalabraBienYMal) {
+  Microfono("perro");
+  auto *d = new CAprendizajeDlg(nullptr,
+                                {{"perro", "Images\\perro.png", "Truvali\\animales\\perro"},
+                                 {"gato", "Images\\gato.png", "Truvali\\animales\\gato"}},
+                                false, std::make_unique<CRegistroPracticaArchivo>("historial.txt"));
+  d->Show();
+  d->Arrancar();
+  ASSERT_TRUE(Esperar([&] { return d->Juzgado(); }, 30)) << d->TextoMensaje();
+  {
+    const JuicioPractica &j = d->UltimoJuicio();
+    ASSERT_TRUE(j.valido);
+    ASSERT_EQ(j.palabras.size(), 1u);
+    EXPECT_EQ(j.palabras[0].sonidos.size(), 4u);
+    EXPECT_TRUE(j.Aceptado()) << d->TextoMensaje();
+    EXPECT_EQ(d->TextoMensaje().find("Dijiste"), std::string::npos) << d->TextoMensaje();
+  }
+  Capturar(d, "aprendizaje_bien.png");
+
+  Microfono("pero");
+  d->Repetir();
+  ASSERT_TRUE(Esperar([&] { return d->Juzgado(); }, 30)) << d->TextoMensaje();
+  {
+    const JuicioPractica &j = d->UltimoJuicio();
+    ASSERT_TRUE(j.valido);
+    ASSERT_EQ(j.palabras[0].sonidos.size(), 4u);
+    EXPECT_EQ(j.palabras[0].sonidos[2].fonema, "rr");
+    EXPECT_EQ(j.palabras[0].sonidos[2].marca, Marca::Mal);
+    EXPECT_FALSE(j.Aceptado());
+    EXPECT_NE(d->TextoMensaje().find("Dijiste /r/ en lugar de /rr/."), std::string::npos) << d->TextoMensaje();
+  }
+  Capturar(d, "aprendizaje_mal.png");
+
+  // The learner hears their own attempt: what the microphone gave, on the playback device.
+  const std::size_t muestras = d->Practica().AudioIntento().size();
+  EXPECT_GT(muestras, 16000u);
+  const auto eco = raiz / "eco.raw";
+  setenv("SENDREL_SALIDA", eco.c_str(), 1);
+  d->OirIntento();
+  std::error_code ec;
+  EXPECT_TRUE(Esperar([&] { return std::filesystem::file_size(eco, ec) >= muestras * 2 * 9 / 10; }, 15));
+  Esperar([] { return false; }, 0.5);
+  setenv("SENDREL_SALIDA", "nulo", 1);
+
+
+  // Both attempts are in the history, the second with its wrong sound and what was said.
+  const std::string h = pruebas::LeerBytes("historial.txt");
+  EXPECT_NE(h.find("\tperro\tTruvali\\animales\\perro\taceptado\t"), std::string::npos) << h;
+  EXPECT_NE(h.find("\trechazado\t"), std::string::npos) << h;
+  EXPECT_NE(h.find(" rr:m:"), std::string::npos) << h;
+
+  Microfono("gato");
+  d->Siguiente();
+  EXPECT_EQ(d->Actual(), 1);
+  ASSERT_TRUE(Esperar([&] { return d->Juzgado(); }, 30)) << d->TextoMensaje();
+  EXPECT_TRUE(gancho->mensajes.empty()) << gancho->mensajes[0].first;
+  d->Destroy();
+  Esperar([] { return false; }, 0.2);
+}
 
 // What the screen said when a turn was about to start.
 struct Vista {
