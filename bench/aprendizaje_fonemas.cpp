@@ -10,13 +10,14 @@
 // figures are given on the other half; the program's own thresholds are reported beside.
 //
 //   aprendizaje_fonemas [--modelos CARPETA] [--corpus CORPUS.tsv --locutor ID] [--humanos N]
-//                       [--detalle FICHERO]
+//                       [--detalle FICHERO] [--peso W]
 //
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default the shipped
 // datos/cosas; those models heard every human speaker, so give models trained without the
 // --locutor for the human figures). CORPUS.tsv lines: wav path, part, speaker, text (converter
 // spelling). Prints figures; exit status 0, 1 for bad arguments, 2 when the practice does not
-// start. FICHERO gets one line per attempt: text, group, substituted phone index, then every
+// start. W is the grammar weight of the one-sound variants (0: none, the verifier's scores alone).
+// FICHERO gets one line per attempt: text, group, substituted phone index, then every
 // sound's phone, score and competitor.
 #include <cctype>
 #include <cmath>
@@ -103,22 +104,6 @@ std::string DeConversor(const std::string &t) {
   return r;
 }
 
-// The engine phones of a 1252 word, as the vocabulary gives them.
-std::vector<std::string> Fonemas(const std::string &palabra) {
-  std::string n = palabra;
-  NormalizarPalabra(n);
-  std::vector<std::string> r;
-  char *f = paltofon(n.c_str());
-  if (!f) return r;
-  char *g = fontofon(f);
-  std::free(f);
-  if (!g) return r;
-  std::stringstream s(g);
-  for (std::string x; s >> x;) r.push_back(x);
-  std::free(g);
-  return r;
-}
-
 struct SinDialogo : CDialogoTurno {
   void CambiarLuz(int, Luz) override {}
   void TurnoTerminado(FinTurno) override {}
@@ -160,11 +145,15 @@ struct Cuenta {
   double parte() const { return total ? double(si) / total : 0; }
 };
 
+struct Umbrales {
+  float mal, variante;
+};
+
 // The sounds of an attempt marked with a wrong-sound threshold (the doubtful one as far above
 // it as the program has it).
-std::vector<SonidoJuzgado> Sonidos(const Caso &c, float umbral) {
+std::vector<SonidoJuzgado> Sonidos(const Caso &c, Umbrales u) {
   JuicioPractica j = c.juicio;
-  Marcar(j, umbral + (kUmbralDudoso - kUmbralMal), umbral);
+  Marcar(j, u.mal + (kUmbralDudoso - kUmbralMal), u.mal, u.variante);
   std::vector<SonidoJuzgado> r;
   for (const auto &w : j.palabras) r.insert(r.end(), w.sonidos.begin(), w.sonidos.end());
   return r;
@@ -178,7 +167,7 @@ struct Figuras {
 
 // Figures of the judged attempts of one half (-1: both) at a threshold; the attempts the
 // practice could not judge (nothing heard: "repite") are counted apart.
-Figuras Medir(const std::vector<Caso> &casos, int mitad, float umbral) {
+Figuras Medir(const std::vector<Caso> &casos, int mitad, Umbrales umbral) {
   Figuras f;
   for (const Caso &c : casos) {
     if (mitad >= 0 && c.mitad != mitad) continue;
@@ -224,6 +213,7 @@ int main(int argc, char **argv) {
   fs::path modelos, corpus, detalle;
   std::string locutor = "tux:1";
   int humanos = 200;
+  float peso = kPesoVariante;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--modelos" && i + 1 < argc) modelos = fs::absolute(argv[++i]);
@@ -231,9 +221,10 @@ int main(int argc, char **argv) {
     else if (a == "--locutor" && i + 1 < argc) locutor = argv[++i];
     else if (a == "--humanos" && i + 1 < argc) humanos = std::atoi(argv[++i]);
     else if (a == "--detalle" && i + 1 < argc) detalle = fs::absolute(argv[++i]);
+    else if (a == "--peso" && i + 1 < argc) peso = float(std::atof(argv[++i]));
     else {
       std::fprintf(stderr, "uso: aprendizaje_fonemas [--modelos CARPETA] [--corpus CORPUS.tsv "
-                           "--locutor ID] [--humanos N] [--detalle FICHERO]\n");
+                           "--locutor ID] [--humanos N] [--detalle FICHERO] [--peso W]\n");
       return 1;
     }
   }
@@ -262,7 +253,7 @@ int main(int argc, char **argv) {
   int numPar = 0, avisos = 0;
   for (const Par &p : kPares) {
     const std::string objetivo = A1252(p.objetivo), dicho = A1252(p.dicho);
-    const auto fo = Fonemas(objetivo), fd = Fonemas(dicho);
+    const auto fo = FonemasPalabra(objetivo), fd = FonemasPalabra(dicho);
     int distinto = -1, n = 0;
     if (fo.size() == fd.size())
       for (std::size_t k = 0; k < fo.size(); ++k)
@@ -331,7 +322,7 @@ int main(int argc, char **argv) {
   const int salida = dup(1);
   if (!std::freopen("/dev/null", "w", stdout)) return 1;
   SinDialogo dialogo;
-  CPractica practica(elementos, dialogo, nullptr, nullptr);
+  CPractica practica(elementos, dialogo, nullptr, nullptr, peso);
   if (!practica.Arrancar(nullptr)) {
     std::fprintf(stderr, "aprendizaje_fonemas: la practica no arranca\n");
     return 2;
@@ -367,7 +358,7 @@ int main(int argc, char **argv) {
                    p.caso.grupo.c_str(), p.caso.sustituido, r.frase.c_str());
       for (const auto &w : j.palabras)
         for (const auto &s : w.sonidos)
-          std::fprintf(lineas, "\t%s %.2f %s", s.fonema.c_str(), double(s.puntuacion), s.competidor.c_str());
+          std::fprintf(lineas, "\t%s %.2f %s %s", s.fonema.c_str(), double(s.puntuacion), s.competidor.c_str(), s.oido.c_str());
       std::fprintf(lineas, "\n");
       std::fflush(lineas);
     }
@@ -380,29 +371,32 @@ int main(int argc, char **argv) {
   std::fflush(stdout);
   dup2(salida, 1);
 
-  // Calibration: the threshold that best meets both goals on half 0 (the largest margin over
-  // the two goals), on a grid of 0.25.
-  float mejor = kUmbralMal;
+  // Calibration: the thresholds that best meet both goals on half 0 (the largest margin over
+  // the two goals), on a grid of 0.25 (wrong sound) and 0.5 (heard as a variant).
+  Umbrales mejor{kUmbralMal, kUmbralVariante};
   double margen = -1e9;
-  for (float u = -15.0f; u <= 0.01f; u += 0.25f) {
-    const Figuras f = Medir(casos, 0, u);
-    Cuenta correctas = f.correctasSint;
-    correctas.si += f.correctasHum.si;
-    correctas.total += f.correctasHum.total;
-    const double m = std::min(f.sustitucion.parte() - 0.80, correctas.parte() - 0.90);
-    if (m > margen) margen = m, mejor = u;
-  }
-  std::printf("Aprendizaje: marcas de sonido (modelos %s)\n",
-              modelos.empty() ? "datos/cosas" : modelos.c_str());
+  for (float u = -15.0f; u <= 0.01f; u += 0.25f)
+    for (float v = -6.0f; v <= 2.01f; v += 0.5f) {
+      const Figuras f = Medir(casos, 0, {u, v});
+      Cuenta correctas = f.correctasSint;
+      correctas.si += f.correctasHum.si;
+      correctas.total += f.correctasHum.total;
+      const double m = std::min(f.sustitucion.parte() - 0.80, correctas.parte() - 0.90);
+      if (m > margen) margen = m, mejor = {u, v};
+    }
+  std::printf("Aprendizaje: marcas de sonido (modelos %s, peso de las variantes %g)\n",
+              modelos.empty() ? "datos/cosas" : modelos.c_str(), double(peso));
   std::printf("%zu intentos: %d voces x %zu salas, %d pares con un sonido cambiado, palabras del contenido%s\n",
               casos.size(), int(std::size(kVoces)), std::size(kSalas), numPar,
               corpus.empty() ? "" : (", frases cortas del locutor " + locutor).c_str());
-  std::printf("\nCalibracion (mitad 0 de las palabras): umbral de sonido mal %.2f\n", mejor);
+  std::printf("\nCalibracion (mitad 0 de las palabras): umbral de sonido mal %.2f, de variante oida %.2f\n",
+              mejor.mal, mejor.variante);
   Imprimir(Medir(casos, 0, mejor), false);
-  std::printf("\nInforme (mitad 1, no usada para calibrar), umbral %.2f:\n", mejor);
+  std::printf("\nInforme (mitad 1, no usada para calibrar), umbrales %.2f y %.2f:\n", mejor.mal, mejor.variante);
   Imprimir(Medir(casos, 1, mejor), true);
-  std::printf("\nUmbral del programa (kUmbralMal %.2f), mitad 1:\n", kUmbralMal);
-  Imprimir(Medir(casos, 1, kUmbralMal), false);
+  std::printf("\nUmbrales del programa (kUmbralMal %.2f, kUmbralVariante %.2f), mitad 1:\n", kUmbralMal,
+              kUmbralVariante);
+  Imprimir(Medir(casos, 1, {kUmbralMal, kUmbralVariante}), false);
   fs::current_path("/");
   fs::remove_all(raiz);
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "generador_gramaticas.h"
 #include "pares.h"
 #include "rutas.h"
+#include "sendrel.h"
 #include "temas.h"
 #include "texto1252.h"
 #include "vocabulario.h"
@@ -49,19 +51,7 @@ bool EsVocalAnterior(char c) {  // e, i: "qu", "gu", "c", "g" read differently b
 
 }  // namespace
 
-std::vector<std::string> PalabrasPractica(std::string_view texto) {
-  std::vector<std::string> r;
-  std::size_t i = 0;
-  while (i < texto.size()) {
-    const std::size_t inicio = texto.find_first_not_of(' ', i);
-    if (inicio == std::string_view::npos) break;
-    std::size_t fin = texto.find(' ', inicio);
-    if (fin == std::string_view::npos) fin = texto.size();
-    r.emplace_back(texto.substr(inicio, fin - inicio));
-    i = fin;
-  }
-  return r;
-}
+std::vector<std::string> PalabrasPractica(std::string_view texto) { return PalabrasDeTexto(texto); }
 
 std::vector<ElementoPractica> LeerElementosPractica(std::string_view carpetaTemas) {
   std::vector<ElementoPractica> r;
@@ -197,7 +187,7 @@ bool EsVocalMotor(std::string_view f) {
 }
 }  // namespace
 
-void Marcar(JuicioPractica &j, float umbralDudoso, float umbralMal) {
+void Marcar(JuicioPractica &j, float umbralDudoso, float umbralMal, float umbralVariante) {
   std::vector<float> v;
   for (const auto &p : j.palabras)
     for (const auto &s : p.sonidos)
@@ -210,21 +200,96 @@ void Marcar(JuicioPractica &j, float umbralDudoso, float umbralMal) {
   }
   for (auto &p : j.palabras)
     for (auto &s : p.sonidos) {
-      s.marca = MarcaDe(s.puntuacion - 0.5f * std::max(j.mediana, kMedianaMinima), umbralDudoso,
-                        umbralMal);
+      const float ajustada = s.puntuacion - 0.5f * std::max(j.mediana, kMedianaMinima);
+      s.marca = MarcaDe(ajustada, umbralDudoso, umbralMal);
+      // A variant the recogniser preferred says what was heard, when the sound's own score
+      // does not say it was right.
+      if (!s.oido.empty() && !VarianteAdmitida(s.fonema, s.oido)) {
+        s.marca = ajustada < umbralVariante || std::isnan(ajustada) ? Marca::Mal : Marca::Dudosa;
+        s.competidor = s.oido;
+        continue;
+      }
       // The competitor stays, for the record; the mark says what the learner is told.
-      if (VarianteAdmitida(s.fonema, s.competidor)) s.marca = Marca::Bien;
+      if (VarianteAdmitida(s.fonema, s.competidor) || VarianteAdmitida(s.fonema, s.oido)) s.marca = Marca::Bien;
       else if (s.marca == Marca::Mal && !s.competidor.empty() &&
                EsVocalMotor(s.fonema) != EsVocalMotor(s.competidor))
         s.marca = Marca::Dudosa;
     }
 }
 
-std::string GramaticaPractica(std::string_view id, std::string_view texto) {
-  std::string objetivo;
-  for (const auto &w : PalabrasPractica(texto)) objetivo += (objetivo.empty() ? "" : " ") + w;
+std::vector<std::string> FonemasPalabra(std::string_view palabra) {
+  std::string n(palabra);
+  NormalizarPalabra(n);
+  std::vector<std::string> r;
+  char *f = paltofon(n.c_str());
+  if (!f) return r;
+  char *g = fontofon(f);
+  std::free(f);
+  if (!g) return r;
+  for (const auto &x : PalabrasPractica(g)) r.push_back(x);
+  std::free(g);
+  return r;
+}
+
+const std::vector<std::string> &Confusiones(std::string_view f) {
+  static const std::vector<std::pair<std::string, std::vector<std::string>>> tabla = {
+      {"rr", {"r", "l", "D"}}, {"r", {"rr", "l", "D"}},  {"l", {"r", "rr", "n"}},
+      {"p", {"t", "k", "B"}},  {"t", {"p", "k", "D"}},   {"k", {"t", "G", "p"}},
+      {"B", {"p", "m", "f"}},  {"D", {"t", "r", "l"}},   {"G", {"k", "D", "x"}},
+      {"f", {"B", "s", "x"}},  {"s", {"T", "tS", "t"}},  {"T", {"f", "t"}},
+      {"tS", {"s", "t", "L"}}, {"x", {"k", "G", "f"}},   {"m", {"n", "B"}},
+      {"n", {"m", "l", "J"}},  {"J", {"n", "L"}},        {"L", {"J", "l"}},
+      {"a", {"e", "o"}},       {"e", {"i", "a"}},        {"i", {"e"}},
+      {"o", {"u", "a"}},       {"u", {"o"}}};
+  static const std::vector<std::string> ninguna;
+  for (const auto &[fonema, otras] : tabla)
+    if (f == fonema) return otras;
+  return ninguna;
+}
+
+std::vector<VariantePractica> VariantesPractica(std::string_view texto) {
+  std::vector<VariantePractica> r;
+  const std::vector<std::string> palabras = PalabrasPractica(texto);
+  for (std::size_t w = 0; w < palabras.size(); ++w) {
+    const std::vector<std::string> f = FonemasPalabra(palabras[w]);
+    for (std::size_t k = 0; k < f.size(); ++k)
+      for (std::size_t c = 0; c < Confusiones(f[k]).size(); ++c) {
+        const std::string &otra = Confusiones(f[k])[c];
+        std::vector<std::string> g = f;
+        g[k] = otra;
+        std::string lista;
+        for (const auto &x : g) lista += (lista.empty() ? "" : " ") + x;
+        char *u = fontosub(lista.c_str());
+        if (!u) continue;
+        std::string unidades(u);
+        std::free(u);
+        while (!unidades.empty() && unidades.back() == ' ') unidades.pop_back();
+        if (unidades.empty()) continue;
+        // Lower-case letters only, as the grammar reader takes a word whole ("qx" is no Spanish).
+        std::string nombre = palabras[w] + "qx";
+        nombre += char('a' + k % 26);
+        nombre += char('a' + c);
+        r.push_back({nombre, int(w), int(k), otra, unidades});
+      }
+  }
+  return r;
+}
+
+std::string GramaticaPractica(std::string_view id, std::string_view texto,
+                              const std::vector<VariantePractica> &variantes, float peso) {
+  const std::vector<std::string> palabras = PalabrasPractica(texto);
+  std::string objetivo, cuerpo;
+  char pesoTexto[32];
+  std::snprintf(pesoTexto, sizeof pesoTexto, "/%g/ ", double(peso));
+  for (std::size_t w = 0; w < palabras.size(); ++w) {
+    objetivo += (w ? " " : "") + palabras[w];
+    std::string alternativas;
+    for (const auto &v : variantes)
+      if (v.palabra == int(w)) alternativas += std::string(" | ") + pesoTexto + v.nombre;
+    cuerpo += (w ? " " : "") + (alternativas.empty() ? palabras[w] : "(/1/ " + palabras[w] + alternativas + ")");
+  }
   return CabeceraGramatica(id) + "<" + std::string(id) + "> = <fonemas>* <objetivo> <fonemas>*;" +
-         kFin + ReglaFonemas() + "<objetivo> = " + objetivo + " {" + objetivo + "};" + kFin;
+         kFin + ReglaFonemas() + "<objetivo> = " + cuerpo + " {" + objetivo + "};" + kFin;
 }
 
 std::vector<TramoLetras> LetrasDeSonidos(std::string_view palabra, int numSonidos) {
@@ -295,8 +360,10 @@ bool CRegistroPracticaArchivo::Registrar(const IntentoPractica &intento, std::st
 }
 
 CPractica::CPractica(std::vector<ElementoPractica> e, CDialogoTurno &dialogo, FuncionHablar hablar,
-                     std::function<void()> callar)
-    : elementos(std::move(e)), hilo(reconocedor, dialogo, std::move(hablar), std::move(callar)) {}
+                     std::function<void()> callar, float peso)
+    : elementos(std::move(e)),
+      pesoVariante(peso),
+      hilo(reconocedor, dialogo, std::move(hablar), std::move(callar)) {}
 
 CPractica::~CPractica() { Liberar(); }
 
@@ -313,13 +380,18 @@ bool CPractica::Arrancar(CProgreso *progreso) {
     // The generated folder is also where the flags writer reads its list of grammars.
     CGeneradorFicheros generador(kCarpeta, kCarpeta);
     actualizar(10, "Inicializando ficheros");
-    std::string lista, vocabulario;
+    std::string lista, lineasVariantes;
     std::vector<std::string> palabrasVoc;
+    variantes.assign(elementos.size(), {});
     for (std::size_t n = 0; n < elementos.size(); ++n) {
       const std::string id = "p" + std::to_string(n);
       lista += "'" + id + "'" + kFin;
       actualizar(10 + int(20 * n / elementos.size()), "Creando Gram\xE1ticas");
-      generador.EscribirGenerado(id + ".jsgf", GramaticaPractica(id, elementos[n].texto));
+      if (pesoVariante > 0) variantes[n] = VariantesPractica(elementos[n].texto);
+      for (const auto &v : variantes[n])
+        if (lineasVariantes.find(v.nombre + " ") == std::string::npos)
+          lineasVariantes += v.nombre + " " + v.unidades + kFin;
+      generador.EscribirGenerado(id + ".jsgf", GramaticaPractica(id, elementos[n].texto, variantes[n], pesoVariante));
       for (auto &w : PalabrasPractica(elementos[n].texto))
         if (std::find(palabrasVoc.begin(), palabrasVoc.end(), w) == palabrasVoc.end())
           palabrasVoc.push_back(std::move(w));
@@ -328,7 +400,7 @@ bool CPractica::Arrancar(CProgreso *progreso) {
     generador.EscribirFlags();
     generador.EscribirFlagsUV();
     actualizar(30, "Creando Vocabulario");
-    generador.EscribirGenerado("vocabulario.voc", TextoVocabulario(palabrasVoc));
+    generador.EscribirGenerado("vocabulario.voc", lineasVariantes + TextoVocabulario(palabrasVoc));
   } catch (const ErrorArchivo &e) {
     Avisar("No se ha podido escribir el archivo:\n'" + e.Ruta() + "'\n" + e.Motivo(), "Error");
     return false;
@@ -388,8 +460,20 @@ JuicioPractica CPractica::Juzgar(int n, const std::string &frase) {
   }
   JuicioPractica j;
   if (n < 0 || n >= int(elementos.size()) || !TienePalabraConFonemas(frase)) return j;
+  // Variant words become the asked word for the verifier; what they changed is kept.
+  std::vector<const VariantePractica *> oidas;
+  std::string verificada;
+  for (const auto &w : PalabrasPractica(frase)) {
+    std::string palabra = w;
+    for (const auto &v : variantes[std::size_t(n)])
+      if (v.nombre == w) {
+        oidas.push_back(&v);
+        palabra = PalabrasPractica(elementos[std::size_t(n)].texto)[std::size_t(v.palabra)];
+      }
+    verificada += palabra + " ";
+  }
   try {
-    EscribirFraseVerificacion(frase);
+    EscribirFraseVerificacion(verificada);
   } catch (const ErrorArchivo &) {
     return j;
   }
@@ -399,8 +483,15 @@ JuicioPractica CPractica::Juzgar(int n, const std::string &frase) {
   }
   const ContextoUV &uv = verificador.Contexto();
   if (!uv.resultado) return j;
-  return JuzgarPractica(*uv.resultado, uv.vocabulario, uv.unidades,
-                        PalabrasPractica(elementos[std::size_t(n)].texto));
+  j = JuzgarPractica(*uv.resultado, uv.vocabulario, uv.unidades,
+                     PalabrasPractica(elementos[std::size_t(n)].texto));
+  if (!j.valido) return j;
+  for (const VariantePractica *v : oidas)
+    if (std::size_t(v->palabra) < j.palabras.size() &&
+        std::size_t(v->sonido) < j.palabras[std::size_t(v->palabra)].sonidos.size())
+      j.palabras[std::size_t(v->palabra)].sonidos[std::size_t(v->sonido)].oido = v->dicho;
+  Marcar(j);
+  return j;
 }
 
 void CPractica::Liberar() {

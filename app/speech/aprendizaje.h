@@ -40,19 +40,23 @@ std::vector<ElementoPractica> LeerElementosPractica(std::string_view carpetaTema
 // How one sound was said.
 enum class Marca { Bien, Dudosa, Mal };
 
-// A sound is wrong when its phone score (the verifier's own explanation of the frames minus the
-// best other phone's, per frame), less half the median score of the attempt's sounds, falls
-// below kUmbralMal (a median below kMedianaMinima counts as kMedianaMinima: a word said wholly
-// otherwise scores low on every sound, and must not be excused for it) and the phone that fitted better is of the same kind (a consonant for a
-// consonant, a vowel or glide for a vowel): a learner says another consonant, while a vowel
-// "beaten" by a consonant is the room or the voice, not a mispronunciation. Half the median
-// takes out part of what a voice the models know less well lowers on every sound. Below
-// kUmbralDudoso (or below kUmbralMal with a competitor of the other kind) the sound is
-// doubtful. Chosen with bench/aprendizaje_fonemas on synthesised mispronunciations and on
-// correct words of a human speaker the models never heard.
-inline constexpr float kUmbralDudoso = -0.5f;
-inline constexpr float kUmbralMal = -3.5f;
+// Two witnesses mark a sound. The recogniser: each practised word competes in its grammar with
+// its one-sound variants (VariantesPractica, weighted kPesoVariante); when a variant wins, that
+// sound was heard as another, and it is wrong unless its own phone score says it was right
+// (adjusted score at or above kUmbralVariante: then doubtful). The verifier: a sound's phone
+// score (its own model's fit to its frames minus the best other phone's, per frame), less half
+// the median score of the attempt's sounds, below kUmbralMal is wrong when the phone that
+// fitted better is of the same kind (a consonant for a consonant, a vowel or glide for a
+// vowel: a vowel "beaten" by a consonant is the room or the voice, and only doubtful); below
+// kUmbralDudoso it is doubtful. Half the median takes out part of what a voice the models know
+// less well lowers on every sound; a median below kMedianaMinima counts as kMedianaMinima, so a
+// word said wholly otherwise is not excused. Chosen with bench/aprendizaje_fonemas (README,
+// "Aprendizaje") on synthesised mispronunciations and on correct words of a human speaker the
+// models never heard.
+inline constexpr float kUmbralDudoso = -3.0f;
+inline constexpr float kUmbralMal = -6.25f;
 inline constexpr float kMedianaMinima = -2.0f;
+inline constexpr float kUmbralVariante = -1.5f;
 
 Marca MarcaDe(float puntuacion, float umbralDudoso = kUmbralDudoso, float umbralMal = kUmbralMal);
 
@@ -66,6 +70,7 @@ struct SonidoJuzgado {
   float puntuacion = 0;
   std::string competidor;  // the phone that fitted better ("" when none did)
   Marca marca = Marca::Bien;
+  std::string oido;  // the phone the recogniser heard instead (a one-sound variant won), or ""
 };
 
 struct PalabraJuzgada {
@@ -84,7 +89,10 @@ struct JuicioPractica {
 };
 
 // Marks every sound of a valid judgement by the rule above with the given thresholds.
-void Marcar(JuicioPractica &juicio, float umbralDudoso = kUmbralDudoso, float umbralMal = kUmbralMal);
+// A sound the recogniser heard as another (a one-sound variant won) is wrong when its score so
+// adjusted is below umbralVariante, else doubtful.
+void Marcar(JuicioPractica &juicio, float umbralDudoso = kUmbralDudoso, float umbralMal = kUmbralMal,
+            float umbralVariante = kUmbralVariante);
 
 // The name a learner reads for a phone of the engine: "B" is /b/, "D" /d/, "G" /g/, "J" /ñ/,
 // "L" /y/, "T" /z/, "tS" /ch/, "x" /j/, "j" and "w" the glides /i/ and /u/; the others are
@@ -107,9 +115,35 @@ JuicioPractica JuzgarPractica(const ResultadoUV &resultado, const VocabularioUV 
 // The words of a practice text as the grammar and the vocabulary hold them.
 std::vector<std::string> PalabrasPractica(std::string_view texto);
 
-// The grammar of one practice item: only its words in order, any filler phonemes before and
-// after. The recogniser cannot return another answer, so the verifier scores what was asked.
-std::string GramaticaPractica(std::string_view id, std::string_view texto);
+// The engine phones of a (1252) word as the vocabulary gives them; empty when it has none.
+std::vector<std::string> FonemasPalabra(std::string_view palabra);
+
+// A pronunciation of a practised word with one sound said as another a learner is likely to
+// say instead ("pero" for "perro": sound 2, /rr/ said /r/). Its vocabulary name is the word,
+// "qx", then the sound and the confusion as letters ("perroqxca").
+struct VariantePractica {
+  std::string nombre;
+  int palabra = 0;  // word of the practised text
+  int sonido = 0;   // sound of that word
+  std::string dicho;
+  std::string unidades;  // its sub-phoneme units, as a vocabulary line has them
+};
+// The phones a learner may say for each phone (the other phones of the same manner or place).
+const std::vector<std::string> &Confusiones(std::string_view fonema);
+std::vector<VariantePractica> VariantesPractica(std::string_view texto);
+
+// How much less likely the grammar makes a variant than the word itself: a variant wins only
+// when the speech fits it clearly better (0.05 let variants win on most human words; below
+// 1e-8 the figures change little). Chosen with bench/aprendizaje_fonemas --peso.
+inline constexpr float kPesoVariante = 1e-12f;
+
+// The grammar of one practice item: its words in order (each word or one of its one-sound
+// variants, weighted `peso`), any filler phonemes before and after. The recogniser cannot
+// return another answer; the verifier is then run on the asked words themselves, so every
+// sound is scored against what was asked.
+std::string GramaticaPractica(std::string_view id, std::string_view texto,
+                              const std::vector<VariantePractica> &variantes = {},
+                              float peso = kPesoVariante);
 
 // The letters of a written word that spell each of its n sounds: a list of n + 1 offsets
 // (sound k is letters [r[k], r[k+1])) when the Spanish spelling rules account for exactly n
@@ -159,8 +193,9 @@ class CRegistroPracticaArchivo : public CRegistroPractica {
 // time on a worker, and the judgement of each attempt.
 class CPractica {
  public:
+  // pesoVariante 0: no variants in the grammars (only the verifier's scores mark sounds).
   CPractica(std::vector<ElementoPractica> elementos, CDialogoTurno &dialogo, FuncionHablar hablar,
-            std::function<void()> callar);
+            std::function<void()> callar, float pesoVariante = kPesoVariante);
   ~CPractica();
 
   // Writes the files and loads both. False after telling the user why (Avisar).
@@ -174,7 +209,8 @@ class CPractica {
   void Detener() { hilo.DetenerHilo(); }
   bool TurnoVigente(int turno) const { return hilo.TurnoVigente(turno); }
 
-  // Judges the sentence a turn on item n returned; the attempt's audio is kept in
+  // Judges the sentence a turn on item n returned (a variant word in it marks its sound wrong,
+  // and is verified as the asked word); the attempt's audio is kept in
   // AudioIntento() until the next one.
   JuicioPractica Juzgar(int n, const std::string &frase);
   const std::vector<short> &AudioIntento() const { return audio; }
@@ -190,7 +226,8 @@ class CPractica {
 
  private:
   std::vector<ElementoPractica> elementos;
-  std::vector<std::string> palabras;
+  float pesoVariante;
+  std::vector<std::vector<VariantePractica>> variantes;  // per item
   std::vector<short> audio;
   CReconocedor reconocedor;
   CVerificadorUV verificador;

@@ -69,6 +69,20 @@ std::vector<std::string> PalabrasImpronunciables(std::string_view texto) {
   return r;
 }
 
+std::vector<std::string> PalabrasDeTexto(std::string_view texto) {
+  std::vector<std::string> r;
+  std::size_t i = 0;
+  while (i < texto.size()) {
+    const std::size_t inicio = texto.find_first_not_of(' ', i);
+    if (inicio == std::string_view::npos) break;
+    std::size_t fin = texto.find(' ', inicio);
+    if (fin == std::string_view::npos) fin = texto.size();
+    r.emplace_back(texto.substr(inicio, fin - inicio));
+    i = fin;
+  }
+  return r;
+}
+
 std::string FonemasRelleno() {
   std::string t;
   const auto &relleno = PalabrasRelleno();

@@ -11,6 +11,7 @@
 
 #include "aprendizaje.h"
 #include "ayudas_servicio.h"
+#include "vocabulario.h"
 #include "voz.h"
 
 namespace quorvel {
@@ -114,7 +115,7 @@ TEST(MarcasPractica, DeLasPuntuacionesYCompetidores) {
       // A vowel beaten by a consonant is the room, not another vowel said: doubtful only.
       {"vocal contra consonante", {2, -9, 1, 4}, {"p", "s", "rr", "o"}, "bdbb", "Casi: cuida /e/."},
       // Half the median comes off: a voice that scores low everywhere is not wrong everywhere.
-      {"todo bajo", {-3, -3.5f, -3, -3}, {"t", "i", "r", "a"}, "dddd", "Casi: cuida /p/, /e/, /rr/, /o/."},
+      {"todo bajo", {-5, -5.5f, -5, -5}, {"t", "i", "r", "a"}, "dddd", "Casi: cuida /p/, /e/, /rr/, /o/."},
   };
   for (const Caso &c : casos) {
     ResultadoFijo r({{"a", {}, {}, {}}, {"perro", {"p", "e", "rr", "o"}, c.puntos, c.competidores}});
@@ -144,6 +145,32 @@ TEST(MarcasPractica, SeseoAdmitidoYPalabrasQueFaltan) {
   ASSERT_EQ(jf.palabras.size(), 2u);
   EXPECT_EQ(Marcas(jf), "bbbmbb");
   EXPECT_EQ(MensajePractica(jf), "Dijiste /e/ en lugar de /a/.");
+}
+
+TEST(MarcasPractica, SonidoOidoComoOtro) {
+  // The recogniser preferred "pero": /rr/ heard as /r/. Wrong unless its own score says it was
+  // right (then doubtful), and the seseo is never wrong.
+  struct Caso {
+    float puntos;
+    const char *oido;
+    Marca marca;
+  };
+  for (const Caso &c : {Caso{-3, "r", Marca::Mal}, Caso{5, "r", Marca::Dudosa}, Caso{-9, "", Marca::Mal},
+                        Caso{4, "", Marca::Bien}}) {
+    ResultadoFijo r({{"perro", {"p", "e", "rr", "o"}, {2, 3, c.puntos, 4}, {"p", "e", "rr", "o"}}});
+    JuicioPractica j = r.Juzgar({"perro"});
+    j.palabras[0].sonidos[2].oido = c.oido;
+    Marcar(j);
+    EXPECT_EQ(j.palabras[0].sonidos[2].marca, c.marca) << c.puntos << c.oido;
+    if (c.marca == Marca::Mal && *c.oido) {
+      EXPECT_EQ(MensajePractica(j), "Dijiste /r/ en lugar de /rr/.");
+    }
+  }
+  ResultadoFijo r({{"taza", {"t", "a", "T", "a"}, {3, 3, -9, 3}, {"t", "a", "T", "a"}}});
+  JuicioPractica j = r.Juzgar({"taza"});
+  j.palabras[0].sonidos[2].oido = "s";
+  Marcar(j);
+  EXPECT_EQ(j.palabras[0].sonidos[2].marca, Marca::Bien);
 }
 
 TEST(MarcasPractica, NombresDeSonidos) {
@@ -236,6 +263,27 @@ TEST_F(Practica, HistorialDeIntentos) {
   }
 }
 
+TEST(GramaticaPractica, VariantesDeUnSonido) {
+  const auto v = VariantesPractica("perro");
+  // p e rr o: every sound with each of its confusions, the word's own pronunciation never.
+  std::size_t esperadas = 0;
+  for (const char *f : {"p", "e", "rr", "o"}) esperadas += Confusiones(f).size();
+  ASSERT_EQ(v.size(), esperadas);
+  bool pero = false;
+  for (const auto &x : v) {
+    EXPECT_EQ(x.nombre.rfind("perroqx", 0), 0u) << x.nombre;
+    EXPECT_EQ(x.nombre.find_first_not_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << x.nombre;
+    if (x.sonido == 2 && x.dicho == "r") {
+      pero = true;
+      EXPECT_EQ(x.unidades, LineaVocabulario("pero", 0, 0).substr(0, x.unidades.size()));
+    }
+  }
+  EXPECT_TRUE(pero);
+  const std::string g = GramaticaPractica("p0", "perro", v, 0.05f);
+  EXPECT_NE(g.find("<objetivo> = (/1/ perro | /0.05/ perroqxaa | "), std::string::npos) << g;
+  EXPECT_NE(g.find(") {perro};\r\n"), std::string::npos) << g;
+}
+
 TEST(GramaticaPractica, SoloElObjetivoEntreRellenos) {
   const std::string g = GramaticaPractica("p3", "la puerta");
   EXPECT_NE(g.find("public <p3> = <fonemas>* <objetivo> <fonemas>*;\r\n"), std::string::npos);
@@ -270,9 +318,13 @@ class PracticaReal : public pruebas::EnCarpetaTemporal {
 };
 
 TEST_F(PracticaReal, ForzadaAlObjetivo) {
-  CPractica p({{"perro", "", "a"}, {"gato", "", "b"}}, dialogo, nullptr, nullptr);
+  CPractica p({{"perro", "", "a"}, {"gato", "", "b"}, {"el perro", "", "c"}}, dialogo, nullptr, nullptr);
   ASSERT_TRUE(p.Arrancar(nullptr)) << (avisos.mensajes.empty() ? "" : avisos.mensajes[0].first);
-  ASSERT_EQ(p.Reconocedor().NumGramaticas(), 2);
+  // The vocabulary holds the variants once however many items use the word.
+  const std::string voc = pruebas::LeerBytes("cosas/tmp/Aprendizaje/vocabulario.voc");
+  EXPECT_EQ(voc.find("perroqxca "), voc.rfind("perroqxca "));
+  EXPECT_NE(voc.find("perroqxca "), std::string::npos);
+  ASSERT_EQ(p.Reconocedor().NumGramaticas(), 3);
   struct Caso {
     const char *dicho;
     int elemento;
