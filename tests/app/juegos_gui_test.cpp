@@ -23,6 +23,7 @@
 #include "ayudas_servicio.h"
 #include "dorvik_dlg.h"
 #include "pemoxa_dlg.h"
+#include "quorvel_dlg.h"
 #include "texto_wx.h"
 #include "truvali_dlg.h"
 #include "voz.h"
@@ -209,6 +210,25 @@ TEST_F(Juegos, AprendizajePalabraBienYMal) {
   ASSERT_TRUE(Esperar([&] { return d->Juzgado(); }, 30)) << d->TextoMensaje();
   EXPECT_TRUE(gancho->mensajes.empty()) << gancho->mensajes[0].first;
   d->Destroy();
+  Esperar([] { return false; }, 0.2);
+}
+
+// The main window's Aprendizaje picture opens the practice the program registers; without one
+// it still says it is not available.
+TEST_F(Juegos, PrincipalAbreAprendizaje) {
+  auto *v = new CQuorvelDlg(false);
+  const auto registrado = Lanzadores().aprendizaje;
+  wxWindow *padre = nullptr;
+  Lanzadores().aprendizaje = [&](wxWindow *p) { padre = p; };
+  v->Ejecutar(kIdAprendizaje);
+  EXPECT_EQ(padre, v);
+  EXPECT_TRUE(gancho->mensajes.empty());
+  Lanzadores().aprendizaje = nullptr;
+  v->Ejecutar(kIdAprendizaje);
+  ASSERT_EQ(gancho->mensajes.size(), 1u);
+  EXPECT_EQ(gancho->mensajes[0].first, "A\xFAn no disponible");
+  Lanzadores().aprendizaje = registrado;
+  v->Destroy();
   Esperar([] { return false; }, 0.2);
 }
 
