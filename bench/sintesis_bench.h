@@ -59,11 +59,12 @@ struct Canal {
 };
 
 // Speaks `texto` (UTF-8) into a raw 16 kHz 16-bit file with `antes` seconds of room before and
-// `despues` after, under a noise floor of standard deviation 30 (about 40 dB below the voice).
-// An empty text gives the room alone, `antes` + `despues` long. False when a program fails.
+// `despues` after, under a noise floor of standard deviation `ruido` (30 by default: about 40 dB
+// below the voice). An empty text gives the room alone, `antes` + `despues` long. False when a
+// program fails.
 inline bool sintetiza(const fs::path &dir, const char *voz, int velocidad, const std::string &texto,
                       const Canal &canal, unsigned semilla, const fs::path &salida,
-                      double antes = 0.4, double despues = 0.5) {
+                      double antes = 0.4, double despues = 0.5, double ruido = 30.0) {
   std::vector<short> voz16;
   if (!texto.empty()) {
     fs::path wav = dir / "tts.wav", raw = dir / "tts.raw";
@@ -82,9 +83,9 @@ inline bool sintetiza(const fs::path &dir, const char *voz, int velocidad, const
   }
   std::vector<short> todo;
   std::mt19937 g(semilla);
-  std::normal_distribution<double> ruido(0.0, 30.0);
+  std::normal_distribution<double> suelo(0.0, ruido);
   auto anade = [&](double v) {
-    v = std::round(v + ruido(g));
+    v = std::round(v + suelo(g));
     todo.push_back(static_cast<short>(std::fmax(-32768.0, std::fmin(32767.0, v))));
   };
   for (int i = 0; i < int(antes * 16000); ++i) anade(0);

@@ -9,6 +9,7 @@
 #include "rutas.h"
 #include "temas.h"
 #include "troceador.h"
+#include "vocabulario.h"
 
 namespace quorvel {
 
@@ -95,29 +96,10 @@ const std::vector<std::string> &PalabrasRelleno() {
   return palabras;
 }
 
-namespace {
-
-// The sentence's words, split at blanks.
-std::vector<std::string> Palabras(std::string_view frase) {
-  std::vector<std::string> palabras;
-  std::size_t i = 0;
-  while (i < frase.size()) {
-    const std::size_t inicio = frase.find_first_not_of(' ', i);
-    if (inicio == std::string_view::npos) break;
-    std::size_t fin = frase.find(' ', inicio);
-    if (fin == std::string_view::npos) fin = frase.size();
-    palabras.emplace_back(frase.substr(inicio, fin - inicio));
-    i = fin;
-  }
-  return palabras;
-}
-
-}  // namespace
-
 std::string SinRelleno(std::string_view frase) {
   const auto &relleno = PalabrasRelleno();
   std::string limpia;
-  for (const std::string &palabra : Palabras(frase)) {
+  for (const std::string &palabra : PalabrasDeTexto(frase)) {
     if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) {
       if (!limpia.empty()) limpia += ' ';
       limpia += palabra;

@@ -31,16 +31,8 @@ const std::vector<std::string> &DeterminantesTruvali() {
 bool TienePalabraConFonemas(const std::string &frase) {
   if (frase == kNoFinGramatica) return false;
   const auto &relleno = PalabrasRelleno();
-  std::size_t i = 0;
-  while (i < frase.size()) {
-    const std::size_t inicio = frase.find_first_not_of(' ', i);
-    if (inicio == std::string::npos) break;
-    std::size_t fin = frase.find(' ', inicio);
-    if (fin == std::string::npos) fin = frase.size();
-    const std::string palabra = frase.substr(inicio, fin - inicio);
+  for (const std::string &palabra : PalabrasDeTexto(frase))
     if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) return true;
-    i = fin;
-  }
   return false;
 }
 

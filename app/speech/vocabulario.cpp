@@ -58,12 +58,20 @@ std::string LineaVocabulario(std::string_view palabra, int conPalabra, int idem)
 
 std::vector<std::string> PalabrasImpronunciables(std::string_view texto) {
   std::vector<std::string> r;
+  for (std::string &palabra : PalabrasDeTexto(texto))
+    if (LineaVocabulario(palabra, 0, 0).empty()) r.push_back(std::move(palabra));
+  return r;
+}
+
+std::vector<std::string> PalabrasDeTexto(std::string_view texto) {
+  std::vector<std::string> r;
   std::size_t i = 0;
-  while ((i = texto.find_first_not_of(' ', i)) != std::string_view::npos) {
-    std::size_t fin = texto.find(' ', i);
+  while (i < texto.size()) {
+    const std::size_t inicio = texto.find_first_not_of(' ', i);
+    if (inicio == std::string_view::npos) break;
+    std::size_t fin = texto.find(' ', inicio);
     if (fin == std::string_view::npos) fin = texto.size();
-    const std::string_view palabra = texto.substr(i, fin - i);
-    if (LineaVocabulario(palabra, 0, 0).empty()) r.emplace_back(palabra);
+    r.emplace_back(texto.substr(inicio, fin - inicio));
     i = fin;
   }
   return r;
@@ -81,19 +89,11 @@ std::string FonemasRelleno() {
 
 std::string TextoVocabulario(const std::vector<std::string> &palabras) {
   std::string t;
-  for (const auto &entrada : palabras) {
-    std::size_t i = 0;
-    while (i < entrada.size()) {
-      const std::size_t inicio = entrada.find_first_not_of(' ', i);
-      if (inicio == std::string::npos) break;
-      std::size_t fin = entrada.find(' ', inicio);
-      if (fin == std::string::npos) fin = entrada.size();
-      const std::string linea =
-          LineaVocabulario(std::string_view(entrada).substr(inicio, fin - inicio), 1, 0);
+  for (const auto &entrada : palabras)
+    for (const std::string &palabra : PalabrasDeTexto(entrada)) {
+      const std::string linea = LineaVocabulario(palabra, 1, 0);
       if (!linea.empty()) t += linea + "\r\n";
-      i = fin;
     }
-  }
   return t + FonemasRelleno();
 }
 

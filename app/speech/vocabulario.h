@@ -23,6 +23,9 @@ std::string LineaVocabulario(std::string_view palabra, int conPalabra, int idem)
 // they get no vocabulary line, so an entry holding one can never be recognised whole.
 std::vector<std::string> PalabrasImpronunciables(std::string_view texto);
 
+// The words of a text, split at blanks (runs of blanks and blanks at either end give none).
+std::vector<std::string> PalabrasDeTexto(std::string_view texto);
+
 // The 25 filler lines "B B" ... "x x", CR LF between them, the last followed by one blank.
 std::string FonemasRelleno();
 

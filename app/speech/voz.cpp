@@ -121,6 +121,12 @@ int Hablar(std::string_view texto) {
   return ReproducirVoz(muestras, kFrecuenciaSalida, callar) ? 1 : 0;
 }
 
+int ReproducirMuestras(const std::vector<short> &muestras) {
+  if (muestras.empty()) return 1;
+  callar.store(false);
+  return ReproducirVoz(muestras, kFrecuenciaSalida, callar) ? 1 : 0;
+}
+
 void Callar() { callar.store(true); }
 
 bool PlanteamientoVisible(std::string_view modoPlant) {

@@ -28,6 +28,11 @@ bool VozCargada();
 int Hablar(std::string_view texto);
 void Callar();
 
+// Plays 16 kHz samples (a learner's recorded attempt) through the same playback device and
+// returns once they have been played: 1, or 0 when the device cannot be opened. Callar cuts it
+// short too. Empty samples return 1 at once.
+int ReproducirMuestras(const std::vector<short> &muestras);
+
 // The samples the voice would speak for a text, at 16 kHz (what Hablar plays). Empty without a
 // voice. For tests and the benchmarks.
 std::vector<short> SintetizarVoz(std::string_view texto);

@@ -1,4 +1,5 @@
-// The three games plug into the main window here.
+// The three games and the practice plug into the main window here.
+#include "aprendizaje_dlg.h"
 #include "dorvik_dlg.h"
 #include "pemoxa_dlg.h"
 #include "quorvel_dlg.h"
@@ -18,6 +19,10 @@ const bool registrados = [] {
   };
   Lanzadores().dorvik = [](wxWindow *padre, const std::string &tema) {
     CDorvikDlg d(padre, tema);
+    d.ShowModal();
+  };
+  Lanzadores().aprendizaje = [](wxWindow *padre) {
+    CAprendizajeDlg d(padre);
     d.ShowModal();
   };
   return true;

@@ -163,7 +163,9 @@ void CQuorvelDlg::Imposible() {
 void CQuorvelDlg::Ejecutar(int id) {
   // Each launched window is modal: this one stays disabled until it closes.
   switch (id) {
-    case kIdAprendizaje: Imposible(); return;
+    case kIdAprendizaje:
+      if (Lanzadores().aprendizaje) Lanzadores().aprendizaje(this); else Imposible();
+      return;
     case kIdAcercaDe: {
       CAboutDlg d(this);
       d.ShowModal();

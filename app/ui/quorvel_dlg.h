@@ -32,6 +32,7 @@ struct LanzadoresQuorvel {
   std::function<void(wxWindow *, const std::string &tema)> dorvik;
   std::function<void(wxWindow *)> editor;      // the game choice, then the scenario editor
   std::function<void(wxWindow *)> microfono;   // "Ajustar Micrófono"
+  std::function<void(wxWindow *)> aprendizaje; // practice of words with marks on every sound
 };
 LanzadoresQuorvel &Lanzadores();
 

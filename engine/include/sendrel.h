@@ -95,7 +95,8 @@ typedef struct ModeloHMM {
 typedef struct AdaptInfo {
   int activo;               /* non-zero: write the per-frame parameter vectors */
   char *fichero_parametros; /* parameter file name (owned by the client) */
-  char *fichero_audio;      /* stored, not read (owned by the client) */
+  char *fichero_audio;      /* raw 16-bit samples of each run read from the input (sample input
+                               only; null, "" or "NULL": none; owned by the client) */
 } AdaptInfo;
 
 /* Option values (flags file or argument list). Strings are owned 1024-byte buffers unless

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include <strings.h>
 #include <unistd.h>
 
 #include "captura.h"
@@ -87,6 +88,31 @@ class FicheroParametros {
  private:
   std::FILE *f_ = nullptr;
   bool activo_ = false;
+};
+
+// Audio of the run: the 16-bit samples read from the input, raw, in the order they came, so a
+// client can play back what was said (a learner hears their own attempt). Only for sample
+// input, and only when the client named a file other than "NULL".
+class FicheroAudio {
+ public:
+  explicit FicheroAudio(RecoInfo *ri) {
+    AdaptInfo *ad = ri->adapt;
+    if (!ad || !ad->activo || !ad->fichero_audio || !ad->fichero_audio[0] ||
+        strcasecmp(ad->fichero_audio, "NULL") == 0)
+      return;
+    f_ = abrir_fichero(ad->fichero_audio, "wb");
+  }
+  ~FicheroAudio() {
+    if (f_) std::fclose(f_);
+  }
+  FicheroAudio(const FicheroAudio &) = delete;
+  FicheroAudio &operator=(const FicheroAudio &) = delete;
+  void escribe(const short *muestras, int n) {
+    if (f_ && n > 0) std::fwrite(muestras, sizeof(short), size_t(n), f_);
+  }
+
+ private:
+  std::FILE *f_ = nullptr;
 };
 
 // Input types 1 and 2 read vectors from the input descriptor instead of samples: the engine's
@@ -174,6 +200,8 @@ class Carrera {
         return false;
       }
       if (r == Lectura::Fin && leidas == 0 && L_ - S_ > 0) return false;
+      audio_.emplace(ri_);
+      audio_->escribe(muestras_.data(), L_ - S_);
       fe_->cargar_inicio(muestras_.data());
     } else if (a_->descriptor_entrada < 0) {
       return false;
@@ -264,6 +292,7 @@ class Carrera {
       fin_entrada_ = true;
       return;
     }
+    if (audio_) audio_->escribe(muestras_.data(), S_);
     fe_->empujar(muestras_.data());
     fe_->parametrizar();
     parametros_->escribe(fe_->vector_estatico(), fe_->num_param());
@@ -438,6 +467,7 @@ class Carrera {
   int escritura_ = 0, lectura_ = 0;
 
   std::optional<FicheroParametros> parametros_;
+  std::optional<FicheroAudio> audio_;  // sample input only
   std::optional<Reproduccion> reproduccion_;
   std::FILE *prm_ = nullptr;
   bool confianza_ = false;

@@ -18,10 +18,12 @@
 #include <functional>
 #include <map>
 
+#include "aprendizaje_dlg.h"
 #include "ayudas_juegos_gui.h"
 #include "ayudas_servicio.h"
 #include "dorvik_dlg.h"
 #include "pemoxa_dlg.h"
+#include "quorvel_dlg.h"
 #include "texto_wx.h"
 #include "truvali_dlg.h"
 #include "voz.h"
@@ -49,6 +51,87 @@ bool EsperarCapturando(const std::function<bool()> &cond, double segundos, wxWin
 }
 
 class Juegos : public pruebas::JuegosEnPantalla {};
+
+// Aprendizaje: "perro" said right, then "pero" for it; the marks, the message, the history and
+// the learner's own attempt played back.
+TEST_F(Juegos, AprendizajePalabraBienYMal) {
+  Microfono("perro");
+  auto *d = new CAprendizajeDlg(nullptr,
+                                {{"perro", "Images\\perro.png", "Truvali\\animales\\perro"},
+                                 {"gato", "Images\\gato.png", "Truvali\\animales\\gato"}},
+                                false, std::make_unique<CRegistroPracticaArchivo>("historial.txt"));
+  d->Show();
+  d->Arrancar();
+  ASSERT_TRUE(Esperar([&] { return d->Juzgado(); }, 30)) << d->TextoMensaje();
+  {
+    const JuicioPractica &j = d->UltimoJuicio();
+    ASSERT_TRUE(j.valido);
+    ASSERT_EQ(j.palabras.size(), 1u);
+    EXPECT_EQ(j.palabras[0].sonidos.size(), 4u);
+    EXPECT_TRUE(j.Aceptado()) << d->TextoMensaje();
+    EXPECT_EQ(d->TextoMensaje().find("Dijiste"), std::string::npos) << d->TextoMensaje();
+  }
+  Capturar(d, "aprendizaje_bien.png");
+
+  Microfono("pero");
+  d->Repetir();
+  ASSERT_TRUE(Esperar([&] { return d->Juzgado(); }, 30)) << d->TextoMensaje();
+  {
+    const JuicioPractica &j = d->UltimoJuicio();
+    ASSERT_TRUE(j.valido);
+    ASSERT_EQ(j.palabras[0].sonidos.size(), 4u);
+    EXPECT_EQ(j.palabras[0].sonidos[2].fonema, "rr");
+    EXPECT_EQ(j.palabras[0].sonidos[2].marca, Marca::Mal);
+    EXPECT_FALSE(j.Aceptado());
+    EXPECT_NE(d->TextoMensaje().find("Dijiste /r/ en lugar de /rr/."), std::string::npos) << d->TextoMensaje();
+  }
+  Capturar(d, "aprendizaje_mal.png");
+
+  // The learner hears their own attempt: what the microphone gave, on the playback device.
+  const std::size_t muestras = d->Practica().AudioIntento().size();
+  EXPECT_GT(muestras, 16000u);
+  const auto eco = raiz / "eco.raw";
+  setenv("SENDREL_SALIDA", eco.c_str(), 1);
+  d->OirIntento();
+  std::error_code ec;
+  EXPECT_TRUE(Esperar([&] { return std::filesystem::file_size(eco, ec) >= muestras * 2 * 9 / 10; }, 15));
+  Esperar([] { return false; }, 0.5);
+  setenv("SENDREL_SALIDA", "nulo", 1);
+
+
+  // Both attempts are in the history, the second with its wrong sound and what was said.
+  const std::string h = pruebas::LeerBytes("historial.txt");
+  EXPECT_NE(h.find("\tperro\tTruvali\\animales\\perro\taceptado\t"), std::string::npos) << h;
+  EXPECT_NE(h.find("\trechazado\t"), std::string::npos) << h;
+  EXPECT_NE(h.find(" rr:m:"), std::string::npos) << h;
+
+  Microfono("gato");
+  d->Siguiente();
+  EXPECT_EQ(d->Actual(), 1);
+  ASSERT_TRUE(Esperar([&] { return d->Juzgado(); }, 30)) << d->TextoMensaje();
+  EXPECT_TRUE(gancho->mensajes.empty()) << gancho->mensajes[0].first;
+  d->Destroy();
+  Esperar([] { return false; }, 0.2);
+}
+
+// The main window's Aprendizaje picture opens the practice the program registers; without one
+// it still says it is not available.
+TEST_F(Juegos, PrincipalAbreAprendizaje) {
+  auto *v = new CQuorvelDlg(false);
+  const auto registrado = Lanzadores().aprendizaje;
+  wxWindow *padre = nullptr;
+  Lanzadores().aprendizaje = [&](wxWindow *p) { padre = p; };
+  v->Ejecutar(kIdAprendizaje);
+  EXPECT_EQ(padre, v);
+  EXPECT_TRUE(gancho->mensajes.empty());
+  Lanzadores().aprendizaje = nullptr;
+  v->Ejecutar(kIdAprendizaje);
+  ASSERT_EQ(gancho->mensajes.size(), 1u);
+  EXPECT_EQ(gancho->mensajes[0].first, "A\xFAn no disponible");
+  Lanzadores().aprendizaje = registrado;
+  v->Destroy();
+  Esperar([] { return false; }, 0.2);
+}
 
 // What the screen said when a turn was about to start.
 struct Vista {
@@ -89,7 +172,9 @@ TEST_F(Juegos, RondaDeTruvali) {
           dicho = true;
           Capturar(d, "truvali_has_dicho.png");
         }
-        if (!perro && j.EscenaActual().Id() == "perro" && j.Puntuacion() > 0 &&
+        // (The +10 of an answer comes as the game moves on, so when the dog is the first
+        // question drawn its picture shows a score of 0: the order is random.)
+        if (!perro && j.EscenaActual().Id() == "perro" &&
             j.Pantalla().colorRespuesta == kVerde && !r.empty() && !j.EnCierre()) {
           perro = true;
           Capturar(d, "truvali.png");
