@@ -12,10 +12,7 @@
 #include "texto_wx.h"
 #include "voz.h"
 
-#if __has_include("usuarios.h")
 #include "usuarios.h"
-#define QUORVEL_CON_USUARIOS 1
-#endif
 
 namespace quorvel {
 
@@ -33,7 +30,6 @@ std::string FechaLocal() {
   return b;
 }
 
-#ifdef QUORVEL_CON_USUARIOS
 // The learner's history and adaptation data: one round of one question per attempt, 10 points
 // when every sound was good; an accepted attempt is kept for adapting to the learner's voice.
 class CRegistroPracticaUsuario : public CRegistroPractica {
@@ -64,14 +60,9 @@ class CRegistroPracticaUsuario : public CRegistroPractica {
     return error.empty();
   }
 };
-#endif
 
 std::unique_ptr<CRegistroPractica> RegistroDelPrograma() {
-#ifdef QUORVEL_CON_USUARIOS
   return std::make_unique<CRegistroPracticaUsuario>();
-#else
-  return std::make_unique<CRegistroPracticaArchivo>("aprendizaje.txt");
-#endif
 }
 
 }  // namespace
