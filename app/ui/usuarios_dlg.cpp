@@ -15,6 +15,7 @@
 #include <wx/msgdlg.h>
 
 #include "adaptacion_usuario.h"
+#include "aprendizaje.h"
 #include "texto_wx.h"
 
 namespace quorvel {
@@ -255,7 +256,10 @@ void CGraficoProgreso::Dibujar(wxDC &dc, const wxSize &t) const {
   const int arriba = t.y / 2 + 30;
   const wxRect izq(10, arriba, t.x / 2 - 20, t.y - arriba - 10), der(t.x / 2 + 10, arriba, t.x / 2 - 20, t.y - arriba - 10);
   Barras(*g, izq, "Palabras m\xE1s veces rechazadas", resumen.palabrasRechazadas, wxColour(220, 80, 30), fuente, negrita);
-  Barras(*g, der, "Sonidos m\xE1s veces mal (Aprendizaje)", resumen.sonidosMal, wxColour(150, 60, 170), fuente, negrita);
+  // The history keeps the engine's phone symbols; the learner reads "/ñ/", not "J".
+  auto sonidos = resumen.sonidosMal;
+  for (auto &[fonema, veces] : sonidos) fonema = NombreSonido(fonema);
+  Barras(*g, der, "Sonidos m\xE1s veces mal (Aprendizaje)", sonidos, wxColour(150, 60, 170), fuente, negrita);
 }
 
 CProgresoUsuarioDlg::CProgresoUsuarioDlg(wxWindow *padre, const std::string &nombre, const std::string &carpeta)
