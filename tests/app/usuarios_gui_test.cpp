@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "aprendizaje_dlg.h"
 #include "adaptacion_usuario.h"
 #include "ayudas_servicio.h"
 #include "ayudas_juegos_gui.h"
@@ -92,12 +93,40 @@ TEST_F(UsuariosVentanas, AlumnoNuevoJuegaYVeSuProgreso) {
   AdaptadorFondo().Esperar();
   EXPECT_EQ(AdaptadorFondo().UltimoEstado(), EstadoAdaptacion::PocasMuestras);
 
+  // Aprendizaje, with the program's own record of attempts: "perro" said right, then "pero"
+  // for it. Both attempts go into ana's history with their sounds.
+  {
+    auto *a = new CAprendizajeDlg(nullptr, {{"perro", "Images\\perro.png", "Truvali\\animales\\perro"}},
+                                  false);
+    Microfono("perro");
+    a->Show();
+    a->Arrancar();
+    ASSERT_TRUE(Esperar([&] { return a->Juzgado(); }, 30)) << a->TextoMensaje();
+    Microfono("pero");
+    a->Repetir();
+    ASSERT_TRUE(Esperar([&] { return a->Juzgado(); }, 30)) << a->TextoMensaje();
+    a->Destroy();
+    Esperar([] { return false; }, 0.3);
+  }
+  const auto h2 = LeerHistorial("usuarios\\ana");
+  ASSERT_EQ(h2.size(), 4u);
+  for (int k : {2, 3}) {
+    EXPECT_EQ(h2[k].juego, "Aprendizaje");
+    ASSERT_EQ(h2[k].respuestas.size(), 1u);
+    EXPECT_EQ(h2[k].respuestas[0].frase, "perro");
+    EXPECT_EQ(h2[k].respuestas[0].sonidos.size(), 4u);  // p e rr o
+  }
+  EXPECT_EQ(h2[3].respuestas[0].sonidos[2].fonema, "rr");
+  EXPECT_EQ(h2[3].respuestas[0].sonidos[2].marca, kMarcaMal);
+
   auto *p = new CProgresoUsuarioDlg(nullptr, "ana", "usuarios\\ana");
   p->Show();
   p->Raise();
   Esperar([&] { return false; }, 2.0);  // mapped and painted before the picture
-  ASSERT_EQ(p->Resumen().juegos.size(), 1u);
+  ASSERT_EQ(p->Resumen().juegos.size(), 2u);  // Truvali, then Aprendizaje
   EXPECT_EQ(p->Resumen().juegos[0].second.size(), 2u);
+  ASSERT_FALSE(p->Resumen().sonidosMal.empty());
+  EXPECT_EQ(p->Resumen().sonidosMal[0].first, "rr");
   // The plot as the panel draws it (the screen of a display without a window manager need not
   // show a dialog opened last).
   if (const char *c = std::getenv("QUORVEL_CAPTURAS"))
