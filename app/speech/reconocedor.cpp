@@ -93,6 +93,17 @@ bool CReconocedor::LeerDeFichero(const std::string &ruta) {
   return true;
 }
 
+bool CReconocedor::Deformar(float alfa) {
+  if (!inicializado) return false;
+  const float antes = reco.analisis->deformacion;
+  reco.analisis->deformacion = alfa;
+  if (reco_ini_anal(&reco) == 1) return true;
+  // The warp it had was set up before, so it sets up again.
+  reco.analisis->deformacion = antes;
+  reco_ini_anal(&reco);
+  return false;
+}
+
 void CReconocedor::Cortar() { std::atomic_ref<int>(reco.reconociendo).store(0); }
 
 void CReconocedor::Liberar() {

@@ -67,6 +67,11 @@ class CReconocedor {
   // False when not initialised or the path does not fit the engine's field.
   bool LeerDeFichero(const std::string &ruta);
 
+  // Sets up the front-end again with the mel filter centres warped by `alfa` (the engine's -j;
+  // 1: no warp) and the running cepstral mean read back from cms.ini. False, with the
+  // front-end as it was, when not initialised or the engine refuses the warp.
+  bool Deformar(float alfa);
+
   // From any thread: ends a running Reconocer at the next frame. Harmless when none runs.
   void Cortar();
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "captura.h"
+#include "mfcc_old.h"
 #include "ruta_nativa.h"
 
 namespace sendrel {
@@ -234,6 +235,7 @@ void valores_por_defecto(RecoFlags *f, AnalisisInfo *a) {
     a->num_filtros = 24;
     a->banda_inferior = 0.0f;
     a->banda_superior = 0.0f;
+    a->deformacion = 1.0f;
     a->preenfasis = 0.97f;
     a->tramas_silencio = 20;
     a->exponente_raiz = 0.1f;
@@ -342,6 +344,7 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
         return ResultadoOpcion::error;
       }
       break;
+    case 'j': return real(a->deformacion, MfccOld::kAlfaMin, MfccOld::kAlfaMax);
     case 'A': return entero(f->tipo_param, 0, 2);
     case 'e': return real(a->exponente_raiz, 0.0001, 10);
     case 'i': return entero(f->liftering, 0, 2);

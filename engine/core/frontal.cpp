@@ -33,6 +33,7 @@ Frontal::Config Frontal::desde_opciones(const AnalisisInfo &a, const RecoFlags &
   c.num_filtros = a.num_filtros;
   c.banda_inferior = a.banda_inferior;
   c.banda_superior = a.banda_superior;
+  c.deformacion = a.deformacion;
   c.preenfasis = a.preenfasis;
   c.exponente_raiz = a.exponente_raiz;
   c.liftering = f.liftering;
@@ -109,7 +110,7 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
       return nullptr;
     }
     old = MfccOld::crear(l, c.frec_muestreo * 1000.0, c.num_filtros, n, c.preenfasis, &e,
-                         c.banda_inferior, c.banda_superior);
+                         c.banda_inferior, c.banda_superior, c.deformacion);
     if (!old) {
       *error = e;
       return nullptr;

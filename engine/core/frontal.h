@@ -51,6 +51,7 @@ class Frontal {
     int num_filtros = 24;
     float banda_inferior = 0;  // Hz covered by the mel filters of MFCC_OLD; 0 and 0: 0 to fs/2
     float banda_superior = 0;
+    float deformacion = 1;     // vocal-tract-length warp of the mel filter centres (MFCC_OLD)
     float preenfasis = 0.97f;
     float exponente_raiz = 0.1f;
     int liftering = 0;

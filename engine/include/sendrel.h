@@ -220,6 +220,7 @@ typedef struct AnalisisInfo {
   int num_filtros;          /* -o mel filters of MFCC_OLD */
   float banda_inferior;     /* -W band the mel filters of MFCC_OLD cover, Hz (0 0: 0 to fs/2) */
   float banda_superior;
+  float deformacion;        /* -j vocal-tract-length warp of the mel filter centres (1: none) */
   float preenfasis;         /* -p */
   int tramas_silencio;      /* -s frames of silence that end an utterance */
   float exponente_raiz;     /* -e exponent of ROOT_MFCC */

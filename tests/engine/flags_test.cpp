@@ -328,6 +328,17 @@ TEST_F(Flags, AnalysisBand) {
   }
 }
 
+TEST_F(Flags, VocalTractWarp) {
+  EXPECT_EQ(ri_.analisis->deformacion, 1.0f);
+  EXPECT_EQ(leer("-j 1.06\n"), 0);
+  EXPECT_EQ(ri_.analisis->deformacion, 1.06f);
+  // Outside 0.8..1.2, or not a number: refused, the warp stays.
+  for (const char *malo : {"-j 0.5\n", "-j 1.3\n", "-j x\n"}) {
+    EXPECT_EQ(leer(malo), 1) << malo;
+    EXPECT_EQ(ri_.analisis->deformacion, 1.06f) << malo;
+  }
+}
+
 TEST_F(Flags, MissingFileWarnsAndKeepsDefaults) {
   std::string ruta = (dir_ / "no_existe.flg").string();
   testing::internal::CaptureStdout();
