@@ -5,6 +5,7 @@
 // (scripts/corpus/locutores.py) drives it with real voices it did not train on.
 //
 //   juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA]
+//                 [--deformaciones A1,A2,...]
 //
 // PLAN is Windows-1252 text, one item per line, fields separated by tabs:
 //   E  id  answer                 a scene asking "¿Qué es esto?" whose answer is `answer`
@@ -15,7 +16,8 @@
 // verified), tab-separated; then "# cpu_reconocimiento S cpu_juicio S audio S".
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default: the
 // shipped datos/cosas). ALFA warps the recogniser's mel filters for every turn (the engine's
-// -j; the verifier reads the recogniser's parameters, so it hears the same). Exit status 0, 1 for bad arguments or an unreadable plan, 2 when the
+// -j; the verifier reads the recogniser's parameters, so it hears the same); A1,A2,... are
+// tried on every turn as well and the likeliest wins (-J). Exit status 0, 1 for bad arguments or an unreadable plan, 2 when the
 // game does not start.
 #include <sys/resource.h>
 
@@ -128,6 +130,7 @@ void EscribirTema(const std::vector<std::string> &respuestas) {
 int main(int argc, char **argv) {
   fs::path modelos;
   float deformacion = 1.0f;
+  std::vector<float> otras;
   bool mal = false;
   std::vector<std::string> posicionales;
   for (int i = 1; i < argc; ++i) {
@@ -137,13 +140,21 @@ int main(int argc, char **argv) {
       char *fin = nullptr;
       deformacion = std::strtof(argv[++i], &fin);
       mal = mal || *fin || !(deformacion > 0.0f);
+    } else if (std::strcmp(argv[i], "--deformaciones") == 0 && i + 1 < argc) {
+      std::stringstream lista(argv[++i]);
+      for (std::string x; std::getline(lista, x, ',');) {
+        char *fin = nullptr;
+        otras.push_back(std::strtof(x.c_str(), &fin));
+        mal = mal || x.empty() || *fin;
+      }
     } else {
       posicionales.push_back(argv[i]);
     }
   }
   if (posicionales.size() != 2 || mal) {
     std::fprintf(stderr,
-                 "uso: juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA]\n");
+                 "uso: juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA] "
+                 "[--deformaciones A1,A2,...]\n");
     return 1;
   }
   const fs::path plan_ruta = fs::absolute(posicionales[0]);
@@ -178,7 +189,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "juicio_turnos: el juego no arranca con esos modelos y escenas\n");
     return 2;
   }
-  if (deformacion != 1.0f && !servicio.Reconocedor().Deformar(deformacion)) {
+  if ((deformacion != 1.0f || !otras.empty()) &&
+      !servicio.Reconocedor().Deformar(deformacion, otras)) {
     std::fprintf(stderr, "juicio_turnos: el reconocedor no admite la deformacion %g\n",
                  deformacion);
     return 2;

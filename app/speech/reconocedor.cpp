@@ -1,5 +1,6 @@
 #include "reconocedor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <strings.h>
@@ -93,13 +94,18 @@ bool CReconocedor::LeerDeFichero(const std::string &ruta) {
   return true;
 }
 
-bool CReconocedor::Deformar(float alfa) {
-  if (!inicializado) return false;
-  const float antes = reco.analisis->deformacion;
-  reco.analisis->deformacion = alfa;
+bool CReconocedor::Deformar(float alfa, const std::vector<float> &otras) {
+  if (!inicializado || otras.size() > SENDREL_MAX_DEFORMACIONES) return false;
+  AnalisisInfo &a = *reco.analisis;
+  const AnalisisInfo antes = a;
+  a.deformacion = alfa;
+  a.num_deformaciones = static_cast<int>(otras.size());
+  std::copy(otras.begin(), otras.end(), a.deformaciones);
   if (reco_ini_anal(&reco) == 1) return true;
-  // The warp it had was set up before, so it sets up again.
-  reco.analisis->deformacion = antes;
+  // The warps it had were set up before, so they set up again.
+  a.deformacion = antes.deformacion;
+  a.num_deformaciones = antes.num_deformaciones;
+  std::copy(antes.deformaciones, antes.deformaciones + SENDREL_MAX_DEFORMACIONES, a.deformaciones);
   reco_ini_anal(&reco);
   return false;
 }

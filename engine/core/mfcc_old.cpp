@@ -45,7 +45,8 @@ std::unique_ptr<MfccOld> MfccOld::crear(int long_ventana, double frec_hz, int nu
     if (error) *error = "Banda de analisis no valida";
     return nullptr;
   }
-  if (!(alfa >= kAlfaMin && alfa <= kAlfaMax)) {
+  // The bounds hold for the float a flags file gives (1.2f lies a little above 1.2).
+  if (!(alfa >= kAlfaMin - 1e-6 && alfa <= kAlfaMax + 1e-6)) {
     if (error) *error = "Factor de deformacion de frecuencia no valido";
     return nullptr;
   }

@@ -1,6 +1,7 @@
 // One recognition run: the frame loop that drives the front-end, the voice-activity gate, the
 // parameter ring and the search of every active grammar, and the backtracking into each
 // grammar's result block.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cmath>
@@ -112,6 +113,47 @@ bool lee_vector(RecoInfo *ri, float *destino, int n, bool &cabecera_leida) {
 
 thread_local EstadisticasReco ultimas;
 
+// Where a pass reads its samples: the input (recorded when other warps are to be tried on the
+// same utterance) or, on a later pass, the recording.
+struct FuenteMuestras {
+  RecoInfo *ri = nullptr;
+  bool grabar = false, reproducir = false;
+  std::vector<short> grabadas;
+  size_t posicion = 0;
+
+  Lectura leer(short *destino, int n, int *leidas) {
+    if (!reproducir) {
+      int reales = 0;
+      const Lectura r = leer_muestras(ri, destino, n, &reales);
+      if (grabar && r != Lectura::Error) grabadas.insert(grabadas.end(), destino, destino + reales);
+      if (leidas) *leidas = reales;
+      return r;
+    }
+    const int hay = int(std::min(size_t(n), grabadas.size() - posicion));
+    std::copy_n(grabadas.begin() + long(posicion), hay, destino);
+    std::fill(destino + hay, destino + n, short(0));
+    posicion += size_t(hay);
+    if (leidas) *leidas = hay;
+    return hay < n ? Lectura::Fin : Lectura::Bien;
+  }
+  void rebobinar() {
+    reproducir = true;
+    posicion = 0;
+  }
+};
+
+// The score a pass is judged by: the best per-frame likelihood among the active grammars that
+// reached their end.
+float puntuacion_pasada(const RecoInfo *ri) {
+  float mejor = -1e30f;
+  for (int g = 0; g < ri->num_gramaticas; ++g) {
+    const Gramatica &gr = ri->gramaticas[g];
+    if (gr.activa && gr.Resul.frase && std::strcmp(gr.Resul.frase, "<NO_FIN_GRAMATICA>") != 0)
+      mejor = std::max(mejor, gr.Resul.probabilidad);
+  }
+  return mejor;
+}
+
 }  // namespace
 
 const EstadisticasReco &estadisticas_ultima_reco() { return ultimas; }
@@ -126,6 +168,7 @@ struct Ejecucion {
 };
 
 int reco_interno(RecoInfo *ri);
+int pasada(RecoInfo *ri, Ejecucion &ej, FuenteMuestras &fuente, bool en_vivo);
 
 }  // namespace sendrel
 
@@ -145,8 +188,6 @@ int reco_interno(RecoInfo *ri) {
     std::printf("Error: el analisis de la señal no esta inicializado\n");
     return -1;
   }
-  const int L = fe->long_ventana(), S = fe->despl_trama();
-  const int D = a->dimension > 0 ? a->dimension : fe->dimension();
   const int tipo_entrada = f->tipo_entrada;
   // The option parser bounds these; a client may also write the records directly.
   if (f->tramas_buffer > kMaxTramasBuffer || tipo_entrada < 0 || tipo_entrada > 2) {
@@ -155,6 +196,69 @@ int reco_interno(RecoInfo *ri) {
   }
 
   Ejecucion ej;
+  FuenteMuestras fuente;
+  fuente.ri = ri;
+  // Other warps (-J) are tried on the recorded samples once the utterance has been heard; not
+  // on parameter input, nor on a forced alignment.
+  const bool otras = tipo_entrada == 0 && !primera_es_forzada(ri) && fe->num_deformaciones() > 0;
+  fuente.grabar = otras;
+  const float umbral_vad = a->umbral_vad;
+  int codigo = pasada(ri, ej, fuente, true);
+  EstadisticasReco total = ultimas;
+  if (codigo == 0 && otras && sigue_reconociendo(ri)) {
+    // Each pass starts from the running mean and the VAD threshold the utterance started with;
+    // the last pass run is the one that stays (result blocks, parameter file, running mean), so
+    // the best is run again when it was not the last. Partial results are not printed again.
+    const int parciales = f->parciales;
+    f->parciales = 0;
+    auto repetir = [&](int i) {
+      fe->restaurar_cms();
+      fe->usar_deformacion(i);
+      a->umbral_vad = umbral_vad;
+      fuente.rebobinar();
+      const int c = pasada(ri, ej, fuente, false);
+      total.tramas_decodificadas += ultimas.tramas_decodificadas;
+      total.estados_activos += ultimas.estados_activos;
+      total.gaussianas += ultimas.gaussianas;
+      return c;
+    };
+    float mejor = puntuacion_pasada(ri);
+    int elegida = -1, ultima = -1;
+    for (int i = 0; i < fe->num_deformaciones() && codigo == 0; ++i) {
+      if (fe->deformacion(i) == fe->deformacion(-1)) continue;
+      codigo = repetir(i);
+      ultima = i;
+      const float p = puntuacion_pasada(ri);
+      if (p > mejor) {
+        mejor = p;
+        elegida = i;
+      }
+    }
+    if (codigo == 0 && elegida != ultima) codigo = repetir(elegida);
+    fe->usar_deformacion(-1);
+    f->parciales = parciales;
+    ultimas = total;
+  }
+
+  // A forced network is built anew for every utterance.
+  const int G = ri->num_gramaticas;
+  if (primera_es_forzada(ri) && G > 0 && ri->gramaticas[0].activa) {
+    Gramatica &g0 = ri->gramaticas[0];
+    libera_nodos(g0.nodos, g0.num_nodos);
+    g0.nodos = nullptr;
+    g0.num_nodos = 0;
+  }
+  return codigo;
+}
+
+// One pass over the utterance: live from the input, or again over the recorded samples.
+int pasada(RecoInfo *ri, Ejecucion &ej, FuenteMuestras &fuente, bool en_vivo) {
+  AnalisisInfo *a = ri->analisis;
+  RecoFlags *f = ri->flags;
+  Frontal *fe = frontal_de(ri);
+  const int L = fe->long_ventana(), S = fe->despl_trama();
+  const int D = a->dimension > 0 ? a->dimension : fe->dimension();
+  const int tipo_entrada = f->tipo_entrada;
   ej.muestras.assign(size_t(std::max(L, S)), 0);
 
   // First samples of the utterance.
@@ -162,7 +266,7 @@ int reco_interno(RecoInfo *ri) {
   bool cabecera_leida = false;
   if (tipo_entrada == 0) {
     int leidas = 0;
-    Lectura r = leer_muestras(ri, ej.muestras.data(), L - S, &leidas);
+    Lectura r = fuente.leer(ej.muestras.data(), L - S, &leidas);
     if (r == Lectura::Error) {
       std::printf("Error leyendo muestras\n");
       return -1;
@@ -196,7 +300,7 @@ int reco_interno(RecoInfo *ri) {
       confianza = false;
     }
   }
-  Reproduccion reproduccion(ri, S);
+  Reproduccion reproduccion(ri, S, en_vivo);
 
   const int B = f->tramas_buffer > 0 ? f->tramas_buffer : 1;
   ej.anillo.assign(size_t(B) * size_t(D), 0.0f);
@@ -227,7 +331,7 @@ int reco_interno(RecoInfo *ri) {
     if (!fin_entrada) {
       float *slot = &ej.anillo[size_t(escritura) * size_t(D)];
       if (tipo_entrada == 0) {
-        Lectura r = leer_muestras(ri, ej.muestras.data(), S, nullptr);
+        Lectura r = fuente.leer(ej.muestras.data(), S, nullptr);
         if (r == Lectura::Error) std::printf("Error leyendo muestras\n");
         if (r != Lectura::Bien) {
           fin_entrada = true;
@@ -378,13 +482,6 @@ int reco_interno(RecoInfo *ri) {
                 trama_no_voz);
   }
 
-  // A forced network is built anew for every utterance.
-  if (forzada && G > 0 && ri->gramaticas[0].activa) {
-    Gramatica &g0 = ri->gramaticas[0];
-    libera_nodos(g0.nodos, g0.num_nodos);
-    g0.nodos = nullptr;
-    g0.num_nodos = 0;
-  }
   return no_voz ? -1 : 0;
 }
 

@@ -83,6 +83,8 @@ def flags_lineas(modelos, voc, gram):
         out.append("-o" + os.environ["FILTROS"])
     if os.environ.get("DEFORMACION"):
         out.append("-j" + os.environ["DEFORMACION"])
+    if os.environ.get("DEFORMACIONES"):
+        out.append("-J" + os.environ["DEFORMACIONES"])
     return "\n".join(out) + "\n"
 
 

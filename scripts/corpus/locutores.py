@@ -248,7 +248,10 @@ def juego(bin_dir, modelos, grupo, graba, trabajo, audio_dir, sala, condicion):
         for escena, clase, raw in plan:
             f.write("T\t%d\t%s\t%s\n" % (escena, clase, raw))
     resultados = ruta_plan[:-4] + ".res"
-    opciones = ["--deformacion", os.environ["DEFORMACION"]] if os.environ.get("DEFORMACION") else []
+    opciones = []
+    for variable, opcion in (("DEFORMACION", "--deformacion"), ("DEFORMACIONES", "--deformaciones")):
+        if os.environ.get(variable):
+            opciones += [opcion, os.environ[variable]]
     r = subprocess.run([os.path.join(bin_dir, "juicio_turnos"), ruta_plan, resultados,
                         "--modelos", modelos] + opciones, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if r.returncode != 0:
