@@ -115,9 +115,12 @@ thread_local EstadisticasReco ultimas;
 
 // Where a pass reads its samples: the input (recorded when other warps are to be tried on the
 // same utterance) or, on a later pass, the recording.
+// An utterance longer than `limite` samples (the maximum duration, at most a minute) is not
+// recorded: the live pass stands alone, and a long file costs no more memory than a short one.
 struct FuenteMuestras {
   RecoInfo *ri = nullptr;
-  bool grabar = false, reproducir = false;
+  bool grabar = false, reproducir = false, desbordada = false;
+  size_t limite = 0;
   std::vector<short> grabadas;
   size_t posicion = 0;
 
@@ -125,7 +128,14 @@ struct FuenteMuestras {
     if (!reproducir) {
       int reales = 0;
       const Lectura r = leer_muestras(ri, destino, n, &reales);
-      if (grabar && r != Lectura::Error) grabadas.insert(grabadas.end(), destino, destino + reales);
+      if (grabar && r != Lectura::Error && !desbordada) {
+        if (grabadas.size() + size_t(reales) > limite) {
+          desbordada = true;
+          grabadas = std::vector<short>();
+        } else {
+          grabadas.insert(grabadas.end(), destino, destino + reales);
+        }
+      }
       if (leidas) *leidas = reales;
       return r;
     }
@@ -202,10 +212,12 @@ int reco_interno(RecoInfo *ri) {
   // on parameter input, nor on a forced alignment.
   const bool otras = tipo_entrada == 0 && !primera_es_forzada(ri) && fe->num_deformaciones() > 0;
   fuente.grabar = otras;
+  const double segundos = a->duracion_max > 0 ? std::min(60.0, double(a->duracion_max)) : 60.0;
+  fuente.limite = size_t((segundos + 1.0) * a->frec_muestreo * 1000.0);
   const float umbral_vad = a->umbral_vad;
   int codigo = pasada(ri, ej, fuente, true);
   EstadisticasReco total = ultimas;
-  if (codigo == 0 && otras && sigue_reconociendo(ri)) {
+  if (codigo == 0 && otras && !fuente.desbordada && sigue_reconociendo(ri)) {
     // Each pass starts from the running mean and the VAD threshold the utterance started with;
     // the last pass run is the one that stays (result blocks, parameter file, running mean), so
     // the best is run again when it was not the last. Partial results are not printed again.

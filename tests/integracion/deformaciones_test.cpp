@@ -44,12 +44,17 @@ class Deformaciones : public ::testing::Test {
                                            bytes.size(), &fw, &error))
         << error;
     voz_ = (dir_ / "hola.raw").string();
-    std::ofstream(voz_, std::ios::binary) << bytes.substr(fw.inicio, fw.bytes);
+    const std::string muestras = bytes.substr(fw.inicio, fw.bytes);
+    std::ofstream(voz_, std::ios::binary) << muestras;
+    // Over a minute of it, for the utterance too long to be recorded.
+    larga_ = (dir_ / "larga.raw").string();
+    std::ofstream larga(larga_, std::ios::binary);
+    for (size_t n = 0; n < 62u * 32000u; n += muestras.size()) larga << muestras;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   // The sample with `extra` flags, from no cms.ini.
-  Pasada reconoce(const std::string &extra) {
+  Pasada reconoce(const std::string &extra, const std::string &entrada = "") {
     const fs::path carpeta = dir_ / ("r" + std::to_string(++corridas_));
     fs::create_directories(carpeta / "gui");
     setenv("RECO", carpeta.c_str(), 1);
@@ -68,7 +73,8 @@ class Deformaciones : public ::testing::Test {
     const bool bien = reco_lee_fichflags(&ri, flags.c_str()) == 0 && reco_lee_hmm(&ri) == 0 &&
                       reco_ini_anal(&ri) == 1 && reco_lee_leng(&ri, nullptr, nullptr, 0) == 1;
     if (bien) {
-      std::snprintf(ri.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", voz_.c_str());
+      std::snprintf(ri.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s",
+                    (entrada.empty() ? voz_ : entrada).c_str());
       reco_ini_audio(&ri);
       EXPECT_EQ(reco(&ri), 0);
       free_audio(&ri);
@@ -88,7 +94,7 @@ class Deformaciones : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::string voz_;
+  std::string voz_, larga_;
   int corridas_ = 0;
 };
 
@@ -122,6 +128,9 @@ TEST_F(Deformaciones, TheLikeliestWarpAloneIsWhatTheRunKeeps) {
   const Pasada &de_dos =
       solas[1].p.probabilidad > solas[0].p.probabilidad ? solas[1].p : solas[0].p;
   expect_igual(reconoce("-j 0.9\n-J 1\n"), de_dos, "-j 0.9 -J 1");
+  // Beyond a minute nothing is recorded and the live pass stands alone.
+  expect_igual(reconoce("-j 0.9\n-J 1\n", larga_), reconoce("-j 0.9\n", larga_),
+               "-j 0.9 -J 1, 62 s");
 }
 
 }  // namespace
