@@ -2,15 +2,18 @@
 // readers and the release of the option record.
 #include "flags.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "captura.h"
+#include "mfcc_old.h"
 #include "ruta_nativa.h"
 
 namespace sendrel {
@@ -77,6 +80,27 @@ bool lee_real(const char *valor, double min, double max, float &salida) {
       x < min || x > max)
     return false;
   salida = static_cast<float>(x);
+  return true;
+}
+
+// -J: one to SENDREL_MAX_DEFORMACIONES warps separated by commas ("1,1.06,1.12"), each in the
+// front-end's range. Nothing is stored unless the whole list is good.
+bool leer_deformaciones(const char *valor, float *alfas, int *cuantas) {
+  std::string_view v = recorta(valor);
+  float leidas[SENDREL_MAX_DEFORMACIONES];
+  int n = 0;
+  while (true) {
+    const size_t coma = v.find(',');
+    const std::string uno(v.substr(0, coma));
+    if (n == SENDREL_MAX_DEFORMACIONES ||
+        !lee_real(uno.c_str(), MfccOld::kAlfaMin, MfccOld::kAlfaMax, leidas[n]))
+      return false;
+    ++n;
+    if (coma == std::string_view::npos) break;
+    v.remove_prefix(coma + 1);
+  }
+  std::copy(leidas, leidas + n, alfas);
+  *cuantas = n;
   return true;
 }
 
@@ -234,6 +258,8 @@ void valores_por_defecto(RecoFlags *f, AnalisisInfo *a) {
     a->num_filtros = 24;
     a->banda_inferior = 0.0f;
     a->banda_superior = 0.0f;
+    a->deformacion = 1.0f;
+    a->num_deformaciones = 0;
     a->preenfasis = 0.97f;
     a->tramas_silencio = 20;
     a->exponente_raiz = 0.1f;
@@ -339,6 +365,15 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
       if (!leer_banda(valor, &a->banda_inferior, &a->banda_superior)) {
         std::printf("\nBanda de analisis no valida %s (se espera inferior-superior en Hz)\n\n",
                     valor);
+        return ResultadoOpcion::error;
+      }
+      break;
+    case 'j': return real(a->deformacion, MfccOld::kAlfaMin, MfccOld::kAlfaMax);
+    case 'J':
+      if (!leer_deformaciones(valor, a->deformaciones, &a->num_deformaciones)) {
+        std::printf("\nDeformaciones no validas %s (se esperan hasta %d numeros entre %g y %g "
+                    "separados por comas)\n\n",
+                    valor, SENDREL_MAX_DEFORMACIONES, MfccOld::kAlfaMin, MfccOld::kAlfaMax);
         return ResultadoOpcion::error;
       }
       break;

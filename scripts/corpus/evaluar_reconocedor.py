@@ -81,6 +81,10 @@ def flags_lineas(modelos, voc, gram):
         out.append("-W" + os.environ["BANDA"])
     if os.environ.get("FILTROS"):
         out.append("-o" + os.environ["FILTROS"])
+    if os.environ.get("DEFORMACION"):
+        out.append("-j" + os.environ["DEFORMACION"])
+    if os.environ.get("DEFORMACIONES"):
+        out.append("-J" + os.environ["DEFORMACIONES"])
     return "\n".join(out) + "\n"
 
 
