@@ -17,22 +17,21 @@
 
 #include "captura.h"
 #include "mfcc_old.h"
+#include "privado.h"
 #include "ruta_nativa.h"
 
 namespace sendrel {
 
 namespace {
 
-// The option record as the engine allocates it: the exported fields first, then the adaptation
-// record that reco_ini_info_adapt made for the context, released with the options. Only
-// crear_flags, liberar_flags and the two adapt helpers look past the exported fields, so the
-// parser also works on a record the client filled in itself.
-struct FlagsInternos {
-  RecoFlags publico;
+// The private part of an option record the engine allocated: the adaptation record that
+// reco_ini_info_adapt made for the context, released with the options. Only crear_flags,
+// liberar_flags and the two adapt helpers look at it, so the parser also works on a record the
+// client filled in itself.
+struct FlagsPrivados {
   AdaptInfo *adapt_propio;
 };
-
-FlagsInternos *internos(RecoFlags *f) { return reinterpret_cast<FlagsInternos *>(f); }
+using BloqueFlags = ConCabeza<FlagsPrivados, RecoFlags>;
 
 char *nuevo_buffer_ruta() { return static_cast<char *>(std::calloc(SENDREL_LONG_RUTA, 1)); }
 
@@ -509,9 +508,8 @@ bool leer_banda(const char *valor, float *inferior, float *superior) {
 }
 
 RecoFlags *crear_flags() {
-  auto *fi = static_cast<FlagsInternos *>(std::calloc(1, sizeof(FlagsInternos)));
-  if (!fi) return nullptr;
-  RecoFlags *f = &fi->publico;
+  RecoFlags *f = BloqueFlags::crear(1);
+  if (!f) return nullptr;
   f->fichero_vocabulario = nuevo_buffer_ruta();
   f->fichero_unidades = nuevo_buffer_ruta();
   f->fichero_modelos = nuevo_buffer_ruta();
@@ -527,7 +525,6 @@ RecoFlags *crear_flags() {
 
 void liberar_flags(RecoFlags *f) {
   if (!f) return;
-  FlagsInternos *fi = internos(f);
   std::free(f->fichero_vocabulario);
   std::free(f->fichero_unidades);
   std::free(f->fichero_modelos);
@@ -536,8 +533,8 @@ void liberar_flags(RecoFlags *f) {
   std::free(f->fichero_confianza);
   std::free(f->dir_parametros);
   std::free(f->fichero_flags);
-  std::free(fi->adapt_propio);
-  std::free(fi);
+  std::free(BloqueFlags::cabeza(f)->adapt_propio);
+  BloqueFlags::liberar(f);
 }
 
 const Opcion *tabla_opciones(size_t *n) {
@@ -575,10 +572,12 @@ void valores_por_defecto(RecoFlags *f, AnalisisInfo *a) {
   }
 }
 
-AdaptInfo *adapt_de_flags(RecoFlags *f) { return f ? internos(f)->adapt_propio : nullptr; }
+AdaptInfo *adapt_de_flags(RecoFlags *f) {
+  return f ? BloqueFlags::cabeza(f)->adapt_propio : nullptr;
+}
 
 void guardar_adapt_en_flags(RecoFlags *f, AdaptInfo *adapt) {
-  if (f) internos(f)->adapt_propio = adapt;
+  if (f) BloqueFlags::cabeza(f)->adapt_propio = adapt;
 }
 
 ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
