@@ -25,7 +25,7 @@ import wave
 ACENTOS = {"'a": "\xe1", "'e": "\xe9", "'i": "\xed", "'o": "\xf3", "'u": "\xfa",
            "~n": "\xf1", "~u": "\xfc"}
 
-# Voice variants held out from training (see LEEME.md): neither texts nor voices are seen.
+# Voice variants held out from training (see CORPUS.md): neither texts nor voices are seen.
 VOCES = ["es+edward", "es-419+pablo", "es-419+grandpa", "es+m2", "es+caleb", "es-419+m8",
          "es+Mario", "es-419+david", "es+klatt"]
 
