@@ -88,6 +88,7 @@ const char *const kAyuda[] = {
     "-W <inf-sup>\tBanda del analisis en Hz\t0-fs/2\n",
     "-j <alfa>\tDeformacion de frecuencia (tracto vocal)\t1\n",
     "-J <a1,a2..> Deformaciones probadas en cada frase (gana la mas verosimil)\n",
+    "-z <ventaja> Verosimilitud por trama que otra deformacion de -J debe sacar a la de -j\t0\n",
     "-O <offset>\tOffset a restar a la voz\t0\n",
     "-s <num.tramas> Duracion del silencio\t20\n",
     "-m <coef.> Coef. memoria calculo cms         0.99\n",

@@ -260,6 +260,7 @@ void valores_por_defecto(RecoFlags *f, AnalisisInfo *a) {
     a->banda_superior = 0.0f;
     a->deformacion = 1.0f;
     a->num_deformaciones = 0;
+    a->ventaja_deformacion = 0.0f;
     a->preenfasis = 0.97f;
     a->tramas_silencio = 20;
     a->exponente_raiz = 0.1f;
@@ -369,6 +370,7 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
       }
       break;
     case 'j': return real(a->deformacion, MfccOld::kAlfaMin, MfccOld::kAlfaMax);
+    case 'z': return real(a->ventaja_deformacion, 0, 1000);
     case 'J':
       if (!leer_deformaciones(valor, a->deformaciones, &a->num_deformaciones)) {
         std::printf("\nDeformaciones no validas %s (se esperan hasta %d numeros entre %g y %g "

@@ -128,6 +128,10 @@ TEST_F(Deformaciones, TheLikeliestWarpAloneIsWhatTheRunKeeps) {
   const Pasada &de_dos =
       solas[1].p.probabilidad > solas[0].p.probabilidad ? solas[1].p : solas[0].p;
   expect_igual(reconoce("-j 0.9\n-J 1\n"), de_dos, "-j 0.9 -J 1");
+  // Another warp must win by -z per frame: by a margin no warp reaches, the live pass stands;
+  // by a margin of zero, the plain choice.
+  expect_igual(reconoce("-j 0.9\n-J 1\n-z 1000\n"), solas[1].p, "-j 0.9 -J 1 -z 1000");
+  expect_igual(reconoce("-j 0.9\n-J 1\n-z 0\n"), de_dos, "-j 0.9 -J 1 -z 0");
   // Beyond a minute nothing is recorded and the live pass stands alone.
   expect_igual(reconoce("-j 0.9\n-J 1\n", larga_), reconoce("-j 0.9\n", larga_),
                "-j 0.9 -J 1, 62 s");
