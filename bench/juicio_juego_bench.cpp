@@ -10,11 +10,10 @@
 // of that utterance). It prints, per kind of utterance, how often the recogniser's sentence holds
 // the scene's answer and how often the game scores it, and the real-time factor of each step.
 //
-//   juicio_juego_bench [--detalle] [--modelos CARPETA] [--una-deformacion]
+//   juicio_juego_bench [--detalle] [--modelos CARPETA]
 //
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default: the shipped
-// datos/cosas). --una-deformacion decodes each utterance once, unwarped, instead of with every
-// warp of the game's flags (-J), to compare the two.
+// datos/cosas).
 // Voices are eSpeak NG variants the models were not trained with, at several speeds, through
 // three microphone channels, under a noise floor; everything is seeded. Needs espeak-ng and sox.
 #include <sys/resource.h>
@@ -102,18 +101,15 @@ bool Contiene(const std::string &frase, const Respuesta &r) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool detalle = false, una = false;
+  bool detalle = false;
   fs::path modelos;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--detalle") == 0) {
       detalle = true;
     } else if (std::strcmp(argv[i], "--modelos") == 0 && i + 1 < argc) {
       modelos = argv[++i];
-    } else if (std::strcmp(argv[i], "--una-deformacion") == 0) {
-      una = true;
     } else {
-      std::fprintf(stderr,
-                   "uso: juicio_juego_bench [--detalle] [--modelos CARPETA] [--una-deformacion]\n");
+      std::fprintf(stderr, "uso: juicio_juego_bench [--detalle] [--modelos CARPETA]\n");
       return 1;
     }
   }
@@ -146,7 +142,6 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (servicio.Reconocedor().NumGramaticas() != kEscenas) return 2;
-  if (una && !servicio.Reconocedor().Deformar(1.0f)) return 2;
 
   std::map<std::string, Cuenta> cuentas;
   double cpuReco = 0, cpuJuicio = 0, audio = 0;

@@ -5,7 +5,7 @@
 // (scripts/corpus/locutores.py) drives it with real voices it did not train on.
 //
 //   juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA]
-//                 [--deformaciones A1,A2,...]
+//                 [--deformaciones A1,A2,... [--ventaja V]]
 //
 // PLAN is Windows-1252 text, one item per line, fields separated by tabs:
 //   E  id  answer                 a scene asking "¿Qué es esto?" whose answer is `answer`
@@ -17,7 +17,8 @@
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default: the
 // shipped datos/cosas). ALFA warps the recogniser's mel filters for every turn (the engine's
 // -j; the verifier reads the recogniser's parameters, so it hears the same); A1,A2,... are
-// tried on every turn as well and the likeliest wins (-J). Exit status 0, 1 for bad arguments or an unreadable plan, 2 when the
+// tried on every turn as well and the likeliest wins (-J), by V per frame over ALFA (-z). Exit
+// status 0, 1 for bad arguments or an unreadable plan, 2 when the
 // game does not start.
 #include <sys/resource.h>
 
@@ -131,6 +132,7 @@ int main(int argc, char **argv) {
   fs::path modelos;
   float deformacion = 1.0f;
   std::vector<float> otras;
+  float ventaja = 0.0f;
   bool mal = false;
   std::vector<std::string> posicionales;
   for (int i = 1; i < argc; ++i) {
@@ -140,6 +142,10 @@ int main(int argc, char **argv) {
       char *fin = nullptr;
       deformacion = std::strtof(argv[++i], &fin);
       mal = mal || *fin || !(deformacion > 0.0f);
+    } else if (std::strcmp(argv[i], "--ventaja") == 0 && i + 1 < argc) {
+      char *fin = nullptr;
+      ventaja = std::strtof(argv[++i], &fin);
+      mal = mal || *fin || !(ventaja >= 0.0f);
     } else if (std::strcmp(argv[i], "--deformaciones") == 0 && i + 1 < argc) {
       std::stringstream lista(argv[++i]);
       for (std::string x; std::getline(lista, x, ',');) {
@@ -154,7 +160,7 @@ int main(int argc, char **argv) {
   if (posicionales.size() != 2 || mal) {
     std::fprintf(stderr,
                  "uso: juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA] "
-                 "[--deformaciones A1,A2,...]\n");
+                 "[--deformaciones A1,A2,... [--ventaja V]]\n");
     return 1;
   }
   const fs::path plan_ruta = fs::absolute(posicionales[0]);
@@ -190,7 +196,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   if ((deformacion != 1.0f || !otras.empty()) &&
-      !servicio.Reconocedor().Deformar(deformacion, otras)) {
+      !servicio.Reconocedor().Deformar(deformacion, otras, ventaja)) {
     std::fprintf(stderr, "juicio_turnos: el reconocedor no admite la deformacion %g\n",
                  deformacion);
     return 2;

@@ -96,17 +96,19 @@ bool CReconocedor::LeerDeFichero(const std::string &ruta) {
   return true;
 }
 
-bool CReconocedor::Deformar(float alfa, const std::vector<float> &otras) {
+bool CReconocedor::Deformar(float alfa, const std::vector<float> &otras, float ventaja) {
   if (!inicializado || otras.size() > SENDREL_MAX_DEFORMACIONES) return false;
   AnalisisInfo &a = *reco.analisis;
   const AnalisisInfo antes = a;
   a.deformacion = alfa;
   a.num_deformaciones = static_cast<int>(otras.size());
+  a.ventaja_deformacion = ventaja;
   std::copy(otras.begin(), otras.end(), a.deformaciones);
   if (reco_ini_anal(&reco) == 1) return true;
   // The warps it had were set up before, so they set up again.
   a.deformacion = antes.deformacion;
   a.num_deformaciones = antes.num_deformaciones;
+  a.ventaja_deformacion = antes.ventaja_deformacion;
   std::copy(antes.deformaciones, antes.deformaciones + SENDREL_MAX_DEFORMACIONES, a.deformaciones);
   reco_ini_anal(&reco);
   return false;

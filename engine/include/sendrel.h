@@ -224,6 +224,7 @@ typedef struct AnalisisInfo {
   float deformacion;        /* -j vocal-tract-length warp of the mel filter centres (1: none) */
   float deformaciones[SENDREL_MAX_DEFORMACIONES]; /* -J warps tried on every utterance */
   int num_deformaciones;    /* 0: only -j */
+  float ventaja_deformacion; /* -z per-frame likelihood another warp of -J must win by over -j's */
   float preenfasis;         /* -p */
   int tramas_silencio;      /* -s frames of silence that end an utterance */
   float exponente_raiz;     /* -e exponent of ROOT_MFCC */

@@ -363,6 +363,9 @@ constexpr Opcion kOpciones[] = {
     fila_propia('J', EN_ANALISIS(num_deformaciones), MfccOld::kAlfaMin, MfccOld::kAlfaMax, 0,
                 lee_deformaciones_opcion,
         "-J <a1,a2..> Deformaciones probadas en cada frase (gana la mas verosimil)\n"),
+    fila_real('z', EN_ANALISIS(ventaja_deformacion), 0, 1000, 0,
+        "-z <ventaja> Verosimilitud por trama que otra deformacion de -J debe sacar a la de "
+        "-j\t0\n"),
     fila_entero('O', EN_ANALISIS(offset), -65536, 65536, 0,
         "-O <offset>\tOffset a restar a la voz\t0\n"),
     fila_entero('s', EN_ANALISIS(tramas_silencio), 0, 1000000, 20,

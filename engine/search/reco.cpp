@@ -542,7 +542,8 @@ int reco_interno(RecoInfo *ri) {
       total.gaussianas += ultimas.gaussianas;
       return c;
     };
-    float mejor = puntuacion_pasada(ri);
+    // Another warp must beat the live one by -z per frame.
+    float mejor = puntuacion_pasada(ri) + a->ventaja_deformacion;
     int elegida = -1, ultima = -1;
     for (int i = 0; i < fe->num_deformaciones() && codigo == 0; ++i) {
       if (fe->deformacion(i) == fe->deformacion(-1)) continue;

@@ -85,6 +85,8 @@ def flags_lineas(modelos, voc, gram):
         out.append("-j" + os.environ["DEFORMACION"])
     if os.environ.get("DEFORMACIONES"):
         out.append("-J" + os.environ["DEFORMACIONES"])
+    if os.environ.get("VENTAJA"):
+        out.append("-z" + os.environ["VENTAJA"])
     return "\n".join(out) + "\n"
 
 

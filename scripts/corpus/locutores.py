@@ -249,7 +249,8 @@ def juego(bin_dir, modelos, grupo, graba, trabajo, audio_dir, sala, condicion):
             f.write("T\t%d\t%s\t%s\n" % (escena, clase, raw))
     resultados = ruta_plan[:-4] + ".res"
     opciones = []
-    for variable, opcion in (("DEFORMACION", "--deformacion"), ("DEFORMACIONES", "--deformaciones")):
+    for variable, opcion in (("DEFORMACION", "--deformacion"), ("DEFORMACIONES", "--deformaciones"),
+                             ("VENTAJA", "--ventaja")):
         if os.environ.get(variable):
             opciones += [opcion, os.environ[variable]]
     r = subprocess.run([os.path.join(bin_dir, "juicio_turnos"), ruta_plan, resultados,

@@ -337,6 +337,12 @@ TEST_F(Flags, VocalTractWarp) {
     EXPECT_EQ(leer(malo), 1) << malo;
     EXPECT_EQ(ri_.analisis->deformacion, 1.06f) << malo;
   }
+  // -z: the margin another warp must win by, per frame.
+  EXPECT_EQ(ri_.analisis->ventaja_deformacion, 0.0f);
+  EXPECT_EQ(leer("-z 0.15\n"), 0);
+  EXPECT_EQ(ri_.analisis->ventaja_deformacion, 0.15f);
+  EXPECT_EQ(leer("-z -1\n"), 1);
+  EXPECT_EQ(ri_.analisis->ventaja_deformacion, 0.15f);
   // -J: the warps tried on every utterance, up to eight.
   EXPECT_EQ(ri_.analisis->num_deformaciones, 0);
   EXPECT_EQ(leer("-J 1,1.06,1.2\n"), 0);

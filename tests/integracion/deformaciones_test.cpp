@@ -43,6 +43,10 @@ class Deformaciones : public ::testing::Test {
     ASSERT_TRUE(sendrel::leer_cabecera_wav(reinterpret_cast<const unsigned char *>(bytes.data()),
                                            bytes.size(), &fw, &error))
         << error;
+    // The engine writes its compiled grammar beside the grammar: a copy here keeps it out of
+    // the source tree.
+    gramatica_ = (dir_ / "saludo.jsgf").string();
+    fs::copy_file(kDatos + "/muestras/saludo.jsgf", gramatica_);
     voz_ = (dir_ / "hola.raw").string();
     const std::string muestras = bytes.substr(fw.inicio, fw.bytes);
     std::ofstream(voz_, std::ios::binary) << muestras;
@@ -61,8 +65,8 @@ class Deformaciones : public ::testing::Test {
     const std::string flags = (carpeta / "flags.flg").string();
     std::ofstream(flags, std::ios::binary)
         << "-u " << kDatos << "/cosas/subfonemas.uni\n-M " << kDatos
-        << "/cosas/modelo_Tesu.cdhmm\n-v " << kDatos << "/muestras/saludo.voc\n-g " << kDatos
-        << "/muestras/saludo.jsgf\n-c S\n-t 30\n-b 125\n-B 125\n-I\n-m 0.99\n-1 1\n"
+        << "/cosas/modelo_Tesu.cdhmm\n-v " << kDatos << "/muestras/saludo.voc\n-g "
+        << gramatica_ << "\n-c S\n-t 30\n-b 125\n-B 125\n-I\n-m 0.99\n-1 1\n"
         << extra;
     std::string prm = (carpeta / "params.prm").string();
     RecoInfo ri{};
@@ -94,7 +98,7 @@ class Deformaciones : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::string voz_, larga_;
+  std::string voz_, larga_, gramatica_;
   int corridas_ = 0;
 };
 
@@ -128,6 +132,10 @@ TEST_F(Deformaciones, TheLikeliestWarpAloneIsWhatTheRunKeeps) {
   const Pasada &de_dos =
       solas[1].p.probabilidad > solas[0].p.probabilidad ? solas[1].p : solas[0].p;
   expect_igual(reconoce("-j 0.9\n-J 1\n"), de_dos, "-j 0.9 -J 1");
+  // Another warp must win by -z per frame: by a margin no warp reaches, the live pass stands;
+  // by a margin of zero, the plain choice.
+  expect_igual(reconoce("-j 0.9\n-J 1\n-z 1000\n"), solas[1].p, "-j 0.9 -J 1 -z 1000");
+  expect_igual(reconoce("-j 0.9\n-J 1\n-z 0\n"), de_dos, "-j 0.9 -J 1 -z 0");
   // Beyond a minute nothing is recorded and the live pass stands alone.
   expect_igual(reconoce("-j 0.9\n-J 1\n", larga_), reconoce("-j 0.9\n", larga_),
                "-j 0.9 -J 1, 62 s");
