@@ -529,7 +529,17 @@ int reco_interno(RecoInfo *ri) {
     // Each pass starts from the running mean and the VAD threshold the utterance started with;
     // the last pass run is the one that stays (result blocks, parameter file, running mean), so
     // the best is run again when it was not the last. Partial results are not printed again.
-    const int parciales = f->parciales;
+    // Whatever ends the passes (an exception too), the next utterance prints its partial
+    // results and starts with -j's warp.
+    struct Restaura {
+      RecoFlags *f;
+      Frontal *fe;
+      int parciales;
+      ~Restaura() {
+        f->parciales = parciales;
+        fe->usar_deformacion(-1);
+      }
+    } restaura{f, fe, f->parciales};
     f->parciales = 0;
     auto repetir = [&](int i) {
       fe->restaurar_cms();
@@ -556,8 +566,6 @@ int reco_interno(RecoInfo *ri) {
       }
     }
     if (codigo == 0 && elegida != ultima) codigo = repetir(elegida);
-    fe->usar_deformacion(-1);
-    f->parciales = parciales;
     ultimas = total;
   }
 
