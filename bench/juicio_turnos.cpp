@@ -4,7 +4,8 @@
 // listening turn per recording, judged as the game judges it. The speaker-held-out evaluation
 // (scripts/corpus/locutores.py) drives it with real voices it did not train on.
 //
-//   juicio_turnos PLAN RESULTADOS [--modelos CARPETA]
+//   juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA]
+//                 [--deformaciones A1,A2,... [--ventaja V]]
 //
 // PLAN is Windows-1252 text, one item per line, fields separated by tabs:
 //   E  id  answer                 a scene asking "¿Qué es esto?" whose answer is `answer`
@@ -14,12 +15,16 @@
 // rechazada or nada) and the verifier's score of the deciding word ("nan" when nothing was
 // verified), tab-separated; then "# cpu_reconocimiento S cpu_juicio S audio S".
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default: the
-// shipped datos/cosas). Exit status 0, 1 for bad arguments or an unreadable plan, 2 when the
+// shipped datos/cosas). ALFA warps the recogniser's mel filters for every turn (the engine's
+// -j; the verifier reads the recogniser's parameters, so it hears the same); A1,A2,... are
+// tried on every turn as well and the likeliest wins (-J), by V per frame over ALFA (-z). Exit
+// status 0, 1 for bad arguments or an unreadable plan, 2 when the
 // game does not start.
 #include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -125,13 +130,37 @@ void EscribirTema(const std::vector<std::string> &respuestas) {
 
 int main(int argc, char **argv) {
   fs::path modelos;
+  float deformacion = 1.0f;
+  std::vector<float> otras;
+  float ventaja = 0.0f;
+  bool mal = false;
   std::vector<std::string> posicionales;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--modelos") == 0 && i + 1 < argc) modelos = argv[++i];
-    else posicionales.push_back(argv[i]);
+    if (std::strcmp(argv[i], "--modelos") == 0 && i + 1 < argc) {
+      modelos = argv[++i];
+    } else if (std::strcmp(argv[i], "--deformacion") == 0 && i + 1 < argc) {
+      char *fin = nullptr;
+      deformacion = std::strtof(argv[++i], &fin);
+      mal = mal || *fin || !(deformacion > 0.0f);
+    } else if (std::strcmp(argv[i], "--ventaja") == 0 && i + 1 < argc) {
+      char *fin = nullptr;
+      ventaja = std::strtof(argv[++i], &fin);
+      mal = mal || *fin || !(ventaja >= 0.0f);
+    } else if (std::strcmp(argv[i], "--deformaciones") == 0 && i + 1 < argc) {
+      std::stringstream lista(argv[++i]);
+      for (std::string x; std::getline(lista, x, ',');) {
+        char *fin = nullptr;
+        otras.push_back(std::strtof(x.c_str(), &fin));
+        mal = mal || x.empty() || *fin;
+      }
+    } else {
+      posicionales.push_back(argv[i]);
+    }
   }
-  if (posicionales.size() != 2) {
-    std::fprintf(stderr, "uso: juicio_turnos PLAN RESULTADOS [--modelos CARPETA]\n");
+  if (posicionales.size() != 2 || mal) {
+    std::fprintf(stderr,
+                 "uso: juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA] "
+                 "[--deformaciones A1,A2,... [--ventaja V]]\n");
     return 1;
   }
   const fs::path plan_ruta = fs::absolute(posicionales[0]);
@@ -164,6 +193,12 @@ int main(int argc, char **argv) {
   if (!servicio.Arrancar(nullptr) || !servicio.Verificador().Inicializado() ||
       servicio.Reconocedor().NumGramaticas() != escenas) {
     std::fprintf(stderr, "juicio_turnos: el juego no arranca con esos modelos y escenas\n");
+    return 2;
+  }
+  if ((deformacion != 1.0f || !otras.empty()) &&
+      !servicio.Reconocedor().Deformar(deformacion, otras, ventaja)) {
+    std::fprintf(stderr, "juicio_turnos: el reconocedor no admite la deformacion %g\n",
+                 deformacion);
     return 2;
   }
   double cpuReco = 0, cpuJuicio = 0, audio = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "avisos.h"
+#include "ficheros.h"
 #include "rutas.h"
 
 namespace quorvel {
@@ -94,7 +95,8 @@ std::string Enlazar(const fs::path &destino, const fs::path &enlace) {
       enlace.parent_path() / ("." + enlace.filename().string() + "." + std::to_string(::getpid()));
   fs::remove(temporal, ec);
   fs::create_symlink(destino, temporal, ec);
-  if (!ec) fs::rename(temporal, enlace, ec);
+  if (!ec && !sendrel::renombrar(temporal.string(), enlace.string()))
+    ec = std::error_code(errno, std::generic_category());
   if (ec) {
     std::error_code ignorado;
     fs::remove(temporal, ignorado);

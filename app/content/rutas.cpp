@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "avisos.h"
+#include "ficheros.h"
 #include "texto1252.h"
 
 namespace quorvel {
@@ -68,12 +70,7 @@ constexpr off_t kMaxArchivo = off_t{1} << 30;
 }  // namespace
 
 void SincronizarCarpeta(std::string_view carpeta) {
-  std::string nativa = RutaNativa(carpeta);
-  if (nativa.empty()) nativa = ".";
-  const int fd = ::open(nativa.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  sendrel::sincronizar_carpeta(RutaNativa(carpeta));
 }
 
 bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
@@ -99,25 +96,26 @@ bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
     ::close(fd);
     return false;
   }
-  // Read until the end, whatever the size said: short reads are repeated.
+  // Read until the end, whatever the size said: short and interrupted reads are repeated.
   char bloque[65536];
   for (;;) {
-    ssize_t n = ::read(fd, bloque, sizeof bloque);
-    if (n < 0) {
-      if (errno == EINTR) continue;
+    bool fallo = false;
+    const std::size_t n = sendrel::leer_todo(fd, bloque, sizeof bloque, &fallo);
+    if (fallo) {
       if (error) *error = errno;
       ::close(fd);
       contenido.clear();
       return false;
     }
     if (n == 0) break;
-    if (contenido.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxArchivo)) {
+    if (contenido.size() + n > static_cast<std::size_t>(kMaxArchivo)) {
       if (error) *error = EFBIG;  // a pipe that gives more than any content file holds
       ::close(fd);
       contenido.clear();
       return false;
     }
-    contenido.append(bloque, static_cast<std::size_t>(n));
+    contenido.append(bloque, n);
+    if (n < sizeof bloque) break;
   }
   ::close(fd);
   return true;
@@ -125,84 +123,44 @@ bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
 
 namespace {
 
-bool EscribirTodo(int fd, std::string_view datos) {
-  while (!datos.empty()) {
-    ssize_t n = ::write(fd, datos.data(), datos.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    datos.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The folder part (with its final '/', or "") and the name of a native path.
-void Partir(const std::string &nativa, std::string &carpeta, std::string &nombre) {
-  const std::size_t barra = nativa.rfind('/');
-  carpeta = barra == std::string::npos ? "" : nativa.substr(0, barra + 1);
-  nombre = barra == std::string::npos ? nativa : nativa.substr(barra + 1);
-}
-
-// Writes the bytes to a fresh temporary file beside `nativa`, with mode `modo`, flushed to disk;
-// its name in `temporal`. 0 or the errno of the failure (the temporary file is then gone).
-int EscribirTemporal(const std::string &nativa, std::string_view contenido, mode_t modo,
-                     std::string &temporal) {
-  std::string carpeta, nombre;
-  Partir(nativa, carpeta, nombre);
-  temporal = carpeta + "." + nombre + ".XXXXXX";
-  int fd = ::mkstemp(temporal.data());
-  if (fd < 0) return errno;
-  int fallo = 0;
-  if (!EscribirTodo(fd, contenido)) fallo = errno;
-  if (!fallo && ::fchmod(fd, modo) != 0) fallo = errno;
-  if (!fallo && ::fsync(fd) != 0) fallo = errno;
-  if (::close(fd) != 0 && !fallo) fallo = errno;
-  if (fallo) ::unlink(temporal.c_str());
-  return fallo;
-}
-
 // The native path of a file to write, or the errno that refuses it (no name).
 int RutaDeEscritura(std::string_view ruta, std::string &nativa) {
   nativa = RutaNativa(ruta);
   if (nativa.empty()) return ENOENT;
-  std::string carpeta, nombre;
-  Partir(nativa, carpeta, nombre);
-  return nombre.empty() ? EISDIR : 0;
+  return nativa.back() == '/' ? EISDIR : 0;
 }
+
+std::function<bool(std::FILE *)> Escritor(std::string_view contenido) {
+  return [contenido](std::FILE *f) {
+    return std::fwrite(contenido.data(), 1, contenido.size(), f) == contenido.size();
+  };
+}
+
+int Errno() { return errno ? errno : EIO; }
 
 }  // namespace
 
 void EscribirArchivoAtomico(std::string_view ruta, std::string_view contenido) {
-  std::string nativa, temporal;
+  std::string nativa;
   int fallo = RutaDeEscritura(ruta, nativa);
   if (fallo) throw ErrorArchivo(std::string(ruta), MotivoSistema(fallo));
+  // A file that is there keeps its mode.
   mode_t modo = 0644;
   struct stat st {};
   if (::stat(nativa.c_str(), &st) == 0) modo = st.st_mode & 07777;
-  fallo = EscribirTemporal(nativa, contenido, modo, temporal);
-  if (!fallo && ::rename(temporal.c_str(), nativa.c_str()) != 0) {
-    fallo = errno;
-    ::unlink(temporal.c_str());
-  }
-  if (fallo) throw ErrorArchivo(std::string(ruta), MotivoSistema(fallo));
-  std::string carpeta, nombre;
-  Partir(nativa, carpeta, nombre);
-  SincronizarCarpeta(carpeta);
+  if (!sendrel::reemplazar_fichero(nativa, Escritor(contenido), int(modo)))
+    throw ErrorArchivo(std::string(ruta), MotivoSistema(Errno()));
 }
 
 int EscribirArchivoNuevo(std::string_view ruta, std::string_view contenido) {
   std::string nativa, temporal;
   int fallo = RutaDeEscritura(ruta, nativa);
-  if (!fallo) fallo = EscribirTemporal(nativa, contenido, 0644, temporal);
   if (fallo) return fallo;
+  if (!sendrel::escribir_temporal(nativa, Escritor(contenido), 0644, temporal)) return Errno();
+  // A link, unlike a rename, never replaces a file that is already there.
   if (::link(temporal.c_str(), nativa.c_str()) != 0) fallo = errno;
   ::unlink(temporal.c_str());
-  if (!fallo) {
-    std::string carpeta, nombre;
-    Partir(nativa, carpeta, nombre);
-    SincronizarCarpeta(carpeta);
-  }
+  if (!fallo) sendrel::sincronizar_carpeta(sendrel::carpeta_de(nativa));
   return fallo;
 }
 

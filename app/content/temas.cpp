@@ -9,6 +9,7 @@
 
 #include "avisos.h"
 #include "escena.h"
+#include "ficheros.h"
 #include "rutas.h"
 #include "texto1252.h"
 
@@ -229,9 +230,9 @@ int CrearTema(std::string_view juego, std::string_view tema, std::string_view bo
     throw ErrorArchivo(lista, MotivoSistema(errno));
   // A theme made in a draft folder arrives whole, with its scenes, by one rename.
   const bool conBorrador = !borrador.empty();
-  const int hecho = conBorrador ? ::rename(RutaNativa(borrador).c_str(), RutaNativa(carpeta).c_str())
-                                : ::mkdir(RutaNativa(carpeta).c_str(), 0755);
-  if (hecho != 0) {
+  const bool hecho = conBorrador ? sendrel::renombrar(RutaNativa(borrador), RutaNativa(carpeta))
+                                 : ::mkdir(RutaNativa(carpeta).c_str(), 0755) == 0;
+  if (!hecho) {
     if (errno == EEXIST || errno == ENOTEMPTY) {
       Avisar("\xA1Ya existe un tema con ese nombre!", kTituloAplicacion);
       return 0;
@@ -245,7 +246,7 @@ int CrearTema(std::string_view juego, std::string_view tema, std::string_view bo
     AnadirAlFinalAtomico(lista, Entrecomillado(tema));
   } catch (...) {
     if (conBorrador) {
-      ::rename(RutaNativa(carpeta).c_str(), RutaNativa(borrador).c_str());
+      sendrel::renombrar(RutaNativa(carpeta), RutaNativa(borrador));
     } else {
       ::unlink(RutaNativa(Unir(carpeta, "escenas.lsc")).c_str());
       ::rmdir(RutaNativa(carpeta).c_str());

@@ -1,5 +1,6 @@
 #include "reconocedor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <strings.h>
@@ -93,6 +94,24 @@ bool CReconocedor::LeerDeFichero(const std::string &ruta) {
   reco.analisis->dispositivo = ruta.empty() ? 0 : 1;
   std::snprintf(reco.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", ruta.c_str());
   return true;
+}
+
+bool CReconocedor::Deformar(float alfa, const std::vector<float> &otras, float ventaja) {
+  if (!inicializado || otras.size() > SENDREL_MAX_DEFORMACIONES) return false;
+  AnalisisInfo &a = *reco.analisis;
+  const AnalisisInfo antes = a;
+  a.deformacion = alfa;
+  a.num_deformaciones = static_cast<int>(otras.size());
+  a.ventaja_deformacion = ventaja;
+  std::copy(otras.begin(), otras.end(), a.deformaciones);
+  if (reco_ini_anal(&reco) == 1) return true;
+  // The warps it had were set up before, so they set up again.
+  a.deformacion = antes.deformacion;
+  a.num_deformaciones = antes.num_deformaciones;
+  a.ventaja_deformacion = antes.ventaja_deformacion;
+  std::copy(antes.deformaciones, antes.deformaciones + SENDREL_MAX_DEFORMACIONES, a.deformaciones);
+  reco_ini_anal(&reco);
+  return false;
 }
 
 void CReconocedor::Cortar() { std::atomic_ref<int>(reco.reconociendo).store(0); }

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sendrel.h"
 
@@ -66,6 +67,12 @@ class CReconocedor {
   // device, read as fast as the recogniser goes (benchmarks); "" goes back to the device.
   // False when not initialised or the path does not fit the engine's field.
   bool LeerDeFichero(const std::string &ruta);
+
+  // Sets up the front-end again with the mel filter centres warped by `alfa` (the engine's -j;
+  // 1: no warp), the warps `otras` tried on every utterance as well (-J; the likeliest pass
+  // wins, by `ventaja` per frame over `alfa`'s: -z), and the running cepstral mean read back from cms.ini. False, with the front-end as
+  // it was, when not initialised or the engine refuses the warps.
+  bool Deformar(float alfa, const std::vector<float> &otras = {}, float ventaja = 0.0f);
 
   // From any thread: ends a running Reconocer at the next frame. Harmless when none runs.
   void Cortar();

@@ -58,7 +58,7 @@ class CVerificadorUV {
 double PuntuacionPalabra(const float *puntuaciones, int m);
 
 // The score below which an answer is rejected (see Decision). Chosen on human speakers the
-// models never heard (make eval-models, scripts/corpus/LEEME.md): at zero the verifier turned
+// models never heard (make eval-models, scripts/corpus/CORPUS.md): at zero the verifier turned
 // away a third of the right answers the recogniser had found; at -1.5 nearly all pass while
 // fewer than one wrong answer, other phrase or noise in 20 does. Lower lets through more wrong
 // answers than right ones.

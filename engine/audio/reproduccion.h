@@ -13,8 +13,9 @@ namespace sendrel {
 
 class Reproduccion {
  public:
-  Reproduccion(RecoInfo *ri, int S) : ri_(ri) {
-    if (ri->flags->escuchar && abrir_salida(ri, S) == 0) {
+  // `activa` false: nothing is played (a second pass over an utterance already heard).
+  Reproduccion(RecoInfo *ri, int S, bool activa = true) : ri_(ri) {
+    if (activa && ri->flags->escuchar && abrir_salida(ri, S) == 0) {
       abierta_ = true;
       buffer_.resize(size_t(S));
     }

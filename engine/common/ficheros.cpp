@@ -45,9 +45,11 @@ std::string carpeta_de(const std::string &ruta) {
   return barra == 0 ? "/" : ruta.substr(0, barra);
 }
 
-bool reemplazar_fichero(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
-                        int modo) {
-  std::string temporal = ruta + ".XXXXXX";
+bool escribir_temporal(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
+                       int modo, std::string &temporal) {
+  const size_t barra = ruta.rfind('/');
+  const size_t nombre = barra == std::string::npos ? 0 : barra + 1;
+  temporal = ruta.substr(0, nombre) + "." + ruta.substr(nombre) + ".XXXXXX";
   const int fd = ::mkstemp(temporal.data());
   if (fd < 0) return false;
   // mkstemp makes the file with mode 0600; without a mode of its own it gets a new file's.
@@ -69,13 +71,31 @@ bool reemplazar_fichero(const std::string &ruta, const std::function<bool(std::F
   if (bien && std::fflush(f) != 0) bien = false, e = errno;
   if (bien && ::fsync(::fileno(f)) != 0) bien = false, e = errno;
   if (std::fclose(f) != 0 && bien) bien = false, e = errno;
-  if (bien && ::rename(temporal.c_str(), ruta.c_str()) != 0) bien = false, e = errno;
   if (!bien) {
+    ::unlink(temporal.c_str());
+    errno = e;
+  }
+  return bien;
+}
+
+bool renombrar(const std::string &de, const std::string &a) {
+  if (::rename(de.c_str(), a.c_str()) != 0) return false;
+  const std::string carpeta = carpeta_de(a);
+  sincronizar_carpeta(carpeta);
+  if (carpeta_de(de) != carpeta) sincronizar_carpeta(carpeta_de(de));
+  return true;
+}
+
+bool reemplazar_fichero(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
+                        int modo) {
+  std::string temporal;
+  if (!escribir_temporal(ruta, escribir, modo, temporal)) return false;
+  if (!renombrar(temporal, ruta)) {
+    const int e = errno;
     ::unlink(temporal.c_str());
     errno = e;
     return false;
   }
-  sincronizar_carpeta(carpeta_de(ruta));
   return true;
 }
 

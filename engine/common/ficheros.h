@@ -1,5 +1,6 @@
 // Reading and writing whole runs of bytes, and replacing a file so that a failure half-way never
-// leaves it truncated. The engine, its tools and the verifier use these and no copies of their own.
+// leaves it truncated. The engine, its tools, the verifier and the program use these and no copies
+// of their own (the verifier and the program compile this source, not the engine's library).
 #ifndef SENDREL_FICHEROS_H
 #define SENDREL_FICHEROS_H
 
@@ -27,11 +28,20 @@ void sincronizar_carpeta(const std::string &carpeta);
 // The folder part of a native path ("." when it has none).
 std::string carpeta_de(const std::string &ruta);
 
-// Replaces the file at the native path `ruta` with what `escribir` writes: into a new temporary
-// file beside it (never one already there), flushed and synced, then renamed over `ruta`, and the
-// folder synced. The new file gets `modo`, or with modo < 0 the mode a newly created file gets.
-// False, with errno set, when anything failed or `escribir` returned false: the temporary file
-// is removed and `ruta` is as it was.
+// Writes what `escribir` writes into a new temporary file beside the native path `ruta` (named
+// ".name.XXXXXX", never one already there), flushed and synced; its name in `temporal`. The file
+// gets `modo`, or with modo < 0 the mode a newly created file gets. False, with errno set, when
+// anything failed or `escribir` returned false: the temporary file is then gone.
+bool escribir_temporal(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
+                       int modo, std::string &temporal);
+
+// Renames `de` to `a` (a file, a folder or a link, over whatever `a` may replace) and syncs the
+// folders of both names. False, with errno set, when the rename failed.
+bool renombrar(const std::string &de, const std::string &a);
+
+// Replaces the file at the native path `ruta` with what `escribir` writes: escribir_temporal,
+// then renombrar over `ruta`. False, with errno set, when anything failed or `escribir` returned
+// false: the temporary file is removed and `ruta` is as it was.
 bool reemplazar_fichero(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
                         int modo = -1);
 

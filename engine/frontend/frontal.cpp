@@ -33,6 +33,9 @@ Frontal::Config Frontal::desde_opciones(const AnalisisInfo &a, const RecoFlags &
   c.num_filtros = a.num_filtros;
   c.banda_inferior = a.banda_inferior;
   c.banda_superior = a.banda_superior;
+  c.deformacion = a.deformacion;
+  for (int i = 0; i < a.num_deformaciones && i < SENDREL_MAX_DEFORMACIONES; ++i)
+    c.deformaciones.push_back(a.deformaciones[i]);
   c.preenfasis = a.preenfasis;
   c.exponente_raiz = a.exponente_raiz;
   c.liftering = f.liftering;
@@ -73,6 +76,7 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
   }
 
   std::unique_ptr<MfccOld> old;
+  std::vector<std::unique_ptr<MfccOld>> otras;
   std::unique_ptr<MfccEtsi> etsi;
   int l, s, n;
   if (c.tipo_param == MFCC_OLD) {
@@ -109,10 +113,18 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
       return nullptr;
     }
     old = MfccOld::crear(l, c.frec_muestreo * 1000.0, c.num_filtros, n, c.preenfasis, &e,
-                         c.banda_inferior, c.banda_superior);
+                         c.banda_inferior, c.banda_superior, c.deformacion);
     if (!old) {
       *error = e;
       return nullptr;
+    }
+    for (float alfa : c.deformaciones) {
+      otras.push_back(MfccOld::crear(l, c.frec_muestreo * 1000.0, c.num_filtros, n, c.preenfasis,
+                                     &e, c.banda_inferior, c.banda_superior, alfa));
+      if (!otras.back()) {
+        *error = e;
+        return nullptr;
+      }
     }
   } else {
     const bool raiz = c.tipo_param == ROOT_MFCC;
@@ -132,6 +144,11 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
 
   std::unique_ptr<Frontal> f(new Frontal(c, l, s, n));
   f->old_ = std::move(old);
+  f->activa_ = f->old_.get();
+  if (f->old_) {
+    f->otras_ = std::move(otras);
+    f->alfas_ = c.deformaciones;
+  }
   f->etsi_ = std::move(etsi);
 
   // Lifter weights over the P = N-1 cepstra: ramp sqrt(i+1), or sine (1 + ⌊P/2⌋·sin(iπ/(P-1)))/P.
@@ -225,9 +242,14 @@ void Frontal::empujar(const short *muestras) {
   filtrar(muestras, s_, s + queda, old_ ? kPoloDcOld : kPoloDcEtsi);
 }
 
+void Frontal::usar_deformacion(int i) {
+  if (!old_) return;
+  activa_ = i >= 0 && i < num_deformaciones() ? otras_[i].get() : old_.get();
+}
+
 void Frontal::parametrizar() {
   if (old_)
-    old_->calcular(senal_.data(), estatico_.data());
+    activa_->calcular(senal_.data(), estatico_.data());
   else
     etsi_->calcular(senal_.data(), previa_, estatico_.data());
 }
@@ -246,10 +268,10 @@ void Frontal::completar_con(const float *estatico, float *observacion) {
   deltas_.empujar(t, observacion);
 }
 
-double Frontal::energia() const { return old_ ? old_->energia() : etsi_->energia(); }
+double Frontal::energia() const { return old_ ? activa_->energia() : etsi_->energia(); }
 
 const float *Frontal::salidas_filtros() const {
-  return old_ ? old_->salidas_filtros() : nullptr;
+  return old_ ? activa_->salidas_filtros() : nullptr;
 }
 
 int Frontal::num_filtros() const { return old_ ? old_->num_filtros() : 0; }

@@ -51,6 +51,10 @@ class Frontal {
     int num_filtros = 24;
     float banda_inferior = 0;  // Hz covered by the mel filters of MFCC_OLD; 0 and 0: 0 to fs/2
     float banda_superior = 0;
+    float deformacion = 1;     // vocal-tract-length warp of the mel filter centres (MFCC_OLD)
+    // Other warps the recogniser may try on an utterance (MFCC_OLD; -J): their filter banks are
+    // built once here, usar_deformacion switches between them.
+    std::vector<float> deformaciones;
     float preenfasis = 0.97f;
     float exponente_raiz = 0.1f;
     int liftering = 0;
@@ -90,6 +94,12 @@ class Frontal {
   const float *nuevas() const { return senal_.data() + (l_ - s_); }
   // The static vector as the parameterisation produced it (before liftering and CMS).
   const float *vector_estatico() const { return estatico_.data(); }
+  // The warps of Config::deformaciones; usar_deformacion(i) analyses the next frames with warp
+  // i, usar_deformacion(-1) with Config::deformacion again. Nothing is allocated.
+  int num_deformaciones() const { return static_cast<int>(alfas_.size()); }
+  float deformacion(int i) const { return i < 0 ? c_.deformacion : alfas_[i]; }
+  void usar_deformacion(int i);
+
   // Σ s² over the frame.
   double energia() const;
   // MFCC_OLD: ln(max(p,1)) of the M mel filters (index 0 = filter 1); null otherwise.
@@ -118,6 +128,9 @@ class Frontal {
   Config c_;
   int l_, s_, n_;
   std::unique_ptr<MfccOld> old_;
+  std::vector<std::unique_ptr<MfccOld>> otras_;  // one per warp of Config::deformaciones
+  std::vector<float> alfas_;
+  MfccOld *activa_ = nullptr;                    // old_ or one of otras_
   std::unique_ptr<MfccEtsi> etsi_;
   std::vector<float> senal_;     // L+1
   std::vector<float> estatico_;  // N+1

@@ -9,8 +9,15 @@ namespace sendrel {
 namespace {
 
 double mel(double frec) { return 1127.0 * std::log(1.0 + frec / 700.0); }
+double hz(double m) { return 700.0 * (std::exp(m / 1127.0) - 1.0); }
 
 }  // namespace
+
+double MfccOld::centro_deformado(double frec, double alfa, double f_sup) {
+  const double codo = kCodoDeformacion * f_sup;
+  if (frec <= codo) return alfa * frec;
+  return alfa * codo + (f_sup - alfa * codo) * (frec - codo) / (f_sup - codo);
+}
 
 int MfccOld::tamano_fft(int long_ventana) {
   int f = 2;
@@ -26,7 +33,8 @@ MfccOld::MfccOld(int l, int f, int m, int n, float a)
 
 std::unique_ptr<MfccOld> MfccOld::crear(int long_ventana, double frec_hz, int num_filtros,
                                         int num_param, float preenfasis, std::string *error,
-                                        double banda_inferior, double banda_superior) {
+                                        double banda_inferior, double banda_superior,
+                                        double alfa) {
   const int l = long_ventana;
   if (l < 2 || num_filtros < 1 || num_param < 2 || !(frec_hz > 0.0)) {
     if (error) *error = "Geometria de analisis no valida";
@@ -35,6 +43,11 @@ std::unique_ptr<MfccOld> MfccOld::crear(int long_ventana, double frec_hz, int nu
   const double f_sup = banda_superior > 0.0 ? banda_superior : frec_hz / 2.0;
   if (!(banda_inferior >= 0.0) || !(f_sup > banda_inferior) || f_sup > frec_hz / 2.0) {
     if (error) *error = "Banda de analisis no valida";
+    return nullptr;
+  }
+  // The bounds hold for the float a flags file gives (1.2f lies a little above 1.2).
+  if (!(alfa >= kAlfaMin - 1e-6 && alfa <= kAlfaMax + 1e-6)) {
+    if (error) *error = "Factor de deformacion de frecuencia no valido";
     return nullptr;
   }
   const int f = tamano_fft(l);
@@ -57,13 +70,23 @@ std::unique_ptr<MfccOld> MfccOld::crear(int long_ventana, double frec_hz, int nu
   // Mel filterbank: centres c_i = mel(fs/2)·i/(M+1), c_0 = 0 over the whole band; over a
   // narrower band c_i = mel(lo) + (mel(hi) - mel(lo))·i/(M+1). Each bin goes to the filter below
   // it (largest i with c_i < mel(bin)), found by a forward scan since bins rise in frequency;
-  // bins outside [c_0, c_M+1] go wholly to the unused accumulator 0.
-  std::vector<double> centro(m + 2);
+  // bins outside [c_0, c_M+1] go wholly to the unused accumulator 0. A warp (alfa != 1) moves
+  // the inner centres c_1..c_M through centro_deformado in Hz; the edges stay.
+  std::vector<double> &centro = p->centro_;
+  centro.resize(m + 2);
   const bool banda_entera = banda_inferior == 0.0 && f_sup == frec_hz / 2.0;
   const double mel_max = mel(f_sup);
   const double mel_min = banda_entera ? 0.0 : mel(banda_inferior);
   for (int i = 0; i <= m + 1; ++i)
     centro[i] = banda_entera ? mel_max * i / (m + 1) : mel_min + (mel_max - mel_min) * i / (m + 1);
+  if (alfa != 1.0) {
+    for (int i = 1; i <= m; ++i) centro[i] = mel(centro_deformado(hz(centro[i]), alfa, f_sup));
+    // Below the band's lower edge a filter would have no width left.
+    if (!(centro[1] > centro[0])) {
+      if (error) *error = "Factor de deformacion de frecuencia no valido para la banda";
+      return nullptr;
+    }
+  }
   p->filtro_bin_.assign(f / 2, 0);
   p->peso_bin_.assign(f / 2, 0.0f);
   int lb = 0;

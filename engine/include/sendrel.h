@@ -29,6 +29,7 @@ extern "C" {
 
 /* Size of every owned path buffer of the flags. */
 #define SENDREL_LONG_RUTA 1024
+#define SENDREL_MAX_DEFORMACIONES 8 /* warps -J may list */
 /* Longest option value the parser takes (a path fills a whole buffer); longer values are
  * refused, never cut: a cut path names another file. */
 #define SENDREL_LONG_VALOR (SENDREL_LONG_RUTA - 1)
@@ -221,6 +222,10 @@ typedef struct AnalisisInfo {
   int num_filtros;          /* -o mel filters of MFCC_OLD */
   float banda_inferior;     /* -W band the mel filters of MFCC_OLD cover, Hz (0 0: 0 to fs/2) */
   float banda_superior;
+  float deformacion;        /* -j vocal-tract-length warp of the mel filter centres (1: none) */
+  float deformaciones[SENDREL_MAX_DEFORMACIONES]; /* -J warps tried on every utterance */
+  int num_deformaciones;    /* 0: only -j */
+  float ventaja_deformacion; /* -z per-frame likelihood another warp of -J must win by over -j's */
   float preenfasis;         /* -p */
   int tramas_silencio;      /* -s frames of silence that end an utterance */
   float exponente_raiz;     /* -e exponent of ROOT_MFCC */

@@ -14,6 +14,7 @@
 #include "jsgf.h"
 #include "lenguaje_comun.h"
 #include "ruta_nativa.h"
+#include "privado.h"
 #include "resultados.h"
 
 namespace sendrel {
@@ -39,16 +40,11 @@ struct GuardaPalabras {
   ~GuardaPalabras() { libera_palabras(p); }
 };
 
-// The hidden head of the grammar table (see ranuras_tabla).
-struct alignas(std::max_align_t) CabeceraTabla {
+// The hidden head of the grammar table: how many slots it has (see ranuras_tabla).
+struct CabeceraTabla {
   int ranuras;
 };
-
-CabeceraTabla *cabecera(const RecoInfo *ri) {
-  if (!ri->gramaticas) return nullptr;
-  return reinterpret_cast<CabeceraTabla *>(reinterpret_cast<char *>(ri->gramaticas) -
-                                           sizeof(CabeceraTabla));
-}
+using BloqueTabla = ConCabeza<CabeceraTabla, Gramatica>;
 
 }  // namespace
 
@@ -253,20 +249,17 @@ bool termina_gramatica(RedEnConstruccion &red, std::vector<PalabraVoc> &palabras
 }
 
 int ranuras_tabla(const RecoInfo *ri) {
-  const CabeceraTabla *c = cabecera(ri);
+  const CabeceraTabla *c = BloqueTabla::cabeza(ri->gramaticas);
   return c ? c->ranuras : 0;
 }
 
 void asegura_ranuras(RecoInfo *ri, int n) {
   int actuales = ranuras_tabla(ri);
   if (n <= actuales) return;
-  CabeceraTabla *c = cabecera(ri);
-  void *nuevo = std::realloc(c, sizeof(CabeceraTabla) + static_cast<std::size_t>(n) * sizeof(Gramatica));
-  if (!nuevo) throw std::bad_alloc();
-  c = static_cast<CabeceraTabla *>(nuevo);
-  Gramatica *tabla = reinterpret_cast<Gramatica *>(reinterpret_cast<char *>(c) + sizeof(CabeceraTabla));
-  std::memset(tabla + actuales, 0, static_cast<std::size_t>(n - actuales) * sizeof(Gramatica));
-  c->ranuras = n;
+  Gramatica *tabla = BloqueTabla::redimensionar(ri->gramaticas, static_cast<std::size_t>(actuales),
+                                                static_cast<std::size_t>(n));
+  if (!tabla) throw std::bad_alloc();
+  BloqueTabla::cabeza(tabla)->ranuras = n;
   ri->gramaticas = tabla;
 }
 
@@ -279,16 +272,15 @@ void quita_ranura(RecoInfo *ri, int i) {
     libera_tabla(ri);
     return;
   }
-  CabeceraTabla *c = cabecera(ri);
-  c->ranuras = n - 1;
+  BloqueTabla::cabeza(ri->gramaticas)->ranuras = n - 1;
   // Shrinking never fails in practice; if it did, the larger block simply stays.
-  void *menor = std::realloc(c, sizeof(CabeceraTabla) + static_cast<std::size_t>(n - 1) * sizeof(Gramatica));
-  if (menor)
-    ri->gramaticas = reinterpret_cast<Gramatica *>(static_cast<char *>(menor) + sizeof(CabeceraTabla));
+  if (Gramatica *menor = BloqueTabla::redimensionar(ri->gramaticas, static_cast<std::size_t>(n),
+                                                    static_cast<std::size_t>(n - 1)))
+    ri->gramaticas = menor;
 }
 
 void libera_tabla(RecoInfo *ri) {
-  std::free(cabecera(ri));
+  BloqueTabla::liberar(ri->gramaticas);
   ri->gramaticas = nullptr;
 }
 

@@ -65,59 +65,12 @@ const char *const kAyuda[] = {
     "-a\n",
     "-C 0\n",
 
-    // The options.
+    // The options: their lines come from the option table.
     "\n\nFlags\n\n",
     "Opcion\t\t\t\t\t\tPor Defecto\n\n",
-    "-c <F / S> tipo de transcripci\xf3n autom\xe1tica (F - fonemas, S - subfonemas) \n",
-    "-v <fich vocab>   fichero vocabulario\n",
-    "-u <fich unidades> fichero de unidades foneticas\n",
-    "-M <fich modelos>   fichero de modelos\n",
-    "-g <fich gram/'aisladas'/'forzada'>\tfichero gramatica o 'aisladas' para palabras "
-    "aisladas o 'forzada' para reconocer forzadof\n",
-    "-f <fmues> frecuencia de muestreo en kHz     16\n",
-    "-T <periodo>\tPeriodo de trama (mseg) \t10\n",
-    "-p <pre. coef>  Coef. de preenfasis     \t0.97\n",
-    "-N <num. param> Numero de mel-cepstrum  \t12\n",
-    "-w <long>\tLongitud de trama(mseg) \t25\n",
-    "-U <umbral>\tUmbral de energia (dBmax)\t-50\n",
-    "-b <beam>\tUmbral del beam-search  \t100\n",
-    "-B <beam_pal>Umbral del beam entre palabras  50\n",
-    "-S <penal.>\tPenal. modelo acustico    \t1\n",
-    "-L <penal.>  Penal. modelos de lenguaje      1\n",
-    "-o <orden>\tOrden del Analisis Parametrico\t24\n",
-    "-W <inf-sup>\tBanda del analisis en Hz\t0-fs/2\n",
-    "-O <offset>\tOffset a restar a la voz\t0\n",
-    "-s <num.tramas> Duracion del silencio\t20\n",
-    "-m <coef.> Coef. memoria calculo cms         0.99\n",
-    "-k <gamma> Coef. gamma sigmoide penal        0.5\n",
-    "-K <coste> Coste maximo penalizacion estados 0\n",
-    "-d <desp>  Desplazamiento sigmoide           10\n",
-    "-l <penal> Penalizacion inserciones          0\n",
-    "-x probabilidad estado= max(gaussianas)       OFF\n",
-    "-I incluir modelo de silencio al final de palabra   OFF\n",
-    "-P numero de tramas para realizar el backtracking parcial (def: 25)\n",
-    "-R presentar reconocimientos parciales en pantalla\n",
-    "-r desactivar la presentacion de resultados\n",
-    "-F fichero de configuracion de flags (.flg)\n",
-    "-D directorio donde guardar fichero parametros\n",
-    "-q duracion maxima de la se\xf1"
-    "al en el decodificador( seg.)(0 desactivado)    0\n",
-    "-y se\xf1"
-    "ales Big-Endian (formato SUN/SGI)\n",
-    "-a se\xf1"
-    "al de voz comprimida ley A\n",
-    "-C tipo de entrada 0:muestras, 1:cepstrum+energ\xed"
-    "a, 2:cepstrum+de+dcep+ddcep\n",
-    "-A tipo de parametrizaci\xf3n 0:MFCC_OLD, 1:MFCC_ETSI, 2:ROOT_MFCC\r (0)\n",
-    "-V utililizar VAD 0:no, 1:VAD_SIMPLE, 2:VAD_frecuencia\r  (0)\n",
-    "-e exponente para la parametrizaci\xf3n ROOT_MFCC  (def: 0.1)\n",
-    "-i realizar liftering del cepstrum (0 OFF, 1 rampa, 2 seno)\r (def. 0)\n",
-    "-t n\xfamero de tramas de buffering inicial (def. 0)\n",
-    "-H tiempo de hangOver en ms.(def. 500)\n",
-    "-G medida de confianza ac\xfastica (fichero gramatica confianza)\n",
-    "-E escuchar la frase reconocida\n",
-    "-1 tipo dispositivo audio (0: tarjeta, 1: fichero\n",
+};
 
+const char *const kAyudaFinal[] = {
     // Where the running cepstral mean starts from.
     "El fichero de inicializacion de la media del cepstrum se tiene que\n",
     "llamar cms.ini\n",
@@ -127,6 +80,11 @@ const char *const kAyuda[] = {
 
 void imprimir_ayuda() {
   for (const char *linea : kAyuda) std::fputs(linea, stdout);
+  size_t n = 0;
+  const Opcion *opciones = tabla_opciones(&n);
+  for (size_t i = 0; i < n; ++i)
+    if (opciones[i].ayuda) std::fputs(opciones[i].ayuda, stdout);
+  for (const char *linea : kAyudaFinal) std::fputs(linea, stdout);
 }
 
 }  // namespace sendrel

@@ -2,31 +2,36 @@
 // readers and the release of the option record.
 #include "flags.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "captura.h"
+#include "mfcc_old.h"
+#include "privado.h"
 #include "ruta_nativa.h"
 
 namespace sendrel {
 
 namespace {
 
-// The option record as the engine allocates it: the exported fields first, then the adaptation
-// record that reco_ini_info_adapt made for the context, released with the options. Only
-// crear_flags, liberar_flags and the two adapt helpers look past the exported fields, so the
-// parser also works on a record the client filled in itself.
-struct FlagsInternos {
-  RecoFlags publico;
+// The private part of an option record the engine allocated: the adaptation record that
+// reco_ini_info_adapt made for the context, released with the options. Only crear_flags,
+// liberar_flags and the two adapt helpers look at it, so the parser also works on a record the
+// client filled in itself.
+struct FlagsPrivados {
   AdaptInfo *adapt_propio;
 };
-
-FlagsInternos *internos(RecoFlags *f) { return reinterpret_cast<FlagsInternos *>(f); }
+using BloqueFlags = ConCabeza<FlagsPrivados, RecoFlags>;
 
 char *nuevo_buffer_ruta() { return static_cast<char *>(std::calloc(SENDREL_LONG_RUTA, 1)); }
 
@@ -36,7 +41,7 @@ void copiar_ruta(char *destino, const char *valor) {
   std::snprintf(destino, SENDREL_LONG_RUTA, "%s", valor);
 }
 
-// Bounds of the numeric options: what the engine can honour (see the switch of analizar_opcion).
+// Bounds of the numeric options: what the engine can honour (see the option table below).
 // A value outside them, or text that is not a number at all ("abc", "nan", "12x"), is refused
 // with a message naming the option and what it takes; the option keeps its value.
 
@@ -80,6 +85,27 @@ bool lee_real(const char *valor, double min, double max, float &salida) {
   return true;
 }
 
+// -J: one to SENDREL_MAX_DEFORMACIONES warps separated by commas ("1,1.06,1.12"), each in
+// [min, max] (the front-end's range). Nothing is stored unless the whole list is good.
+bool leer_deformaciones(const char *valor, double min, double max, float *alfas, int *cuantas) {
+  std::string_view v = recorta(valor);
+  float leidas[SENDREL_MAX_DEFORMACIONES];
+  int n = 0;
+  while (true) {
+    const size_t coma = v.find(',');
+    const std::string uno(v.substr(0, coma));
+    if (n == SENDREL_MAX_DEFORMACIONES ||
+        !lee_real(uno.c_str(), min, max, leidas[n]))
+      return false;
+    ++n;
+    if (coma == std::string_view::npos) break;
+    v.remove_prefix(coma + 1);
+  }
+  std::copy(leidas, leidas + n, alfas);
+  *cuantas = n;
+  return true;
+}
+
 // Into a path buffer, allocated here when there is none yet (-D and -G have none until they are
 // given); a repeated option reuses it.
 bool guardar_ruta(char **campo, const char *valor) {
@@ -110,6 +136,336 @@ bool anadir_gramatica(RecoFlags *f, const char *valor) {
 ResultadoOpcion sin_memoria() {
   std::printf("\nNo hay memoria para guardar la opcion\n\n");
   return ResultadoOpcion::error;
+}
+
+// The field a row names, in the records of a request.
+template <class T>
+T &campo(const Opcion &o, const Peticion &p) {
+  char *registro = o.registro == Opcion::Registro::flags ? reinterpret_cast<char *>(p.f)
+                                                         : reinterpret_cast<char *>(p.a);
+  return *reinterpret_cast<T *>(registro + o.desplazamiento);
+}
+
+// Options without a value take none: "-x off" would otherwise switch -x on.
+bool sin_valor(const Peticion &p) {
+  if (recorta(p.valor).empty()) return true;
+  std::printf("\nLa opcion -%c no lleva valor: %s\n\n", p.letra, p.opcion);
+  return false;
+}
+
+// The readers every row of its kind shares: the value must be what the row takes, within its
+// bounds, else nothing changes.
+ResultadoOpcion lee_ruta(const Opcion &o, const Peticion &p) {
+  if (!guardar_ruta(&campo<char *>(o, p), p.valor)) return sin_memoria();
+  return ResultadoOpcion::correcta;
+}
+
+ResultadoOpcion lee_entero(const Opcion &o, const Peticion &p) {
+  int v;
+  if (!lee_entero(p.valor, static_cast<long long>(o.min), static_cast<long long>(o.max), v))
+    return valor_no_valido(p.letra, p.valor, "un entero", o.min, o.max);
+  campo<int>(o, p) = v;
+  return ResultadoOpcion::correcta;
+}
+
+ResultadoOpcion lee_real(const Opcion &o, const Peticion &p) {
+  float v;
+  if (!lee_real(p.valor, o.min, o.max, v))
+    return valor_no_valido(p.letra, p.valor, "un numero", o.min, o.max);
+  campo<float>(o, p) = v;
+  return ResultadoOpcion::correcta;
+}
+
+ResultadoOpcion lee_interruptor(const Opcion &o, const Peticion &p) {
+  if (!sin_valor(p)) return ResultadoOpcion::error;
+  campo<int>(o, p) = static_cast<int>(o.min);
+  return ResultadoOpcion::correcta;
+}
+
+// The rows with readers of their own.
+
+// -c: F phonemes, S sub-phonemes.
+ResultadoOpcion lee_transcripcion(const Opcion &o, const Peticion &p) {
+  if (std::strcmp(p.valor, "F") == 0) {
+    campo<int>(o, p) = 0;
+  } else if (std::strcmp(p.valor, "S") == 0) {
+    campo<int>(o, p) = 1;
+  } else {
+    std::printf("Transcripcion no prevista: -c %s (se espera F o S)\n", p.valor);
+    return ResultadoOpcion::error;
+  }
+  return ResultadoOpcion::correcta;
+}
+
+// -g: one more grammar in the list.
+ResultadoOpcion lee_gramatica(const Opcion &, const Peticion &p) {
+  if (!anadir_gramatica(p.f, p.valor)) return sin_memoria();
+  p.a->hay_gramatica = 1;
+  return ResultadoOpcion::correcta;
+}
+
+// -W: the band of the mel filters.
+ResultadoOpcion lee_banda_opcion(const Opcion &, const Peticion &p) {
+  if (!leer_banda(p.valor, &p.a->banda_inferior, &p.a->banda_superior)) {
+    std::printf("\nBanda de analisis no valida %s (se espera inferior-superior en Hz)\n\n",
+                p.valor);
+    return ResultadoOpcion::error;
+  }
+  return ResultadoOpcion::correcta;
+}
+
+// -J: the warps tried on every utterance, each within the row's bounds.
+ResultadoOpcion lee_deformaciones_opcion(const Opcion &o, const Peticion &p) {
+  if (!leer_deformaciones(p.valor, o.min, o.max, p.a->deformaciones, &p.a->num_deformaciones)) {
+    std::printf("\nDeformaciones no validas %s (se esperan hasta %d numeros entre %g y %g "
+                "separados por comas)\n\n",
+                p.valor, SENDREL_MAX_DEFORMACIONES, o.min, o.max);
+    return ResultadoOpcion::error;
+  }
+  return ResultadoOpcion::correcta;
+}
+
+// The sigmoid penalty at zero, 1/(1+e^d), follows from the shift -d.
+void deriva_sigmoide(RecoFlags *f) {
+  f->sigmoide_cero = static_cast<float>(1.0 / (1.0 + std::exp(double{f->desp_sigmoide})));
+}
+
+// -d: the sigmoid's shift, and the penalty at zero that follows from it.
+ResultadoOpcion lee_desplazamiento(const Opcion &o, const Peticion &p) {
+  ResultadoOpcion r = lee_real(o, p);
+  if (r == ResultadoOpcion::correcta) deriva_sigmoide(p.f);
+  return r;
+}
+
+// -t: repeated options add up; the sum is bounded too.
+ResultadoOpcion lee_buffer(const Opcion &o, const Peticion &p) {
+  int v = 0;
+  if (!lee_entero(p.valor, static_cast<long long>(o.min), static_cast<long long>(o.max), v))
+    return valor_no_valido(p.letra, p.valor, "un entero", o.min, o.max);
+  int &buffer = campo<int>(o, p);
+  if (static_cast<long long>(buffer) + v > kMaxTramasBuffer) {
+    std::printf("\nValor no valido para la opcion -t: %d tramas mas sobre %d pasan de %d\n\n", v,
+                buffer, kMaxTramasBuffer);
+    return ResultadoOpcion::error;
+  }
+  buffer += v;
+  return ResultadoOpcion::correcta;
+}
+
+// -G: the confidence grammar, which switches the acoustic confidence on.
+ResultadoOpcion lee_confianza(const Opcion &o, const Peticion &p) {
+  if (lee_ruta(o, p) != ResultadoOpcion::correcta) return ResultadoOpcion::error;
+  p.f->confianza_activa = 1;
+  return ResultadoOpcion::correcta;
+}
+
+// -h: the help text; it takes no value and changes nothing.
+ResultadoOpcion lee_ayuda(const Opcion &, const Peticion &p) {
+  if (!sin_valor(p)) return ResultadoOpcion::error;
+  imprimir_ayuda();
+  return ResultadoOpcion::correcta;
+}
+
+// Builders of the rows, one per way of reading.
+using Lectura = Opcion::Lectura;
+using Registro = Opcion::Registro;
+using Tipo = Opcion::Tipo;
+using Propia = ResultadoOpcion (*)(const Opcion &, const Peticion &);
+
+template <class T>
+constexpr Tipo tipo_de() {
+  if constexpr (std::is_same_v<T, int>) return Tipo::entero;
+  if constexpr (std::is_same_v<T, float>) return Tipo::real;
+  if constexpr (std::is_same_v<T, char *>) return Tipo::ruta;
+  return Tipo::ninguno;
+}
+
+#define EN_FLAGS(c) Registro::flags, offsetof(RecoFlags, c), tipo_de<decltype(RecoFlags::c)>()
+#define EN_ANALISIS(c) \
+  Registro::analisis, offsetof(AnalisisInfo, c), tipo_de<decltype(AnalisisInfo::c)>()
+
+constexpr Opcion fila_ruta(char l, Registro r, size_t d, Tipo t, const char *defecto,
+                           const char *ayuda) {
+  return {l, Lectura::ruta, r, d, t, 0, 0, defecto != nullptr, 0, defecto, nullptr, ayuda};
+}
+constexpr Opcion fila_entero(char l, Registro r, size_t d, Tipo t, double min, double max,
+                             double defecto, const char *ayuda) {
+  return {l, Lectura::entero, r, d, t, min, max, true, defecto, nullptr, nullptr, ayuda};
+}
+constexpr Opcion fila_real(char l, Registro r, size_t d, Tipo t, double min, double max,
+                           double defecto, const char *ayuda) {
+  return {l, Lectura::real, r, d, t, min, max, true, defecto, nullptr, nullptr, ayuda};
+}
+// A switch stores `pone` and takes no value.
+constexpr Opcion fila_interruptor(char l, Registro r, size_t d, Tipo t, int pone, double defecto,
+                                  const char *ayuda) {
+  return {l, Lectura::interruptor, r, d, t, double(pone), 0, true, defecto, nullptr, nullptr,
+          ayuda};
+}
+constexpr Opcion fila_propia(char l, Propia lee, const char *ayuda) {
+  return {l, Lectura::propia, Registro::ninguno, 0, Tipo::ninguno, 0, 0, false, 0, nullptr, lee,
+          ayuda};
+}
+constexpr Opcion fila_propia(char l, Registro r, size_t d, Tipo t, Propia lee,
+                             const char *ayuda) {
+  return {l, Lectura::propia, r, d, t, 0, 0, false, 0, nullptr, lee, ayuda};
+}
+constexpr Opcion fila_propia(char l, Registro r, size_t d, Tipo t, double defecto, Propia lee,
+                             const char *ayuda) {
+  return {l, Lectura::propia, r, d, t, 0, 0, true, defecto, nullptr, lee, ayuda};
+}
+constexpr Opcion fila_propia(char l, Registro r, size_t d, Tipo t, double min, double max,
+                             double defecto, Propia lee, const char *ayuda) {
+  return {l, Lectura::propia, r, d, t, min, max, true, defecto, nullptr, lee, ayuda};
+}
+
+// Every option of the engine, in the order of the help text. Help text is Windows-1252 (see
+// ayuda.cpp), and a line's stated default is part of its text: the stored default is the number
+// beside the bounds.
+constexpr Opcion kOpciones[] = {
+    fila_propia('c', EN_FLAGS(subfonemas), 0, lee_transcripcion,
+        "-c <F / S> tipo de transcripci\xf3n autom\xe1tica (F - fonemas, S - subfonemas) \n"),
+    fila_ruta('v', EN_FLAGS(fichero_vocabulario), "",
+        "-v <fich vocab>   fichero vocabulario\n"),
+    fila_ruta('u', EN_FLAGS(fichero_unidades), "",
+        "-u <fich unidades> fichero de unidades foneticas\n"),
+    fila_ruta('M', EN_FLAGS(fichero_modelos), "",
+        "-M <fich modelos>   fichero de modelos\n"),
+    fila_propia('g', lee_gramatica,
+        "-g <fich gram/'aisladas'/'forzada'>\tfichero gramatica o 'aisladas' para palabras "
+        "aisladas o 'forzada' para reconocer forzadof\n"),
+    fila_real('f', EN_ANALISIS(frec_muestreo), 0.001, 1000, 16,
+        "-f <fmues> frecuencia de muestreo en kHz     16\n"),
+    fila_real('T', EN_FLAGS(periodo_trama), 0.001, 10000, 10,
+        "-T <periodo>\tPeriodo de trama (mseg) \t10\n"),
+    fila_real('p', EN_ANALISIS(preenfasis), 0, 1, 0.97,
+        "-p <pre. coef>  Coef. de preenfasis     \t0.97\n"),
+    fila_entero('N', EN_ANALISIS(num_param), 2, 128, 13,
+        "-N <num. param> Numero de mel-cepstrum  \t12\n"),
+    fila_real('w', EN_FLAGS(long_trama), 0.001, 10000, 25,
+        "-w <long>\tLongitud de trama(mseg) \t25\n"),
+    fila_real('U', EN_FLAGS(umbral_energia), -1000, 1000, 0,
+        "-U <umbral>\tUmbral de energia (dBmax)\t-50\n"),
+    fila_entero('b', EN_ANALISIS(beam), 0, 1000000000, 100,
+        "-b <beam>\tUmbral del beam-search  \t100\n"),
+    fila_entero('B', EN_ANALISIS(beam_palabra), 0, 1000000000, 50,
+        "-B <beam_pal>Umbral del beam entre palabras  50\n"),
+    fila_real('S', EN_ANALISIS(peso_acustico), 0, 1000, 1,
+        "-S <penal.>\tPenal. modelo acustico    \t1\n"),
+    fila_real('L', EN_ANALISIS(peso_lenguaje), 0, 1000, 1,
+        "-L <penal.>  Penal. modelos de lenguaje      1\n"),
+    fila_entero('o', EN_ANALISIS(num_filtros), 1, 512, 24,
+        "-o <orden>\tOrden del Analisis Parametrico\t24\n"),
+    fila_propia('W', EN_ANALISIS(banda_inferior), 0, lee_banda_opcion,
+        "-W <inf-sup>\tBanda del analisis en Hz\t0-fs/2\n"),
+    fila_real('j', EN_ANALISIS(deformacion), MfccOld::kAlfaMin, MfccOld::kAlfaMax, 1,
+        "-j <alfa>\tDeformacion de frecuencia (tracto vocal)\t1\n"),
+    fila_propia('J', EN_ANALISIS(num_deformaciones), MfccOld::kAlfaMin, MfccOld::kAlfaMax, 0,
+                lee_deformaciones_opcion,
+        "-J <a1,a2..> Deformaciones probadas en cada frase (gana la mas verosimil)\n"),
+    fila_real('z', EN_ANALISIS(ventaja_deformacion), 0, 1000, 0,
+        "-z <ventaja> Verosimilitud por trama que otra deformacion de -J debe sacar a la de "
+        "-j\t0\n"),
+    fila_entero('O', EN_ANALISIS(offset), -65536, 65536, 0,
+        "-O <offset>\tOffset a restar a la voz\t0\n"),
+    fila_entero('s', EN_ANALISIS(tramas_silencio), 0, 1000000, 20,
+        "-s <num.tramas> Duracion del silencio\t20\n"),
+    fila_real('m', EN_ANALISIS(memoria_cms), 0, 1000, 0.99,
+        "-m <coef.> Coef. memoria calculo cms         0.99\n"),
+    fila_real('k', EN_FLAGS(gamma_sigmoide), -1000, 1000, 0.5,
+        "-k <gamma> Coef. gamma sigmoide penal        0.5\n"),
+    fila_real('K', EN_FLAGS(coste_max_estados), 0, 1e9, 0,
+        "-K <coste> Coste maximo penalizacion estados 0\n"),
+    fila_propia('d', EN_FLAGS(desp_sigmoide), -700, 700, 10, lee_desplazamiento,
+        "-d <desp>  Desplazamiento sigmoide           10\n"),
+    fila_real('l', EN_FLAGS(penal_insercion), -1e9, 1e9, 0,
+        "-l <penal> Penalizacion inserciones          0\n"),
+    fila_interruptor('x', EN_FLAGS(suma_gaussianas), 0, 1,
+        "-x probabilidad estado= max(gaussianas)       OFF\n"),
+    fila_interruptor('I', EN_FLAGS(silencio_final), 1, 0,
+        "-I incluir modelo de silencio al final de palabra   OFF\n"),
+    fila_entero('P', EN_FLAGS(tramas_backtracking), 0, 1000000, 25,
+        "-P numero de tramas para realizar el backtracking parcial (def: 25)\n"),
+    fila_interruptor('R', EN_FLAGS(parciales), 1, 0,
+        "-R presentar reconocimientos parciales en pantalla\n"),
+    fila_interruptor('r', EN_FLAGS(presentar_resultados), 0, 1,
+        "-r desactivar la presentacion de resultados\n"),
+    fila_ruta('F', EN_FLAGS(fichero_flags), " ",
+        "-F fichero de configuracion de flags (.flg)\n"),
+    fila_ruta('D', EN_FLAGS(dir_parametros), nullptr,
+        "-D directorio donde guardar fichero parametros\n"),
+    fila_real('q', EN_ANALISIS(duracion_max), 0, 86400, 0,
+        "-q duracion maxima de la se\xf1"
+        "al en el decodificador( seg.)(0 desactivado)    0\n"),
+    fila_interruptor('y', EN_ANALISIS(big_endian), 1, 0,
+        "-y se\xf1"
+        "ales Big-Endian (formato SUN/SGI)\n"),
+    fila_interruptor('a', EN_FLAGS(ley_a), 1, 0,
+        "-a se\xf1"
+        "al de voz comprimida ley A\n"),
+    fila_entero('C', EN_FLAGS(tipo_entrada), 0, 2, 0,
+        "-C tipo de entrada 0:muestras, 1:cepstrum+energ\xed"
+        "a, 2:cepstrum+de+dcep+ddcep\n"),
+    fila_entero('A', EN_FLAGS(tipo_param), 0, 2, 0,
+        "-A tipo de parametrizaci\xf3n 0:MFCC_OLD, 1:MFCC_ETSI, 2:ROOT_MFCC\r (0)\n"),
+    fila_entero('V', EN_FLAGS(tipo_vad), 0, 2, 0,
+        "-V utililizar VAD 0:no, 1:VAD_SIMPLE, 2:VAD_frecuencia\r  (0)\n"),
+    fila_real('e', EN_ANALISIS(exponente_raiz), 0.0001, 10, 0.1,
+        "-e exponente para la parametrizaci\xf3n ROOT_MFCC  (def: 0.1)\n"),
+    fila_entero('i', EN_FLAGS(liftering), 0, 2, 0,
+        "-i realizar liftering del cepstrum (0 OFF, 1 rampa, 2 seno)\r (def. 0)\n"),
+    fila_propia('t', EN_FLAGS(tramas_buffer), 0, kMaxTramasBuffer, 1, lee_buffer,
+        "-t n\xfamero de tramas de buffering inicial (def. 0)\n"),
+    fila_real('H', EN_FLAGS(hang_over), 0, 3600000, 500,
+        "-H tiempo de hangOver en ms.(def. 500)\n"),
+    fila_propia('G', EN_FLAGS(fichero_confianza), lee_confianza,
+        "-G medida de confianza ac\xfastica (fichero gramatica confianza)\n"),
+    fila_interruptor('E', EN_FLAGS(escuchar), 1, 0,
+        "-E escuchar la frase reconocida\n"),
+    fila_entero('1', EN_ANALISIS(dispositivo), 0, 1, 0,
+        "-1 tipo dispositivo audio (0: tarjeta, 1: fichero\n"),
+    fila_propia('h', lee_ayuda, nullptr),
+};
+
+#undef EN_FLAGS
+#undef EN_ANALISIS
+
+// Each row reads into a field of the kind it reads, a default has a field to go to, a row's help
+// line is the line of its own letter, and no two rows share a letter.
+constexpr bool tabla_coherente() {
+  for (size_t i = 0; i < std::size(kOpciones); ++i) {
+    const Opcion &o = kOpciones[i];
+    if (o.letra == '\0') return false;
+    switch (o.lectura) {
+      case Lectura::ruta:
+        if (o.tipo != Tipo::ruta) return false;
+        break;
+      case Lectura::entero:
+      case Lectura::interruptor:
+        if (o.tipo != Tipo::entero) return false;
+        break;
+      case Lectura::real:
+        if (o.tipo != Tipo::real) return false;
+        break;
+      case Lectura::propia:
+        if (!o.propia) return false;
+        break;
+    }
+    if (o.con_defecto && (o.tipo == Tipo::ninguno || (o.tipo == Tipo::ruta) != !!o.defecto_ruta))
+      return false;
+    if ((o.registro == Registro::ninguno) != (o.tipo == Tipo::ninguno)) return false;
+    if (o.ayuda && (o.ayuda[0] != '-' || o.ayuda[1] != o.letra)) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (kOpciones[j].letra == o.letra) return false;
+  }
+  return true;
+}
+static_assert(tabla_coherente(), "a row of the option table does not fit its field");
+
+const Opcion *busca_opcion(char letra) {
+  for (const Opcion &o : kOpciones)
+    if (o.letra == letra) return &o;
+  return nullptr;
 }
 
 // Reads one line of the flags file: at most kLineaMax characters are kept; `larga` tells that
@@ -155,9 +511,8 @@ bool leer_banda(const char *valor, float *inferior, float *superior) {
 }
 
 RecoFlags *crear_flags() {
-  auto *fi = static_cast<FlagsInternos *>(std::calloc(1, sizeof(FlagsInternos)));
-  if (!fi) return nullptr;
-  RecoFlags *f = &fi->publico;
+  RecoFlags *f = BloqueFlags::crear(1);
+  if (!f) return nullptr;
   f->fichero_vocabulario = nuevo_buffer_ruta();
   f->fichero_unidades = nuevo_buffer_ruta();
   f->fichero_modelos = nuevo_buffer_ruta();
@@ -173,7 +528,6 @@ RecoFlags *crear_flags() {
 
 void liberar_flags(RecoFlags *f) {
   if (!f) return;
-  FlagsInternos *fi = internos(f);
   std::free(f->fichero_vocabulario);
   std::free(f->fichero_unidades);
   std::free(f->fichero_modelos);
@@ -182,71 +536,51 @@ void liberar_flags(RecoFlags *f) {
   std::free(f->fichero_confianza);
   std::free(f->dir_parametros);
   std::free(f->fichero_flags);
-  std::free(fi->adapt_propio);
-  std::free(fi);
+  std::free(BloqueFlags::cabeza(f)->adapt_propio);
+  BloqueFlags::liberar(f);
+}
+
+const Opcion *tabla_opciones(size_t *n) {
+  *n = std::size(kOpciones);
+  return kOpciones;
 }
 
 void valores_por_defecto(RecoFlags *f, AnalisisInfo *a) {
+  for (const Opcion &o : kOpciones) {
+    if (!o.con_defecto) continue;
+    char *registro = o.registro == Opcion::Registro::flags ? reinterpret_cast<char *>(f)
+                                                           : reinterpret_cast<char *>(a);
+    if (!registro) continue;
+    void *donde = registro + o.desplazamiento;
+    switch (o.tipo) {
+      case Opcion::Tipo::entero: *static_cast<int *>(donde) = static_cast<int>(o.defecto); break;
+      case Opcion::Tipo::real: *static_cast<float *>(donde) = static_cast<float>(o.defecto); break;
+      case Opcion::Tipo::ruta: copiar_ruta(*static_cast<char **>(donde), o.defecto_ruta); break;
+      case Opcion::Tipo::ninguno: break;
+    }
+  }
+  // What follows from the options, or is no option at all.
   if (f) {
-    f->fichero_vocabulario[0] = '\0';
-    f->fichero_unidades[0] = '\0';
-    f->fichero_modelos[0] = '\0';
-    copiar_ruta(f->fichero_flags, " ");
-    f->long_trama = 25;
-    f->silencio_final = 0;
-    f->umbral_energia = 0;
-    f->periodo_trama = 10;
-    f->parciales = 0;
-    f->presentar_resultados = 1;
-    f->tramas_backtracking = 25;
-    f->penal_insercion = 0;
-    f->suma_gaussianas = 1;
-    f->gamma_sigmoide = 0.5f;
-    f->coste_max_estados = 0;
-    f->desp_sigmoide = 10;
-    f->sigmoide_cero = static_cast<float>(1.0 / (1.0 + std::exp(10.0)));
-    f->escuchar = 0;
-    f->ley_a = 0;
-    f->tipo_entrada = 0;
-    f->tipo_param = 0;
-    f->tipo_vad = 0;
-    f->liftering = 0;
-    f->subfonemas = 0;
-    f->tramas_buffer = 1;
-    f->hang_over = 500;
+    deriva_sigmoide(f);
     f->confianza_activa = 0;
   }
   if (a) {
-    a->dispositivo = 0;
-    a->frec_muestreo = 16;
-    a->big_endian = 0;
-    a->offset = 0;
     a->hay_gramatica = 0;
-    a->memoria_cms = 0.99f;
-    a->beam = 100;
-    a->beam_palabra = 50;
-    a->peso_acustico = 1;
-    a->peso_lenguaje = 1;
-    a->duracion_max = 0;
+    a->banda_superior = 0.0f;
     a->ventana_delta = 2;
     a->ventana_acel = 1;
-    a->num_param = 13;
-    a->num_filtros = 24;
-    a->banda_inferior = 0.0f;
-    a->banda_superior = 0.0f;
-    a->preenfasis = 0.97f;
-    a->tramas_silencio = 20;
-    a->exponente_raiz = 0.1f;
     a->descriptor_entrada = -1;
     a->descriptor_pipe = -1;
     copiar_ruta(a->fichero_entrada, " ");
   }
 }
 
-AdaptInfo *adapt_de_flags(RecoFlags *f) { return f ? internos(f)->adapt_propio : nullptr; }
+AdaptInfo *adapt_de_flags(RecoFlags *f) {
+  return f ? BloqueFlags::cabeza(f)->adapt_propio : nullptr;
+}
 
 void guardar_adapt_en_flags(RecoFlags *f, AdaptInfo *adapt) {
-  if (f) internos(f)->adapt_propio = adapt;
+  if (f) BloqueFlags::cabeza(f)->adapt_propio = adapt;
 }
 
 ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
@@ -272,133 +606,20 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion) {
     return ResultadoOpcion::error;
   }
 
-  // Numeric options: the value must be a number within the bounds, else nothing changes.
-  auto entero = [&](int &campo, long long min, long long max) {
-    int v;
-    if (!lee_entero(valor, min, max, v)) return valor_no_valido(letra, valor, "un entero", min, max);
-    campo = v;
-    return ResultadoOpcion::correcta;
-  };
-  auto real = [&](float &campo, double min, double max) {
-    float v;
-    if (!lee_real(valor, min, max, v)) return valor_no_valido(letra, valor, "un numero", min, max);
-    campo = v;
-    return ResultadoOpcion::correcta;
-  };
-  // Options without a value take none: "-x off" would otherwise switch -x on.
-  auto interruptor = [&](int &campo, int v) {
-    if (!recorta(valor).empty()) {
-      std::printf("\nLa opcion -%c no lleva valor: %s\n\n", letra, opcion);
-      return ResultadoOpcion::error;
-    }
-    campo = v;
-    return ResultadoOpcion::correcta;
-  };
-
-  switch (letra) {
-    case 'v':
-      if (!guardar_ruta(&f->fichero_vocabulario, valor)) return sin_memoria();
-      break;
-    case 'u':
-      if (!guardar_ruta(&f->fichero_unidades, valor)) return sin_memoria();
-      break;
-    case 'M':
-      if (!guardar_ruta(&f->fichero_modelos, valor)) return sin_memoria();
-      break;
-    case 'F':
-      if (!guardar_ruta(&f->fichero_flags, valor)) return sin_memoria();
-      break;
-    case 'g':
-      if (!anadir_gramatica(f, valor)) return sin_memoria();
-      a->hay_gramatica = 1;
-      break;
-    case 'D':
-      if (!guardar_ruta(&f->dir_parametros, valor)) return sin_memoria();
-      break;
-    case 'G':
-      if (!guardar_ruta(&f->fichero_confianza, valor)) return sin_memoria();
-      f->confianza_activa = 1;
-      break;
-    case 'c':
-      if (std::strcmp(valor, "F") == 0) {
-        f->subfonemas = 0;
-      } else if (std::strcmp(valor, "S") == 0) {
-        f->subfonemas = 1;
-      } else {
-        std::printf("Transcripcion no prevista: -c %s (se espera F o S)\n", valor);
-        return ResultadoOpcion::error;
-      }
-      break;
-    case 'f': return real(a->frec_muestreo, 0.001, 1000);
-    case 'T': return real(f->periodo_trama, 0.001, 10000);
-    case 'w': return real(f->long_trama, 0.001, 10000);
-    case 'p': return real(a->preenfasis, 0, 1);
-    case 'N': return entero(a->num_param, 2, 128);
-    case 'o': return entero(a->num_filtros, 1, 512);
-    case 'W':
-      if (!leer_banda(valor, &a->banda_inferior, &a->banda_superior)) {
-        std::printf("\nBanda de analisis no valida %s (se espera inferior-superior en Hz)\n\n",
-                    valor);
-        return ResultadoOpcion::error;
-      }
-      break;
-    case 'A': return entero(f->tipo_param, 0, 2);
-    case 'e': return real(a->exponente_raiz, 0.0001, 10);
-    case 'i': return entero(f->liftering, 0, 2);
-    case 'm': return real(a->memoria_cms, 0, 1000);
-    case 'O': return entero(a->offset, -65536, 65536);
-    case 'a': return interruptor(f->ley_a, 1);
-    case 'y': return interruptor(a->big_endian, 1);
-    case 'C': return entero(f->tipo_entrada, 0, 2);
-    case '1': return entero(a->dispositivo, 0, 1);
-    case 'V': return entero(f->tipo_vad, 0, 2);
-    case 'U': return real(f->umbral_energia, -1000, 1000);
-    case 's': return entero(a->tramas_silencio, 0, 1000000);
-    case 'H': return real(f->hang_over, 0, 3600000);
-    case 't': {
-      // Repeated -t options add up; the sum is bounded too.
-      int v = 0;
-      if (!lee_entero(valor, 0, kMaxTramasBuffer, v))
-        return valor_no_valido(letra, valor, "un entero", 0, kMaxTramasBuffer);
-      if (static_cast<long long>(f->tramas_buffer) + v > kMaxTramasBuffer) {
-        std::printf("\nValor no valido para la opcion -t: %d tramas mas sobre %d pasan de %d\n\n",
-                    v, f->tramas_buffer, kMaxTramasBuffer);
-        return ResultadoOpcion::error;
-      }
-      f->tramas_buffer += v;
-      break;
-    }
-    case 'q': return real(a->duracion_max, 0, 86400);
-    case 'b': return entero(a->beam, 0, 1000000000);
-    case 'B': return entero(a->beam_palabra, 0, 1000000000);
-    case 'S': return real(a->peso_acustico, 0, 1000);
-    case 'L': return real(a->peso_lenguaje, 0, 1000);
-    case 'l': return real(f->penal_insercion, -1e9, 1e9);
-    case 'x': return interruptor(f->suma_gaussianas, 0);
-    case 'k': return real(f->gamma_sigmoide, -1000, 1000);
-    case 'K': return real(f->coste_max_estados, 0, 1e9);
-    case 'd': {
-      ResultadoOpcion r = real(f->desp_sigmoide, -700, 700);
-      if (r == ResultadoOpcion::correcta)
-        f->sigmoide_cero = static_cast<float>(1.0 / (1.0 + std::exp(double{f->desp_sigmoide})));
-      return r;
-    }
-    case 'I': return interruptor(f->silencio_final, 1);
-    case 'P': return entero(f->tramas_backtracking, 0, 1000000);
-    case 'R': return interruptor(f->parciales, 1);
-    case 'r': return interruptor(f->presentar_resultados, 0);
-    case 'E': return interruptor(f->escuchar, 1);
-    case 'h': {
-      int pedida = 0;
-      ResultadoOpcion r = interruptor(pedida, 1);
-      if (pedida) imprimir_ayuda();
-      return r;
-    }
-    default:
-      std::printf("\nEsa opcion no existe %s\n\n", opcion);
-      return ResultadoOpcion::error;
+  const Opcion *o = busca_opcion(letra);
+  if (!o) {
+    std::printf("\nEsa opcion no existe %s\n\n", opcion);
+    return ResultadoOpcion::error;
   }
-  return ResultadoOpcion::correcta;
+  const Peticion p{f, a, letra, valor, opcion};
+  switch (o->lectura) {
+    case Opcion::Lectura::ruta: return lee_ruta(*o, p);
+    case Opcion::Lectura::entero: return lee_entero(*o, p);
+    case Opcion::Lectura::real: return lee_real(*o, p);
+    case Opcion::Lectura::interruptor: return lee_interruptor(*o, p);
+    case Opcion::Lectura::propia: return o->propia(*o, p);
+  }
+  return ResultadoOpcion::error;
 }
 
 }  // namespace sendrel

@@ -3,6 +3,8 @@
 #ifndef SENDREL_FLAGS_H
 #define SENDREL_FLAGS_H
 
+#include <cstddef>
+
 #include "sendrel.h"
 
 namespace sendrel {
@@ -35,8 +37,8 @@ void guardar_adapt_en_flags(RecoFlags *f, AdaptInfo *adapt);
 // Stores the value in ri->flags or ri->analisis (both must exist). Refused, with a message and
 // nothing changed: an unknown letter, a value longer than SENDREL_LONG_VALOR characters, a
 // numeric value that is not a whole number of its kind or lies outside what the engine can
-// honour (each option's bounds are in flags.cpp), a value after an option that takes none, a -c
-// other than F or S. Prints the parser's messages.
+// honour (each option's bounds are in the option table), a value after an option that takes
+// none, a -c other than F or S. Prints the parser's messages.
 ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion);
 
 // Reads the value of -W ("300-3400": lowest and highest Hz the mel filters cover); false when it
@@ -45,6 +47,43 @@ bool leer_banda(const char *valor, float *inferior, float *superior);
 
 // Prints the engine's help text on standard output.
 void imprimir_ayuda();
+
+// One row of the option table, the one place an option is described: the parser reads its value
+// with it, valores_por_defecto takes its default from it and the help text prints its line. The
+// table is in flags.cpp; its rows follow the order of the help text.
+struct Opcion;
+
+// Everything a reader of one option is given.
+struct Peticion {
+  RecoFlags *f;
+  AnalisisInfo *a;
+  char letra;
+  const char *valor;   // what follows the letter
+  const char *opcion;  // the whole option, for the messages
+};
+
+struct Opcion {
+  // How the value is read: a path into the field's buffer, a whole number or a real within
+  // [min, max], a switch that takes no value and stores `min`, or the row's own reader.
+  enum class Lectura { ruta, entero, real, interruptor, propia };
+  enum class Registro { ninguno, flags, analisis };
+  enum class Tipo { ninguno, entero, real, ruta };  // of the field: int, float, char *
+
+  char letra;
+  Lectura lectura;
+  Registro registro;
+  size_t desplazamiento;  // of the field in its record
+  Tipo tipo;
+  double min, max;
+  bool con_defecto;
+  double defecto;             // the default of an int or float field
+  const char *defecto_ruta;   // the default of a path field
+  ResultadoOpcion (*propia)(const Opcion &, const Peticion &);
+  const char *ayuda;          // its line of the help text; null: not listed
+};
+
+// The rows, in the order of the help text; `n` receives how many.
+const Opcion *tabla_opciones(size_t *n);
 
 }  // namespace sendrel
 

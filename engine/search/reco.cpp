@@ -1,6 +1,7 @@
 // One recognition run: the frame loop that drives the front-end, the voice-activity gate, the
 // parameter ring and the search of every active grammar, and the backtracking into each
 // grammar's result block.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cmath>
@@ -132,18 +133,71 @@ bool lee_vector(RecoInfo *ri, float *destino, int n, bool &cabecera_leida) {
 
 thread_local EstadisticasReco ultimas;
 
+// Where a pass reads its samples: the input (recorded when other warps are to be tried on the
+// same utterance) or, on a later pass, the recording.
+// An utterance longer than `limite` samples (the maximum duration, at most a minute) is not
+// recorded: the live pass stands alone, and a long file costs no more memory than a short one.
+struct FuenteMuestras {
+  RecoInfo *ri = nullptr;
+  bool grabar = false, reproducir = false, desbordada = false;
+  size_t limite = 0;
+  std::vector<short> grabadas;
+  size_t posicion = 0;
+
+  Lectura leer(short *destino, int n, int *leidas) {
+    if (!reproducir) {
+      int reales = 0;
+      const Lectura r = leer_muestras(ri, destino, n, &reales);
+      if (grabar && r != Lectura::Error && !desbordada) {
+        if (grabadas.size() + size_t(reales) > limite) {
+          desbordada = true;
+          grabadas = std::vector<short>();
+        } else {
+          grabadas.insert(grabadas.end(), destino, destino + reales);
+        }
+      }
+      if (leidas) *leidas = reales;
+      return r;
+    }
+    const int hay = int(std::min(size_t(n), grabadas.size() - posicion));
+    std::copy_n(grabadas.begin() + long(posicion), hay, destino);
+    std::fill(destino + hay, destino + n, short(0));
+    posicion += size_t(hay);
+    if (leidas) *leidas = hay;
+    return hay < n ? Lectura::Fin : Lectura::Bien;
+  }
+  void rebobinar() {
+    reproducir = true;
+    posicion = 0;
+  }
+};
+
+// The score a pass is judged by: the best per-frame likelihood among the active grammars that
+// reached their end.
+float puntuacion_pasada(const RecoInfo *ri) {
+  float mejor = -1e30f;
+  for (int g = 0; g < ri->num_gramaticas; ++g) {
+    const Gramatica &gr = ri->gramaticas[g];
+    if (gr.activa && gr.Resul.frase && std::strcmp(gr.Resul.frase, "<NO_FIN_GRAMATICA>") != 0)
+      mejor = std::max(mejor, gr.Resul.probabilidad);
+  }
+  return mejor;
+}
+
 }  // namespace
 
 const EstadisticasReco &estadisticas_ultima_reco() { return ultimas; }
 
-// One recognition run, in the steps it goes through: the checks and the first samples, the
-// result blocks and searches, the ring; then the frame loop, whose steps 1 to 5 are the member
-// functions of the same numbers; then the trace-back into every result block. Everything the run
-// holds is sized at its start.
+// One pass over the utterance (live from the input, or again over the recorded samples), in the
+// steps it goes through: the sizes and the first samples, the result blocks and searches, the
+// ring; then the frame loop, whose steps 1 to 5 are the member functions of the same numbers;
+// then the trace-back into every result block. Everything the pass holds is sized at its start.
+// The records have been checked by reco_interno.
 class Carrera {
  public:
-  explicit Carrera(RecoInfo *ri)
-      : ri_(ri), a_(ri->analisis), f_(ri->flags), fe_(frontal_de(ri)) {}
+  Carrera(RecoInfo *ri, FuenteMuestras &fuente, bool en_vivo)
+      : ri_(ri), a_(ri->analisis), f_(ri->flags), fe_(frontal_de(ri)), fuente_(fuente),
+        en_vivo_(en_vivo) {}
   ~Carrera() {
     if (prm_) std::fclose(prm_);
   }
@@ -151,7 +205,7 @@ class Carrera {
   Carrera &operator=(const Carrera &) = delete;
 
   int ejecuta() {
-    if (!comprueba()) return -1;
+    dimensiona();
     if (!lee_inicio()) return -1;
     prepara_busquedas();
     abre_salidas();
@@ -169,23 +223,11 @@ class Carrera {
   }
 
  private:
-  // The records exist and the options are within what the engine honours.
-  bool comprueba() {
-    if (!fe_ || !a_ || !f_) {
-      std::printf("Error: el analisis de la señal no esta inicializado\n");
-      return false;
-    }
+  void dimensiona() {
     L_ = fe_->long_ventana();
     S_ = fe_->despl_trama();
     D_ = a_->dimension > 0 ? a_->dimension : fe_->dimension();
     tipo_entrada_ = f_->tipo_entrada;
-    // The option parser bounds these; a client may also write the records directly.
-    if (f_->tramas_buffer > kMaxTramasBuffer || tipo_entrada_ < 0 || tipo_entrada_ > 2) {
-      std::printf("Error: opciones fuera de rango (-t %d, -C %d)\n", f_->tramas_buffer,
-                  tipo_entrada_);
-      return false;
-    }
-    return true;
   }
 
   // First samples of the utterance.
@@ -194,7 +236,7 @@ class Carrera {
     fe_->reiniciar();
     if (tipo_entrada_ == 0) {
       int leidas = 0;
-      Lectura r = leer_muestras(ri_, muestras_.data(), L_ - S_, &leidas);
+      Lectura r = fuente_.leer(muestras_.data(), L_ - S_, &leidas);
       if (r == Lectura::Error) {
         std::printf("Error leyendo muestras\n");
         return false;
@@ -235,7 +277,7 @@ class Carrera {
         confianza_ = false;
       }
     }
-    reproduccion_.emplace(ri_, S_);
+    reproduccion_.emplace(ri_, S_, en_vivo_);
   }
 
   void prepara_anillo() {
@@ -286,7 +328,7 @@ class Carrera {
 
   // Samples: the front-end analyses them, the detector classifies the frame, playback gets them.
   void lee_muestras_trama(float *slot) {
-    Lectura r = leer_muestras(ri_, muestras_.data(), S_, nullptr);
+    Lectura r = fuente_.leer(muestras_.data(), S_, nullptr);
     if (r == Lectura::Error) std::printf("Error leyendo muestras\n");
     if (r != Lectura::Bien) {
       fin_entrada_ = true;
@@ -440,14 +482,6 @@ class Carrera {
                   "la media del cepstrum no cambia\n",
                   trama_no_voz_);
     }
-
-    // A forced network is built anew for every utterance.
-    if (forzada_ && G_ > 0 && ri_->gramaticas[0].activa) {
-      Gramatica &g0 = ri_->gramaticas[0];
-      libera_nodos(g0.nodos, g0.num_nodos);
-      g0.nodos = nullptr;
-      g0.num_nodos = 0;
-    }
     return no_voz ? -1 : 0;
   }
 
@@ -455,6 +489,8 @@ class Carrera {
   AnalisisInfo *a_;
   RecoFlags *f_;
   Frontal *fe_;
+  FuenteMuestras &fuente_;
+  const bool en_vivo_;
   int L_ = 0, S_ = 0, D_ = 0, tipo_entrada_ = 0, G_ = 0, B_ = 1;
 
   std::vector<BusquedaGramatica> busquedas_;  // one per grammar (inactive ones unused)
@@ -494,7 +530,84 @@ namespace sendrel {
 
 int reco_interno(RecoInfo *ri) {
   std::atomic_ref<int>(ri->reconociendo).store(1, std::memory_order_relaxed);
-  return Carrera(ri).ejecuta();
+  AnalisisInfo *a = ri->analisis;
+  RecoFlags *f = ri->flags;
+  Frontal *fe = frontal_de(ri);
+  if (!fe || !a || !f) {
+    std::printf("Error: el analisis de la señal no esta inicializado\n");
+    return -1;
+  }
+  const int tipo_entrada = f->tipo_entrada;
+  // The option parser bounds these; a client may also write the records directly.
+  if (f->tramas_buffer > kMaxTramasBuffer || tipo_entrada < 0 || tipo_entrada > 2) {
+    std::printf("Error: opciones fuera de rango (-t %d, -C %d)\n", f->tramas_buffer, tipo_entrada);
+    return -1;
+  }
+
+  FuenteMuestras fuente;
+  fuente.ri = ri;
+  // Other warps (-J) are tried on the recorded samples once the utterance has been heard; not
+  // on parameter input, nor on a forced alignment.
+  const bool otras = tipo_entrada == 0 && !primera_es_forzada(ri) && fe->num_deformaciones() > 0;
+  fuente.grabar = otras;
+  const double segundos = a->duracion_max > 0 ? std::min(60.0, double(a->duracion_max)) : 60.0;
+  fuente.limite = size_t((segundos + 1.0) * a->frec_muestreo * 1000.0);
+  const float umbral_vad = a->umbral_vad;
+  int codigo = Carrera(ri, fuente, true).ejecuta();
+  EstadisticasReco total = ultimas;
+  if (codigo == 0 && otras && !fuente.desbordada && sigue_reconociendo(ri)) {
+    // Each pass starts from the running mean and the VAD threshold the utterance started with;
+    // the last pass run is the one that stays (result blocks, parameter file, running mean), so
+    // the best is run again when it was not the last. Partial results are not printed again.
+    // Whatever ends the passes (an exception too), the next utterance prints its partial
+    // results and starts with -j's warp.
+    struct Restaura {
+      RecoFlags *f;
+      Frontal *fe;
+      int parciales;
+      ~Restaura() {
+        f->parciales = parciales;
+        fe->usar_deformacion(-1);
+      }
+    } restaura{f, fe, f->parciales};
+    f->parciales = 0;
+    auto repetir = [&](int i) {
+      fe->restaurar_cms();
+      fe->usar_deformacion(i);
+      a->umbral_vad = umbral_vad;
+      fuente.rebobinar();
+      const int c = Carrera(ri, fuente, false).ejecuta();
+      total.tramas_decodificadas += ultimas.tramas_decodificadas;
+      total.estados_activos += ultimas.estados_activos;
+      total.gaussianas += ultimas.gaussianas;
+      return c;
+    };
+    // Another warp must beat the live one by -z per frame.
+    float mejor = puntuacion_pasada(ri) + a->ventaja_deformacion;
+    int elegida = -1, ultima = -1;
+    for (int i = 0; i < fe->num_deformaciones() && codigo == 0; ++i) {
+      if (fe->deformacion(i) == fe->deformacion(-1)) continue;
+      codigo = repetir(i);
+      ultima = i;
+      const float p = puntuacion_pasada(ri);
+      if (p > mejor) {
+        mejor = p;
+        elegida = i;
+      }
+    }
+    if (codigo == 0 && elegida != ultima) codigo = repetir(elegida);
+    ultimas = total;
+  }
+
+  // A forced network is built anew for every utterance.
+  const int G = ri->num_gramaticas;
+  if (primera_es_forzada(ri) && G > 0 && ri->gramaticas[0].activa) {
+    Gramatica &g0 = ri->gramaticas[0];
+    libera_nodos(g0.nodos, g0.num_nodos);
+    g0.nodos = nullptr;
+    g0.num_nodos = 0;
+  }
+  return codigo;
 }
 
 }  // namespace sendrel

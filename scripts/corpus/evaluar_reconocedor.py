@@ -25,7 +25,7 @@ import wave
 ACENTOS = {"'a": "\xe1", "'e": "\xe9", "'i": "\xed", "'o": "\xf3", "'u": "\xfa",
            "~n": "\xf1", "~u": "\xfc"}
 
-# Voice variants held out from training (see LEEME.md): neither texts nor voices are seen.
+# Voice variants held out from training (see CORPUS.md): neither texts nor voices are seen.
 VOCES = ["es+edward", "es-419+pablo", "es-419+grandpa", "es+m2", "es+caleb", "es-419+m8",
          "es+Mario", "es-419+david", "es+klatt"]
 
@@ -81,6 +81,12 @@ def flags_lineas(modelos, voc, gram):
         out.append("-W" + os.environ["BANDA"])
     if os.environ.get("FILTROS"):
         out.append("-o" + os.environ["FILTROS"])
+    if os.environ.get("DEFORMACION"):
+        out.append("-j" + os.environ["DEFORMACION"])
+    if os.environ.get("DEFORMACIONES"):
+        out.append("-J" + os.environ["DEFORMACIONES"])
+    if os.environ.get("VENTAJA"):
+        out.append("-z" + os.environ["VENTAJA"])
     return "\n".join(out) + "\n"
 
 

@@ -248,8 +248,13 @@ def juego(bin_dir, modelos, grupo, graba, trabajo, audio_dir, sala, condicion):
         for escena, clase, raw in plan:
             f.write("T\t%d\t%s\t%s\n" % (escena, clase, raw))
     resultados = ruta_plan[:-4] + ".res"
+    opciones = []
+    for variable, opcion in (("DEFORMACION", "--deformacion"), ("DEFORMACIONES", "--deformaciones"),
+                             ("VENTAJA", "--ventaja")):
+        if os.environ.get(variable):
+            opciones += [opcion, os.environ[variable]]
     r = subprocess.run([os.path.join(bin_dir, "juicio_turnos"), ruta_plan, resultados,
-                        "--modelos", modelos], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                        "--modelos", modelos] + opciones, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     if r.returncode != 0:
         raise RuntimeError("juicio_turnos (%d): %s" % (r.returncode,
                                                      r.stderr.decode("cp1252", "replace")))

@@ -99,7 +99,7 @@ class Audio : public ::testing::Test {
   DispositivoSalida salida_{};
 };
 
-TEST_F(Audio, CaptureRingOf160SampleBuffersAt16kHz) {
+TEST_F(Audio, AnilloDeCapturaDeBuffersDe160MuestrasA16kHz) {
   ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(rampa(1600)))), 0);
   EXPECT_EQ(entrada_.formato.tipo, 1);
   EXPECT_EQ(entrada_.formato.canales, 1);
@@ -124,7 +124,7 @@ TEST_F(Audio, CaptureRingOf160SampleBuffersAt16kHz) {
 
 // Requests of any size are served in order from the ring; each used buffer goes back to the
 // device, so a capture longer than the ring runs on without a gap.
-TEST_F(Audio, RequestsSpanBuffersAndTheRingWraps) {
+TEST_F(Audio, LasPeticionesAbarcanVariosBuffersYElAnilloDaLaVuelta) {
   const std::vector<short> senal = rampa(160 * 190);
   ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(senal))), 0);
   struct Paso {
@@ -160,7 +160,7 @@ TEST_F(Audio, RequestsSpanBuffersAndTheRingWraps) {
 }
 
 // After its file the virtual capture gives a second of silence, then ends as a failed capture.
-TEST_F(Audio, VirtualCaptureOfAWavGivesItsSamplesThenSilenceThenTheEnd) {
+TEST_F(Audio, LaCapturaVirtualDeUnWavDaSusMuestrasLuegoSilencioYLuegoElFin) {
   const std::vector<short> senal = rampa(1000);  // not a whole number of buffers
   std::string wav = escribe("r.wav", cabecera_wav(2000, 16000) + bytes_de(senal));
   ASSERT_EQ(abre_captura(wav), 0);
@@ -184,7 +184,7 @@ TEST_F(Audio, VirtualCaptureOfAWavGivesItsSamplesThenSilenceThenTheEnd) {
 
 // A stopped capture hands out what it had recorded and then reports the end instead of waiting
 // for ever; started again it goes on where the file was.
-TEST_F(Audio, StopAndStartAgain) {
+TEST_F(Audio, ParaYVuelveAEmpezar) {
   const std::vector<short> senal = rampa(16000);
   ASSERT_EQ(abre_captura(escribe("r.raw", bytes_de(senal))), 0);
   // Something recorded first (however slowly a loaded machine gets there).
@@ -211,7 +211,7 @@ TEST_F(Audio, StopAndStartAgain) {
   }
 }
 
-TEST_F(Audio, ClosingIsHarmlessTwiceOnACopyAndOnARecordNeverOpened) {
+TEST_F(Audio, CerrarNoHaceDanoDosVecesEnUnaCopiaNiEnUnRegistroNuncaAbierto) {
   DispositivoEntrada nunca{};
   EXPECT_EQ(Audio_Close_In_WIN32(&nunca), 0);
   EXPECT_EQ(Audio_Close_In_WIN32(nullptr), 0);
@@ -240,7 +240,7 @@ TEST_F(Audio, ClosingIsHarmlessTwiceOnACopyAndOnARecordNeverOpened) {
 
 // Every failure to open prints the device message, waits a second and returns -1 with the
 // record left closed. (Each case costs that second, so the table stays short.)
-TEST_F(Audio, CaptureThatCannotOpen) {
+TEST_F(Audio, CapturaQueNoSePuedeAbrir) {
   struct Caso {
     std::string fichero;
     int s, khz;
@@ -267,7 +267,7 @@ TEST_F(Audio, CaptureThatCannotOpen) {
 
 // With no virtual device and no sound card (CI), both devices fail to open as specified.
 // A machine with a card opens them instead, and the case does not apply.
-TEST_F(Audio, NoSoundCard) {
+TEST_F(Audio, SinTarjetaDeSonido) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   int r = Inicializa_Audio_In_WIN32(&entrada_, S, 16);
@@ -291,7 +291,7 @@ TEST_F(Audio, NoSoundCard) {
 // Playback into a file reproduces the signal sample for sample, whatever the sizes written,
 // the last partial buffer included; writing far ahead of the device waits for it (with the
 // overrun message) and drops nothing; closing waits until everything has been played.
-TEST_F(Audio, PlaybackIntoAFileReproducesTheSignal) {
+TEST_F(Audio, LaReproduccionEnUnFicheroReproduceLaSenal) {
   const std::vector<short> senal = rampa(160 * 25 + 37);
   struct Caso {
     std::string nombre;
@@ -325,7 +325,7 @@ TEST_F(Audio, PlaybackIntoAFileReproducesTheSignal) {
   }
 }
 
-TEST_F(Audio, PlaybackToNowhereAndToAPlaceThatCannotBeWritten) {
+TEST_F(Audio, ReproduccionANingunSitioYAUnSitioQueNoSePuedeEscribir) {
   setenv("SENDREL_SALIDA", "nulo", 1);
   ASSERT_EQ(Inicializa_Audio_Out_WIN32(&salida_, S, 16), 0);
   std::vector<short> b(S * 3, 100);
@@ -416,7 +416,7 @@ class RecoVivo : public Audio {
 // the end of the file's samples (the capture also decodes the file's last, partial frame, which
 // the device's silence completes and the file's end drops); with the energy detector both runs
 // end on the hang-over inside the file, alike in every respect.
-TEST_F(RecoVivo, CaptureRecognisesLikeTheFile) {
+TEST_F(RecoVivo, LaCapturaReconoceComoElFichero) {
   struct Caso {
     std::string flags;
     int tramas_de_mas;
@@ -444,7 +444,7 @@ TEST_F(RecoVivo, CaptureRecognisesLikeTheFile) {
 // until what really ends it, here the maximum duration (issue 19; three zero frames used to end
 // the utterance at the gap). The beams are wide open: this tiny model has no word for zeros, and
 // a search whose paths all leave the beam ends the run too.
-TEST_F(RecoVivo, DigitalSilenceInsideACaptureEndsNothing) {
+TEST_F(RecoVivo, ElSilencioDigitalDentroDeUnaCapturaNoTerminaNada) {
   inicia("-q 1.5\n-b 1000000\n-B 1000000\n");
   const std::string f =
       escribe("hueco.raw", bytes_de(une({sil_, std::vector<short>(8000, 0), sil_})));
@@ -453,7 +453,7 @@ TEST_F(RecoVivo, DigitalSilenceInsideACaptureEndsNothing) {
   EXPECT_GE(r.tramas, 140) << r.salida;  // 1.5 s of frames, the zeros' included
 }
 
-TEST_F(RecoVivo, NoDeviceFailsTheRunWithTheReadMessage) {
+TEST_F(RecoVivo, SinDispositivoLaEjecucionFallaConElMensajeDeLectura) {
   inicia("");
   // A capture file that cannot be opened stands for a machine without a card.
   Resultado r = reconoce(ruta("no_hay.raw"), 0);
@@ -464,7 +464,7 @@ TEST_F(RecoVivo, NoDeviceFailsTheRunWithTheReadMessage) {
 
 // Clearing `reconociendo` from another thread ends a live run within a frame (counted in
 // buffers taken from the ring, not in time), and the device opens again at once.
-TEST_F(RecoVivo, ClearingReconociendoEndsTheRunAndTheDeviceReopens) {
+TEST_F(RecoVivo, BorrarReconociendoTerminaLaEjecucionYElDispositivoSeReabre) {
   inicia("");
   std::vector<short> larga;
   for (int k = 0; k < 6; ++k) larga = une({larga, sil_, a_});
@@ -498,7 +498,7 @@ TEST_F(RecoVivo, ClearingReconociendoEndsTheRunAndTheDeviceReopens) {
   EXPECT_EQ(d->manejador, nullptr);
 }
 
-TEST_F(RecoVivo, ReleasingTheContextClosesADeviceLeftOpen) {
+TEST_F(RecoVivo, LiberarElContextoCierraUnDispositivoQueQuedoAbierto) {
   inicia("");
   ri_.analisis->dispositivo = 0;
   setenv("SENDREL_ENTRADA", escribe("a.raw", bytes_de(a_)).c_str(), 1);
@@ -514,7 +514,7 @@ TEST_F(RecoVivo, ReleasingTheContextClosesADeviceLeftOpen) {
 
 // -E: every frame's S newest DC-filtered samples, truncated to 16 bits, reach the playback
 // device in order, and the device has played them all when reco returns.
-TEST_F(RecoVivo, PlaybackOfTheProcessedSignal) {
+TEST_F(RecoVivo, ReproduccionDeLaSenalProcesada) {
   inicia("-E\n");
   std::vector<short> senal = une({sil_, a_, sil_});
   std::string f = escribe("a.raw", bytes_de(senal));

@@ -42,7 +42,7 @@ RecoInfo sucio() {
   return ri;
 }
 
-TEST_F(Contexto, CreationFillsWhatTheEngineReads) {
+TEST_F(Contexto, LaCreacionRellenaLoQueElMotorLee) {
   RecoInfo ri = sucio();
   AdaptInfo *intacto = ri.adapt;
   ASSERT_EQ(reco_ini_info(&ri), 0);
@@ -61,7 +61,7 @@ TEST_F(Contexto, CreationFillsWhatTheEngineReads) {
   std::free(ri.analisis);
 }
 
-TEST_F(Contexto, AdaptationRecord) {
+TEST_F(Contexto, RegistroDeAdaptacion) {
   RecoInfo ri{};
   Gramatica *confianza_cliente = reinterpret_cast<Gramatica *>(&ri);  // any marker value
   ri.confianza = confianza_cliente;
@@ -101,7 +101,7 @@ struct CasoFallo {
   const char *mensaje;
 };
 
-TEST_F(Contexto, InitialisationStopsAtTheFirstFailingStep) {
+TEST_F(Contexto, LaInicializacionSeDetieneEnElPrimerPasoQueFalla) {
   const CasoFallo casos[] = {
       {"no flags file", nullptr, -2, "ERROR: No ha fichero de configuracion: asterisk.flg\n"},
       {"bad option", "-b 100\n-Z\n", -2, "ERROR: No ha fichero de configuracion: asterisk.flg\n"},
@@ -142,7 +142,7 @@ TEST_F(Contexto, InitialisationStopsAtTheFirstFailingStep) {
   }
 }
 
-TEST_F(Contexto, ReleasePrintsLiberamosFirstThenReleasesEverything) {
+TEST_F(Contexto, LaLiberacionEscribeLiberamosPrimeroYLuegoLiberaTodo) {
   RecoInfo ri = sucio();
   ASSERT_EQ(reco_ini_info(&ri), 0);
   testing::internal::CaptureStdout();
@@ -169,7 +169,7 @@ struct CasoCompleto {
   const char *ultimo_mensaje;  // last line printed on failure
 };
 
-TEST_F(Contexto, InitialisationWithModelsAndGrammars) {
+TEST_F(Contexto, InicializacionConModelosYGramaticas) {
   // Models of the observation size the front-end gives (37), so that its set-up succeeds.
   const std::string fixtures = std::string(ZUVELA_FIXTURES) + "/modelos/";
   const std::string fsg =

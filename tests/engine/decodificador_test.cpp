@@ -21,7 +21,7 @@ std::vector<float> aa_oo(int silencio_inicial = 3) {
 
 class Decodificador : public Motor {};
 
-TEST_F(Decodificador, TwoWordGrammarFindsBothWordsWhereTheirFramesAre) {
+TEST_F(Decodificador, UnaGramaticaDeDosPalabrasEncuentraAmbasDondeEstanSusTramas) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo | aa ee | ii oo")}), 1) << salida_inicio_;
   ASSERT_EQ(reconoce(aa_oo()), 0);
   EXPECT_EQ(frase(), "aa oo ");
@@ -39,7 +39,7 @@ TEST_F(Decodificador, TwoWordGrammarFindsBothWordsWhereTheirFramesAre) {
   EXPECT_EQ(std::string(r.reglas), "frase frase ");
 }
 
-TEST_F(Decodificador, NarrowBeamPrunesButKeepsTheAnswer) {
+TEST_F(Decodificador, UnBeamEstrechoPodaPeroConservaLaRespuesta) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo | aa ee | ii oo | ee ii")}, "-b 10000\n-B 10000\n"), 1);
   ASSERT_EQ(reconoce(aa_oo()), 0);
   float actividad_ancha = resul().actividad;
@@ -52,7 +52,7 @@ TEST_F(Decodificador, NarrowBeamPrunesButKeepsTheAnswer) {
   EXPECT_LT(resul().actividad, actividad_ancha);
 }
 
-TEST_F(Decodificador, TwoGrammarsAtOnceAndReconocerPicksTheBetter) {
+TEST_F(Decodificador, DosGramaticasALaVezYReconocerEligeLaMejor) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("mala", "aa ee"), jsgf("buena", "aa oo")}), 1);
   std::string ruta = escribe("obs.raw", "");
   auto obs = aa_oo();
@@ -71,7 +71,7 @@ TEST_F(Decodificador, TwoGrammarsAtOnceAndReconocerPicksTheBetter) {
   EXPECT_NE(salida.find("Resultados liberados\n"), std::string::npos);
 }
 
-TEST_F(Decodificador, NoEndReachableGivesNoResultExactly) {
+TEST_F(Decodificador, SinFinAlcanzableDaExactamenteSinResultado) {
   // Eight frames at least are needed to go through <ini>, two three-state words and <fin>.
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}), 1);
   ASSERT_EQ(reconoce(observaciones({{kSil, 1}, {kA, 3}, {kO, 1}})), 0);
@@ -80,7 +80,7 @@ TEST_F(Decodificador, NoEndReachableGivesNoResultExactly) {
   EXPECT_EQ(resul().num_palabras, 0);
 }
 
-TEST_F(Decodificador, NoDecodedFrameGivesNoResultForEveryGrammar) {
+TEST_F(Decodificador, SinTramasDecodificadasNingunaGramaticaTieneResultado) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo"), jsgf("otra", "ee ii")}), 1);
   ASSERT_EQ(reconoce({}), 0);
   for (int g = 0; g < ri_.num_gramaticas; ++g) {
@@ -90,7 +90,7 @@ TEST_F(Decodificador, NoDecodedFrameGivesNoResultForEveryGrammar) {
   }
 }
 
-TEST_F(Decodificador, WordsAreStillEnteredAfterScoresFallBelowTheStartValue) {
+TEST_F(Decodificador, SeSigueEntrandoEnPalabrasCuandoLasPuntuacionesBajanDelValorInicial) {
   // 900 silent frames put every path far below -10000 before the words start.
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}), 1);
   ASSERT_EQ(reconoce(aa_oo(900)), 0);
@@ -98,7 +98,7 @@ TEST_F(Decodificador, WordsAreStillEnteredAfterScoresFallBelowTheStartValue) {
   EXPECT_LT(resul().probabilidad * resul().num_tramas, -10000.0f);
 }
 
-TEST_F(Decodificador, ScoresFarBelowMinusOneMillionStillDecode) {
+TEST_F(Decodificador, PuntuacionesMuyPorDebajoDeMenosUnMillonSiguenDecodificando) {
   // Frames that no model explains put the path below -1e6 (as minutes of speech do): the beams
   // and the search for the end must still see the real scores. (The beams are widened so that
   // these frames, each far worse than a beam of 100, are not pruned for their own sake.)
@@ -111,7 +111,7 @@ TEST_F(Decodificador, ScoresFarBelowMinusOneMillionStillDecode) {
   EXPECT_LT(resul().probabilidad * resul().num_tramas, -1e6f);
 }
 
-TEST_F(Decodificador, TheRingIsDrainedWhenTheInputEnds) {
+TEST_F(Decodificador, ElAnilloSeVaciaCuandoTerminaLaEntrada) {
   // A ring of 16 frames holds the end of "oo" when the input ends: those frames are decoded as
   // they were written, not replaced by zero observations.
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo | aa")}, "-t 15\n"), 1);
@@ -120,7 +120,7 @@ TEST_F(Decodificador, TheRingIsDrainedWhenTheInputEnds) {
   EXPECT_EQ(resul().num_tramas, 30);  // every observation once, none that was never written
 }
 
-TEST_F(Decodificador, PartialBacktrackingGivesTheSameResultAsTheFinalOne) {
+TEST_F(Decodificador, ElBacktrackingParcialDaElMismoResultadoQueElFinal) {
   const std::string g = jsgf("lazo", "( aa | oo | ee | ii )+");
   ASSERT_EQ(inicia(kVocabulario, {g}, "-P 100000\n"), 1);
   auto obs = observaciones({{kSil, 2}, {kSil, 1}, {kA, 8}, {kSil, 2}, {kO, 12}, {kSil, 2}, {kE, 9},
@@ -148,13 +148,13 @@ TEST_F(Decodificador, PartialBacktrackingGivesTheSameResultAsTheFinalOne) {
   EXPECT_LT(resul().max_nodos, 200);
 }
 
-TEST_F(Decodificador, IsolatedWordsNetwork) {
+TEST_F(Decodificador, RedDePalabrasAisladas) {
   ASSERT_EQ(inicia(kVocabulario, {"aisladas"}), 1);
   ASSERT_EQ(reconoce(observaciones({{kSil, 3}, {kSil, 1}, {kE, 12}, {kSil, 1}, {kSil, 3}})), 0);
   EXPECT_EQ(frase(), "ee ");
 }
 
-TEST_F(Decodificador, BigramNetworkFollowsTheLanguageModel) {
+TEST_F(Decodificador, LaRedDeBigramasSigueAlModeloDeLenguaje) {
   // Bigram model over the four words: after aa, oo is likely and ee nearly impossible.
   const char *slm =
       "#SLM\nGRAMMAR bigramas\n#BEGIN\n"
@@ -171,7 +171,7 @@ TEST_F(Decodificador, BigramNetworkFollowsTheLanguageModel) {
   EXPECT_EQ(std::string(ri_.gramaticas[0].tipo), "SLM");
 }
 
-TEST_F(Decodificador, ResultOfThePreviousUtteranceIsReplaced) {
+TEST_F(Decodificador, ElResultadoDeLaFraseAnteriorSeSustituye) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo | ee ii")}), 1);
   ASSERT_EQ(reconoce(aa_oo()), 0);
   EXPECT_EQ(frase(), "aa oo ");
@@ -180,7 +180,7 @@ TEST_F(Decodificador, ResultOfThePreviousUtteranceIsReplaced) {
   EXPECT_EQ(resul().num_palabras, 2);
 }
 
-TEST_F(Decodificador, ClearingReconociendoEndsTheUtterance) {
+TEST_F(Decodificador, BorrarReconociendoTerminaLaFrase) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}), 1);
   // The input stays open (as a live source does): the utterance ends because another thread
   // clears the flag; the next frame that arrives is the last one decoded.

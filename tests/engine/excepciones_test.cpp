@@ -46,7 +46,7 @@ using namespace prueba;
 
 class SinExcepciones : public Motor {};
 
-TEST_F(SinExcepciones, NoAllocationFailureEscapesInitialisationOrRecognition) {
+TEST_F(SinExcepciones, NingunFalloDeMemoriaSaleDeLaInicializacionNiDelReconocimiento) {
   const std::string g = jsgf("g", "( aa | oo )+");
   // The flags of Motor::inicia, written once.
   ASSERT_EQ(inicia(kVocabulario, {g}), 1);

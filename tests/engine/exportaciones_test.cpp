@@ -69,7 +69,7 @@ std::set<std::string> menos(const std::set<std::string> &a, const std::set<std::
 
 }  // namespace
 
-TEST(Exportaciones, HeaderMapSourcesAndLibraryNameTheSameFunctions) {
+TEST(Exportaciones, CabeceraMapaFuentesYBibliotecaNombranLasMismasFunciones) {
   const fs::path motor = fs::path(ZUVELA_FUENTES) / "engine";
   const std::set<std::string> cabecera = marcadas(lee(motor / "include" / "sendrel.h"));
   const std::set<std::string> mapa = del_mapa(lee(motor / "sendrel.map"));

@@ -328,6 +328,40 @@ TEST_F(Flags, AnalysisBand) {
   }
 }
 
+TEST_F(Flags, VocalTractWarp) {
+  EXPECT_EQ(ri_.analisis->deformacion, 1.0f);
+  EXPECT_EQ(leer("-j 1.06\n"), 0);
+  EXPECT_EQ(ri_.analisis->deformacion, 1.06f);
+  // Outside 0.8..1.2, or not a number: refused, the warp stays.
+  for (const char *malo : {"-j 0.5\n", "-j 1.3\n", "-j x\n"}) {
+    EXPECT_EQ(leer(malo), 1) << malo;
+    EXPECT_EQ(ri_.analisis->deformacion, 1.06f) << malo;
+  }
+  // -z: the margin another warp must win by, per frame.
+  EXPECT_EQ(ri_.analisis->ventaja_deformacion, 0.0f);
+  EXPECT_EQ(leer("-z 0.15\n"), 0);
+  EXPECT_EQ(ri_.analisis->ventaja_deformacion, 0.15f);
+  EXPECT_EQ(leer("-z -1\n"), 1);
+  EXPECT_EQ(ri_.analisis->ventaja_deformacion, 0.15f);
+  // -J: the warps tried on every utterance, up to eight.
+  EXPECT_EQ(ri_.analisis->num_deformaciones, 0);
+  EXPECT_EQ(leer("-J 1,1.06,1.2\n"), 0);
+  ASSERT_EQ(ri_.analisis->num_deformaciones, 3);
+  EXPECT_EQ(ri_.analisis->deformaciones[0], 1.0f);
+  EXPECT_EQ(ri_.analisis->deformaciones[1], 1.06f);
+  EXPECT_EQ(ri_.analisis->deformaciones[2], 1.2f);
+  EXPECT_EQ(leer("-J 0.9\n"), 0);
+  EXPECT_EQ(ri_.analisis->num_deformaciones, 1);
+  // A bad member, an empty one or a ninth refuses the whole list and keeps the last one.
+  for (const char *malo : {"-J 1,1.3\n", "-J 1,,1.1\n", "-J 1,\n", "-J\n", "-J 1;1.1\n",
+                           "-J 1,1,1,1,1,1,1,1,1\n"}) {
+    EXPECT_EQ(leer(malo), 1) << malo;
+    EXPECT_NE(salida_.find("Deformaciones no validas"), std::string::npos) << salida_;
+    EXPECT_EQ(ri_.analisis->num_deformaciones, 1) << malo;
+    EXPECT_EQ(ri_.analisis->deformaciones[0], 0.9f) << malo;
+  }
+}
+
 TEST_F(Flags, MissingFileWarnsAndKeepsDefaults) {
   std::string ruta = (dir_ / "no_existe.flg").string();
   testing::internal::CaptureStdout();

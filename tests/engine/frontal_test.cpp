@@ -277,6 +277,94 @@ TEST(MfccOld, NarrowBandHearsOnlyItsBand) {
         << banda.first << "-" << banda.second;
 }
 
+TEST(MfccOld, VocalTractWarpMovesTheFilterCentres) {
+  // Centres recomputed from the definition: uniform on the 1127·ln mel scale over the band,
+  // each inner one taken to Hz, warped by alfa·f up to the knee at 0.8 of the band's top and by
+  // the straight line from there to the top above it, and taken back to mel; the band's edges
+  // stay. Bins go to the last warped centre below them.
+  auto mel = [](double hz) { return 1127.0 * std::log(1.0 + hz / 700.0); };
+  auto hz = [](double m) { return 700.0 * (std::exp(m / 1127.0) - 1.0); };
+  auto deformar = [](double f, double alfa, double sup) {
+    const double codo = 0.8 * sup;
+    return f <= codo ? alfa * f : alfa * codo + (sup - alfa * codo) * (f - codo) / (sup - codo);
+  };
+  struct Caso { double alfa, inf, sup; };
+  for (const Caso &c : {Caso{0.88, 0, 0}, Caso{0.94, 0, 0}, Caso{1.06, 0, 0}, Caso{1.12, 0, 0},
+                        Caso{1.2, 0, 0}, Caso{0.9, 300, 3400}, Caso{1.1, 300, 3400}}) {
+    SCOPED_TRACE("alfa " + std::to_string(c.alfa) + ", banda " + std::to_string(c.inf));
+    std::string error;
+    auto mf = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, c.inf, c.sup, c.alfa);
+    ASSERT_NE(mf, nullptr) << error;
+    const double sup = c.sup > 0 ? c.sup : 8000.0;
+    const double lo = c.inf > 0 ? mel(c.inf) : 0.0, hi = mel(sup);
+    std::vector<double> esperado(26);
+    for (int i = 0; i <= 25; ++i) {
+      const double uniforme = lo + (hi - lo) * i / 25;
+      esperado[i] = i == 0 || i == 25 ? uniforme : mel(deformar(hz(uniforme), c.alfa, sup));
+      EXPECT_NEAR(mf->centro_mel(i), esperado[i], 1e-9) << i;
+    }
+    // A warp up moves every inner centre up, a warp down moves it down.
+    for (int i = 1; i <= 24; ++i)
+      EXPECT_EQ(esperado[i] > lo + (hi - lo) * i / 25, c.alfa > 1) << i;
+    for (int k = 1; k < 256; ++k) {
+      const double mk = mel(k * 16000.0 / 512);
+      if (c.inf > 0 && (mk < esperado[0] || mk >= esperado[25])) continue;
+      const int lb = mf->filtro_de_bin(k);
+      EXPECT_LT(esperado[lb], mk) << k;
+      EXPECT_GE(esperado[lb + 1], mk) << k;
+      EXPECT_NEAR(mf->peso_de_bin(k), (esperado[lb + 1] - mk) / (esperado[lb + 1] - esperado[lb]),
+                  1e-6)
+          << k;
+    }
+  }
+}
+
+TEST(MfccOld, NoWarpIsTodaysAnalysisBitForBit) {
+  // alfa 1, given or not, is the unwarped analysis: the same bins, weights and vectors, bit for
+  // bit, over the whole band and a narrow one.
+  for (auto banda : {std::pair{0.0, 0.0}, std::pair{300.0, 3400.0}}) {
+    std::string error;
+    auto hoy = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, banda.first,
+                                       banda.second);
+    auto uno = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, banda.first,
+                                       banda.second, 1.0);
+    ASSERT_NE(hoy, nullptr);
+    ASSERT_NE(uno, nullptr);
+    for (int k = 1; k < 256; ++k) {
+      EXPECT_EQ(hoy->filtro_de_bin(k), uno->filtro_de_bin(k)) << k;
+      EXPECT_EQ(hoy->peso_de_bin(k), uno->peso_de_bin(k)) << k;
+    }
+    for (unsigned semilla : {1u, 2u, 3u}) {
+      std::vector<float> trama = ruido(400, semilla, 6000), a(13), b(13);
+      hoy->calcular(trama.data(), a.data());
+      uno->calcular(trama.data(), b.data());
+      EXPECT_EQ(std::memcmp(a.data(), b.data(), 13 * sizeof(float)), 0) << semilla;
+    }
+  }
+  // A warped analysis does give other vectors.
+  std::string error;
+  auto hoy = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error);
+  auto otra = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, 0, 0, 1.06);
+  std::vector<float> trama = ruido(400, 9, 6000), a(13), b(13);
+  hoy->calcular(trama.data(), a.data());
+  otra->calcular(trama.data(), b.data());
+  EXPECT_NE(std::memcmp(a.data(), b.data(), 13 * sizeof(float)), 0);
+}
+
+TEST(MfccOld, WarpsOutsideTheirRangeAreRefused) {
+  // Beyond 0.8..1.2 the knee's line would fold the top of the band; a warp that pushes the
+  // first filter below the band's lower edge leaves it no width.
+  struct Caso { double alfa, inf, sup; };
+  for (const Caso &c : {Caso{0.5, 0, 0}, Caso{1.3, 0, 0}, Caso{std::nan(""), 0, 0},
+                        Caso{0.8, 300, 3400}}) {
+    std::string error;
+    EXPECT_EQ(sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error, c.inf, c.sup, c.alfa),
+              nullptr)
+        << c.alfa << " " << c.inf;
+    EXPECT_NE(error.find("deformacion"), std::string::npos) << error;
+  }
+}
+
 TEST(MfccEtsi, MatchesStraightforwardComputation) {
   struct Caso { double khz; int l; int fftl; };
   for (const Caso &c : {Caso{8, 200, 256}, Caso{11, 256, 256}, Caso{16, 400, 512}}) {

@@ -65,7 +65,7 @@ Bytes chunk_largo(const char *id, const Bytes &cuerpo, std::uint32_t largo) {
 
 const Bytes kMuestras = {0x01, 0x00, 0xff, 0x7f, 0x00, 0x80, 0xfe, 0xff};
 
-TEST(CabeceraWav, GoodFiles) {
+TEST(CabeceraWav, FicherosBuenos) {
   struct Caso {
     const char *nombre;
     Bytes fichero;
@@ -102,7 +102,7 @@ TEST(CabeceraWav, GoodFiles) {
   }
 }
 
-TEST(CabeceraWav, BrokenFilesAreRefused) {
+TEST(CabeceraWav, LosFicherosRotosSeRechazan) {
   Bytes cortado = riff({chunk("fmt ", fmt(1, 1, 16000, 16))});
   cortado.resize(30);
   const struct {
@@ -136,7 +136,7 @@ TEST(CabeceraWav, BrokenFilesAreRefused) {
   EXPECT_FALSE(sendrel::es_wav(no_riff.data(), 4));
 }
 
-TEST(CabeceraWav, SixteenBitSamples) {
+TEST(CabeceraWav, MuestrasDeDieciseisBits) {
   const Bytes b = {0x01, 0x00, 0xff, 0x7f, 0x00, 0x80, 0x42};  // trailing odd byte dropped
   EXPECT_EQ(sendrel::muestras_16(b.data(), b.size(), false), (std::vector<short>{1, 32767, -32768}));
   EXPECT_EQ(sendrel::muestras_16(b.data(), b.size(), true), (std::vector<short>{256, -129, 128}));

@@ -48,7 +48,7 @@ class Informe : public Motor {
   }
 };
 
-TEST_F(Informe, KnownResultLineByLine) {
+TEST_F(Informe, ResultadoConocidoLineaALinea) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo | oo aa")}), 1);
   ASSERT_EQ(reconoce(aa_oo()), 0);
   ASSERT_EQ(resul().num_palabras, 2);
@@ -75,7 +75,7 @@ TEST_F(Informe, KnownResultLineByLine) {
   EXPECT_EQ(l[14], "");
 }
 
-TEST_F(Informe, WithoutResultsReportStopsAfterTheScore) {
+TEST_F(Informe, SinResultadosElInformeTerminaTrasLaPuntuacion) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}, "-r\n-R\n"), 1);
   ASSERT_EQ(reconoce(aa_oo()), 0);
   auto l = lineas(informe());
@@ -85,7 +85,7 @@ TEST_F(Informe, WithoutResultsReportStopsAfterTheScore) {
   EXPECT_EQ(l[5].rfind("<PROBABILIDAD>: ", 0), 0u);
 }
 
-TEST_F(Informe, EmptySentenceReportsNoScore) {
+TEST_F(Informe, UnaFraseVaciaNoDaPuntuacion) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "aa oo")}), 1);
   ASSERT_EQ(reconoce(aa_oo()), 0);
   resul().frase[0] = '\0';
@@ -95,7 +95,7 @@ TEST_F(Informe, EmptySentenceReportsNoScore) {
   EXPECT_EQ(l[5].rfind("<ACTIVIDAD>", 0), 0u);  // no segmentation without words
 }
 
-TEST_F(Informe, TagsPrintTheirTokensWithoutNada) {
+TEST_F(Informe, LasEtiquetasEscribenSusTokensSinNada) {
   ASSERT_EQ(inicia(kVocabulario, {jsgf("dos", "<a> <o>") + "<a> = aa {uno};\n<o> = oo;\n"}), 1);
   ASSERT_EQ(reconoce(aa_oo()), 0);
   EXPECT_EQ(std::string(resul().tags), "uno <NADA> ");
@@ -113,7 +113,7 @@ class Confianza : public Motor {
 
 // Issue 19: a long recording gives thousands of words (5,758 on a 30-minute file), and the
 // sentence, its tags and its rules keep every one of them (they were cut at 16384 bytes).
-TEST(Resultados, TheSentenceIsNeverCut) {
+TEST(Resultados, LaFraseNuncaSeCorta) {
   Resul r{};
   sendrel::resul_reiniciar(&r);
   std::string frase, tags, reglas;
@@ -137,7 +137,7 @@ TEST(Resultados, TheSentenceIsNeverCut) {
   sendrel::resul_liberar(&r);
 }
 
-TEST_F(Confianza, ScoreEqualToTheFreeScoreIsOneHalfAndTenAboveOverTenFramesIs0731) {
+TEST_F(Confianza, PuntuacionIgualALaLibreEsUnMedioYDiezPorEncimaEnDiezTramasEs0731) {
   ASSERT_EQ(inicia_con_confianza(), 1) << salida_inicio_;
   ASSERT_EQ(reconoce(observaciones({{kSil, 4}, {kA, 14}, {kSil, 4}})), 0);
   Resul &r = resul();
@@ -159,7 +159,7 @@ TEST_F(Confianza, ScoreEqualToTheFreeScoreIsOneHalfAndTenAboveOverTenFramesIs073
   EXPECT_NEAR(r.confianza_frase, 0.731f, 1e-3f);
 }
 
-TEST_F(Confianza, ReportShowsEveryWordsConfidence) {
+TEST_F(Confianza, ElInformeMuestraLaConfianzaDeCadaPalabra) {
   ASSERT_EQ(inicia_con_confianza(), 1);
   std::string ruta = escribe("obs.raw", "");
   auto obs = observaciones({{kSil, 4}, {kA, 14}, {kSil, 4}});
@@ -176,7 +176,7 @@ TEST_F(Confianza, ReportShowsEveryWordsConfidence) {
   EXPECT_TRUE(std::regex_search(s, std::regex("<CONFIANZA>: aa <0\\.[0-9]+> \n"))) << s;
 }
 
-TEST_F(Confianza, MissingParameterFileIsReportedAndWithoutOptionNothingHappens) {
+TEST_F(Confianza, SeAvisaDeQueFaltaElFicheroDeParametrosYSinLaOpcionNoPasaNada) {
   ASSERT_EQ(inicia_con_confianza(), 1);
   ASSERT_EQ(reconoce(observaciones({{kSil, 4}, {kA, 14}, {kSil, 4}})), 0);
   std::filesystem::remove("file.prm");

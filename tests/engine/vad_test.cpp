@@ -17,7 +17,7 @@ std::vector<float> trama(float amplitud, int L = 400) {
   return s;
 }
 
-TEST(VadSimple, OneFrameAboveTheThresholdStartsSpeech) {
+TEST(VadSimple, UnaTramaPorEncimaDelUmbralEmpiezaLaVoz) {
   EstadoVad e;
   float umbral = 0;
   auto baja = trama(10), alta = trama(20000);
@@ -32,7 +32,7 @@ TEST(VadSimple, OneFrameAboveTheThresholdStartsSpeech) {
   EXPECT_EQ(sendrel::vad_simple(e, umbral, 50, 20, baja.data(), 400), 0);
 }
 
-TEST(VadSimple, ThresholdIsTheDistanceBelowFullScale) {
+TEST(VadSimple, ElUmbralEsLaDistanciaBajoElFondoDeEscala) {
   // A sine of amplitude A has mean power A^2/2: 20000 gives about 83 dB, 700 about 54 dB.
   struct Caso {
     float umbral_energia, amplitud;
@@ -53,7 +53,7 @@ int frecuencia(EstadoVad &e, float &umbral, float nivel) {
   return sendrel::vad_frecuencia(e, umbral, 10, 20, f.data(), 24);
 }
 
-TEST(VadFrecuencia, AClickShorterThan21FramesDoesNotStartSpeech) {
+TEST(VadFrecuencia, UnChasquidoDeMenosDe21TramasNoEmpiezaLaVoz) {
   EstadoVad e;
   float umbral = 0;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(frecuencia(e, umbral, 1.0f), 0);  // learning the floor
@@ -72,7 +72,7 @@ TEST(VadFrecuencia, AClickShorterThan21FramesDoesNotStartSpeech) {
 // "gato" said briskly: 16 voiced frames, the closure of the t, 10 voiced frames. The short gap
 // does not break the run, so the word starts speech (at its 21st voiced frame); with a gap of
 // 11 frames the two halves are two clicks.
-TEST(VadFrecuencia, AStopClosureInsideAWordDoesNotBreakTheRun) {
+TEST(VadFrecuencia, UnaOclusionDentroDeUnaPalabraNoCortaElTramo) {
   struct Caso {
     int hueco;
     bool habla;
@@ -94,7 +94,7 @@ TEST(VadFrecuencia, AStopClosureInsideAWordDoesNotBreakTheRun) {
   }
 }
 
-TEST(VadFrecuencia, ThresholdRelaxesDuringQuietFrames) {
+TEST(VadFrecuencia, ElUmbralSeRelajaEnLasTramasTranquilas) {
   EstadoVad e;
   float umbral = 0;
   for (int i = 0; i < 3; ++i) frecuencia(e, umbral, 5.0f);
@@ -132,7 +132,7 @@ std::vector<short> ruido(int n, float amplitud, unsigned semilla) {
 // Issue 19: only the end of the input ends the input. Digital silence (runs of 0, or of 8, the
 // value A-law's silence code expands to) used to end an utterance after three frames: 50 ms of
 // zeros at the start of a recording gave no result, and zeros inside one cut it.
-TEST_F(FinDeEmision, DigitalSilenceNeverEndsTheInput) {
+TEST_F(FinDeEmision, ElSilencioDigitalNuncaTerminaLaEntrada) {
   ASSERT_EQ(inicia(kVocabulario, {"aisladas"}, "-C 0\n"), 1) << salida_inicio_;
   EXPECT_NEAR(duracion(std::vector<short>(32000, 0)), 2.0f, 0.02f);
   EXPECT_NEAR(duracion(std::vector<short>(32000, 8)), 2.0f, 0.02f);
@@ -144,12 +144,12 @@ TEST_F(FinDeEmision, DigitalSilenceNeverEndsTheInput) {
   EXPECT_NEAR(duracion(ceros), 2.0f, 0.02f);
 }
 
-TEST_F(FinDeEmision, WithoutDetectorTheWholeFileIsRead) {
+TEST_F(FinDeEmision, SinDetectorSeLeeElFicheroEntero) {
   ASSERT_EQ(inicia(kVocabulario, {"aisladas"}, "-C 0\n"), 1);
   EXPECT_NEAR(duracion(ruido(16000, 300, 1)), 1.0f, 0.02f);
 }
 
-TEST_F(FinDeEmision, HangOverEndsTheUtteranceAfterSpeech) {
+TEST_F(FinDeEmision, ElHangOverTerminaLaFraseTrasLaVoz) {
   // Half a second of loud noise, then five seconds of quiet noise: the utterance ends about
   // -s + -H after the loud part (20 + 50 frames), long before the file does.
   ASSERT_EQ(inicia(kVocabulario, {"aisladas"}, "-C 0\n-V 1\n-U 30\n"), 1);
@@ -160,7 +160,7 @@ TEST_F(FinDeEmision, HangOverEndsTheUtteranceAfterSpeech) {
   EXPECT_LT(d, 1.6f);
 }
 
-TEST_F(FinDeEmision, MaximumDurationEndsALongUtterance) {
+TEST_F(FinDeEmision, LaDuracionMaximaTerminaUnaFraseLarga) {
   ASSERT_EQ(inicia(kVocabulario, {"aisladas"}, "-C 0\n-q 0.5\n"), 1);
   EXPECT_NEAR(duracion(ruido(48000, 300, 4)), 0.51f, 0.011f);
 }

@@ -75,7 +75,7 @@ const std::string kAviso =
     "CAJA_AVISO\tError en la instalación del sintetizador de voz\tEl sintetizador de voz no se "
     "instaló correctamente.\\nLa aplicación no podrá sintetizar voz\n";
 
-TEST_F(Brontal, BothSetupProgramsMissing) {
+TEST_F(Brontal, FaltanLosDosProgramasDeInstalacion) {
   Ejecucion e = Ejecutar();
   EXPECT_EQ(e.salida,
             kInicio + kErrorTTS +
@@ -90,7 +90,7 @@ TEST_F(Brontal, BothSetupProgramsMissing) {
   EXPECT_EQ(e.estado, 1);
 }
 
-TEST_F(Brontal, VoiceFailsSpeechInterfaceSucceeds) {
+TEST_F(Brontal, FallaLaVozYLaInterfazDeHablaSeInstala) {
   StandIn("lhttsspe.exe", 3);
   StandIn("spchapi.exe", 0);
   Ejecucion e = Ejecutar();
@@ -107,7 +107,7 @@ TEST_F(Brontal, VoiceFailsSpeechInterfaceSucceeds) {
   EXPECT_EQ(Orden(), "lhttsspe.exe\nspchapi.exe\n");
 }
 
-TEST_F(Brontal, BothSucceedAndTheWindowClosesByItself) {
+TEST_F(Brontal, LosDosSeInstalanYLaVentanaSeCierraSola) {
   StandIn("lhttsspe.exe", 0);
   StandIn("spchapi.exe", 0);
   Ejecucion e = Ejecutar();

@@ -131,7 +131,7 @@ std::vector<std::string> Secuencia(const std::string &errorTTS, const std::strin
   return s;
 }
 
-TEST(SecuenciaBrontal, EveryOutcomeOfTheTwoPrograms) {
+TEST(SecuenciaBrontal, CadaResultadoDeLosDosProgramas) {
   const CasoSecuencia casos[] = {
       {"both succeed: no box, closes with OK", kBien, kBien,
        Secuencia("", kTTSBien, "", kSAPIBien, kFinalBien, true)},
@@ -163,7 +163,7 @@ TEST(SecuenciaBrontal, EveryOutcomeOfTheTwoPrograms) {
   }
 }
 
-TEST(SecuenciaBrontal, StrayTimersAndResultsChangeNothing) {
+TEST(SecuenciaBrontal, TemporizadoresYResultadosSueltosNoCambianNada) {
   VistaGrabadora vista;
   brontal::ControladorBrontal c(vista);
   c.Inicializar();
@@ -206,7 +206,7 @@ class Ejecutor : public ::testing::Test {
   fs::path dir_, anterior_;
 };
 
-TEST_F(Ejecutor, HowAProgramEnds) {
+TEST_F(Ejecutor, ComoTerminaUnPrograma) {
   struct Caso {
     const char *nombre;
     std::string programa;
@@ -248,7 +248,7 @@ TEST_F(Ejecutor, HowAProgramEnds) {
   setenv("PATH", path_anterior.c_str(), 1);
 }
 
-TEST_F(Ejecutor, StartsWithItsBareNameInTheWorkingDirectoryAndNoExtraDescriptors) {
+TEST_F(Ejecutor, ArrancaConSuNombreSoloEnLaCarpetaDeTrabajoYSinDescriptoresDeMas) {
   fs::create_symlink(fs::read_symlink("/proc/self/exe"), dir_ / "eco.exe");
   // A descriptor of ours that is not marked close-on-exec.
   int fd = open((dir_ / "abierto.txt").c_str(), O_WRONLY | O_CREAT, 0600);

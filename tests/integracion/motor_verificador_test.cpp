@@ -32,7 +32,7 @@ std::string subfonemas(const std::string &palabra_convertidor) {
   return r;
 }
 
-TEST(MotorYVerificador, RecognisedSentenceIsAlignedAndEveryPhoneScored) {
+TEST(MotorYVerificador, LaFraseReconocidaSeAlineaYSePuntuaCadaFonema) {
   char plantilla[] = "/tmp/motor_verificador_XXXXXX";
   ASSERT_NE(mkdtemp(plantilla), nullptr);
   fs::path dir = plantilla;

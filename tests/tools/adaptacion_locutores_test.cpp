@@ -85,7 +85,7 @@ class AdaptacionLocutores : public ::testing::Test {
   static inline prueba_orden::Salida resultado_;
 };
 
-TEST_F(AdaptacionLocutores, MeasuresOnlyRecordingsTheAdaptationDidNotUse) {
+TEST_F(AdaptacionLocutores, SoloMideGrabacionesQueLaAdaptacionNoUso) {
   ASSERT_TRUE(listo_) << "eSpeak NG no pudo sintetizar el corpus de prueba";
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
   const fs::path t = dir_ / "trabajo" / "tux";

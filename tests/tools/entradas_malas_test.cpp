@@ -41,11 +41,11 @@ const std::string kG2p = kBin + "/sendrel-g2p";
 const std::string kEntrenar = kBin + "/sendrel-entrenar";
 const std::string kFuentes = ZUVELA_FUENTES;
 
-// Both output streams together, and bounds on processor time and memory: a reader that never
-// ends, or grows without limit, fails its row (killed by a signal) instead of hanging the suite or
-// eating the machine.
+// Both output streams together, and bounds on processor time and memory (one ulimit each: the
+// shell takes one limit per call): a reader that never ends, or grows without limit, fails its
+// row (killed by a signal) instead of hanging the suite or eating the machine.
 Salida ejecuta(const std::string &orden) {
-  return prueba_orden::EjecutarOrden("ulimit -t 60 -v 4000000; " + orden + " 2>&1");
+  return prueba_orden::EjecutarOrden("ulimit -t 60; ulimit -v 4000000; " + orden + " 2>&1");
 }
 
 class EntradasMalas : public ::testing::Test {
@@ -161,7 +161,7 @@ void comprueba(const std::vector<Caso> &casos) {
   }
 }
 
-TEST_F(EntradasMalas, OptionsAndValues) {
+TEST_F(EntradasMalas, OpcionesYValores) {
   const std::string r = kReco + " -F " + flags_ + " ";
   const std::string w = " " + wav_;
   comprueba({
@@ -207,7 +207,7 @@ TEST_F(EntradasMalas, OptionsAndValues) {
   });
 }
 
-TEST_F(EntradasMalas, GrammarsVocabulariesAndModels) {
+TEST_F(EntradasMalas, GramaticasVocabulariosYModelos) {
   const std::string w = " " + wav_;
   const std::string cab = "#JSGF V1.0;\ngrammar g;\n";
   auto g = [&](const std::string &n, const std::string &cuerpo) {
@@ -278,7 +278,7 @@ TEST_F(EntradasMalas, GrammarsVocabulariesAndModels) {
   EXPECT_NE(s.texto.find("<FRASE RECONOCIDA>: aa \n"), std::string::npos) << s.texto;
 }
 
-TEST_F(EntradasMalas, PathsDevicesAndSilence) {
+TEST_F(EntradasMalas, RutasDispositivosYSilencio) {
   const std::string r = kReco + " -F " + flags_ + " ";
   // A path of more than 1023 bytes is read whole, never cut to another file's name.
   fs::path largo = dir_;
@@ -303,7 +303,7 @@ TEST_F(EntradasMalas, PathsDevicesAndSilence) {
 // Digital silence (zero samples) at the start or inside a recording is signal, not the end of
 // the input: with the application's front-end and models the bundled sample is recognised whole
 // (before, 50 ms of zeros first gave no result and zeros inside cut the utterance).
-TEST_F(EntradasMalas, DigitalSilence) {
+TEST_F(EntradasMalas, SilencioDigital) {
   const std::vector<short> m = hola(), ceros(800, 0);  // 50 ms
   const std::vector<short> mitad1(m.begin(), m.begin() + long(m.size() / 2)),
       mitad2(m.begin() + long(m.size() / 2), m.end());
@@ -330,7 +330,7 @@ TEST_F(EntradasMalas, DigitalSilence) {
   }
 }
 
-TEST_F(EntradasMalas, OtherTools) {
+TEST_F(EntradasMalas, OtrasHerramientas) {
   const std::string manifiesto =
       escribe("m.tsv", "/dev/zero\tentrenamiento\tx\tmesa\n" + ruta("carpeta") +
                            "\tentrenamiento\tx\tgato\n");
@@ -357,7 +357,7 @@ TEST_F(EntradasMalas, OtherTools) {
 
 // The running mean. A run over input that is not speech (-C 1 reads parameter vectors: text
 // gives values like 2e22) leaves cms.ini as it was and says so; the next recognition is right.
-TEST_F(EntradasMalas, OneBadRunNeverPoisonsTheNext) {
+TEST_F(EntradasMalas, UnaEjecucionMalaNuncaEstropeaLaSiguiente) {
   // With a fresh mean the filler phone "s" comes first, with an adapted one it does not.
   const std::string frase = "hola c\xf3mo est\xe1s \n";
   Salida s = ejecuta(muestra(kFuentes + "/datos/muestras/hola.wav"));

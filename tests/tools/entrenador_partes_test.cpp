@@ -2,6 +2,7 @@
 // re-estimation, mixture splitting, tying and the model files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -330,6 +331,38 @@ TEST(Atado, RareContextsShareTheirPhoneState) {
   EXPECT_EQ(mapa[comun], comun);
   EXPECT_EQ(mapa[m.buscar("S")], m.buscar("S"));
   EXPECT_NE(mapa[raro3], mapa[raro1]);
+}
+
+TEST(Vtlp, EachTrainingPlaceGetsItsOwnWarpSpreadOverTheRange) {
+  // Repeatable, within 1 ± 10 %, another warp for another place of the same file, and spread
+  // over the whole range.
+  EXPECT_EQ(deformacion_vtlp("a.wav", 3, 10), deformacion_vtlp("a.wav", 3, 10));
+  EXPECT_NE(deformacion_vtlp("a.wav", 3, 10), deformacion_vtlp("a.wav", 4, 10));
+  double suma = 0, menor = 2, mayor = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const double a = deformacion_vtlp("voz/" + std::to_string(i / 2) + ".wav", i, 10);
+    ASSERT_GE(a, 0.9 - 1e-6);
+    ASSERT_LE(a, 1.1 + 1e-6);
+    suma += a, menor = std::min(menor, a), mayor = std::max(mayor, a);
+  }
+  EXPECT_NEAR(suma / 2000, 1.0, 0.01);
+  EXPECT_LT(menor, 0.905);
+  EXPECT_GT(mayor, 1.095);
+  // The features: a warp of 1 is the plain analysis, another warp other features.
+  Audio audio;
+  audio.frecuencia = 16000;
+  for (int i = 0; i < 16000; ++i)
+    audio.muestras.push_back(int16_t(3000 * std::sin(i * 0.07) + 2000 * std::sin(i * 0.31)));
+  Rasgos llano, uno, otro;
+  std::string error;
+  Banda b;
+  ASSERT_TRUE(calcular_rasgos(audio, llano, error)) << error;
+  b.deformacion = 1.0f;
+  ASSERT_TRUE(calcular_rasgos(audio, uno, error, b)) << error;
+  b.deformacion = 1.1f;
+  ASSERT_TRUE(calcular_rasgos(audio, otro, error, b)) << error;
+  EXPECT_EQ(llano.obs, uno.obs);
+  EXPECT_NE(llano.obs, otro.obs);
 }
 
 TEST(Ficheros, WhatIsWrittenIsWhatTheRecogniserReads) {

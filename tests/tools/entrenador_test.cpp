@@ -71,7 +71,7 @@ class Entrenador : public ::testing::Test {
   static inline std::vector<std::pair<std::string, std::string>> wavs_;
 };
 
-TEST_F(Entrenador, WritesFilesTheRecogniserLoads) {
+TEST_F(Entrenador, EscribeFicherosQueElReconocedorCarga) {
   ASSERT_TRUE(listo_) << "eSpeak NG no pudo sintetizar el corpus de prueba";
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
 
@@ -137,7 +137,7 @@ TEST_F(Entrenador, WritesFilesTheRecogniserLoads) {
   EXPECT_EQ(nombre, "cosas\\tmp\\params.prm");
 }
 
-TEST_F(Entrenador, RecognisesItsOwnTrainingWords) {
+TEST_F(Entrenador, ReconoceSusPropiasPalabrasDeEntrenamiento) {
   ASSERT_TRUE(listo_);
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
   std::string todas;
@@ -153,7 +153,7 @@ TEST_F(Entrenador, RecognisesItsOwnTrainingWords) {
   EXPECT_GE(bien, static_cast<int>(wavs_.size()) - 1) << bien << " de " << wavs_.size();
 }
 
-TEST_F(Entrenador, TrainingIsDeterministic) {
+TEST_F(Entrenador, ElEntrenamientoEsDeterminista) {
   ASSERT_TRUE(listo_);
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
   Salida s = ejecutar(kEntrenar + " entrenar " + (dir_ / "corpus.tsv").string() + " " +
@@ -182,7 +182,7 @@ std::pair<double, double> LogVeroAntesDespues(const std::string &informe) {
 // words must explain its fourth better, keep the units' tying, and leave models the
 // recogniser loads and that still tell the words apart. Labels that do not match the audio
 // make the check fail, and then nothing is written.
-TEST_F(Entrenador, AdaptsToANewVoiceOnlyWhenTheHeldBackWordsGain) {
+TEST_F(Entrenador, SeAdaptaAUnaVozNuevaSoloSiGananLasPalabrasReservadas) {
   ASSERT_TRUE(listo_);
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto;
   const fs::path d = dir_ / "adaptacion";
@@ -248,7 +248,7 @@ TEST_F(Entrenador, AdaptsToANewVoiceOnlyWhenTheHeldBackWordsGain) {
   EXPECT_NE(s.texto.find("uso:"), std::string::npos) << s.texto;
 }
 
-TEST_F(Entrenador, BadInputFailsWithAMessage) {
+TEST_F(Entrenador, UnaEntradaMalaFallaConUnMensaje) {
   const std::string d = dir_.string();
   {
     std::ofstream(dir_ / "vacio.tsv") << "";

@@ -178,4 +178,34 @@ TEST_F(EvaluacionLocutores, GameTurnsAreWholeTurnsWithRoomNoise) {
   }
 }
 
+TEST_F(EvaluacionLocutores, WarpsPerUtteranceReachBothMeasures) {
+  ASSERT_TRUE(listo_);
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
+  // The tux fold's models measured again with warps tried on every utterance (DEFORMACIONES):
+  // the closed set's flags carry them, every recording is still measured, and a list the
+  // recogniser refuses fails the evaluation instead of measuring without it.
+  auto evalua = [&](const std::string &lista, const std::string &carpeta) {
+    return prueba_orden::EjecutarOrden(
+        "DEFORMACIONES=" + lista + " python3 " + std::string(ZUVELA_FUENTES) +
+        "/scripts/corpus/locutores.py evaluar " + ZUVELA_BIN + " " +
+        (dir_ / "trabajo" / "modelos_tux").string() + " " + (dir_ / "corpus.tsv").string() +
+        " tux " + (dir_ / carpeta).string() + " 2>&1 && python3 " +
+        std::string(ZUVELA_FUENTES) + "/scripts/corpus/locutores.py tabla " +
+        (dir_ / carpeta).string() + " tux");
+  };
+  const Salida con = evalua("1,1.06,1.12", "deformadas");
+  ASSERT_EQ(con.estado, 0) << con.texto;
+  std::ifstream flg(dir_ / "deformadas" / "tux" / "cerrado_tux_1.flg");
+  std::string flags((std::istreambuf_iterator<char>(flg)), {});
+  EXPECT_NE(flags.find("-J1,1.06,1.12\n"), std::string::npos) << flags;
+  const std::string n = std::to_string(kPalabras.size());
+  for (const char *cond : {"microfono", "telefono"})
+    EXPECT_TRUE(std::regex_search(con.texto,
+                                  std::regex(std::string("\\| tux:1 \\| ") + cond +
+                                             " \\| +[0-9.]+ % \\(" + n + "\\) \\| +[0-9.]+ % \\(" +
+                                             n + "\\)")))
+        << cond << "\n" << con.texto;
+  EXPECT_NE(evalua("1,1.5", "mal").estado, 0);
+}
+
 }  // namespace

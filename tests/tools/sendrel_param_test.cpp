@@ -109,7 +109,7 @@ std::vector<short> tono(int n) {
   return m;
 }
 
-TEST_F(SendrelParam, BundledSampleGivesOneObservationPerFrame) {
+TEST_F(SendrelParam, LaMuestraIncluidaDaUnaObservacionPorTrama) {
   Resultado r = ejecutar("-F '" + flags_ + "' '" + muestra_ + "'");
   ASSERT_EQ(r.estado, 0) << r.errores;
   const auto v = filas(r.salida);
@@ -126,7 +126,7 @@ TEST_F(SendrelParam, BundledSampleGivesOneObservationPerFrame) {
   EXPECT_GT(mov, 1.0);
 }
 
-TEST_F(SendrelParam, RawWavAndBinaryOutputsAgree) {
+TEST_F(SendrelParam, LasSalidasCrudaWavYBinariaCoinciden) {
   const std::vector<short> m = tono(240 + 160 * 20);
   const std::string w = wav("tono.wav", 1, 16000, m);
   const std::string raw = (dir_ / "tono.raw").string();
@@ -236,7 +236,7 @@ TEST_F(SendrelParam, OrdenesDeVariosFicherosRechazadas) {
   }
 }
 
-TEST_F(SendrelParam, RefusedInputs) {
+TEST_F(SendrelParam, EntradasRechazadas) {
   const std::vector<short> m = tono(2000);
   struct Caso {
     std::string argumentos;

@@ -97,7 +97,7 @@ class Microfono : public ::testing::Test {
   Sonidos sonidos_;
 };
 
-TEST_F(Microfono, RecognisesOneUtteranceFromTheCaptureDevice) {
+TEST_F(Microfono, ReconoceUnaFraseDelDispositivoDeCaptura) {
   struct Caso {
     std::vector<short> voz;
     std::string frase;
@@ -116,7 +116,7 @@ TEST_F(Microfono, RecognisesOneUtteranceFromTheCaptureDevice) {
   }
 }
 
-TEST_F(Microfono, CtrlCEndsTheUtterance) {
+TEST_F(Microfono, CtrlCTerminaLaFrase) {
   // Without a detector only the end of the input would end it: 20 s of it.
   std::vector<short> larga;
   for (int k = 0; k < 16; ++k) larga = une({larga, sonidos_.sil, sonidos_.a});
@@ -128,7 +128,7 @@ TEST_F(Microfono, CtrlCEndsTheUtterance) {
   EXPECT_NE(salida.find("<FRASE RECONOCIDA>: "), std::string::npos) << salida;
 }
 
-TEST_F(Microfono, WithoutADeviceTheRunFails) {
+TEST_F(Microfono, SinDispositivoLaEjecucionFalla) {
   setenv("SENDREL_ENTRADA", ruta("no_hay.raw").c_str(), 1);
   std::string salida;
   EXPECT_EQ(ejecuta({"-F", flags_, "--microfono"}, &salida), 1) << salida;

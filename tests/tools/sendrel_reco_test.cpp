@@ -88,7 +88,7 @@ class SendrelReco : public ::testing::Test {
   std::vector<short> a_, o_, sil_;
 };
 
-TEST_F(SendrelReco, RecognisesTheWordOfEachFileInEveryForm) {
+TEST_F(SendrelReco, ReconoceLaPalabraDeCadaFicheroEnTodasSusFormas) {
   std::string f1 = wav("a.wav", une({sil_, a_, sil_}));
   std::string f2 = raw("o.raw", une({sil_, o_, sil_}));
   Salida s = ejecuta(kReco + " -F " + flags_ + " " + f1 + " " + f2);
@@ -105,7 +105,7 @@ TEST_F(SendrelReco, RecognisesTheWordOfEachFileInEveryForm) {
   EXPECT_NE(e.texto.find("<FRASE RECONOCIDA>: oo \n"), std::string::npos) << e.texto;
 }
 
-TEST_F(SendrelReco, OptionsOnTheCommandLineOverrideTheFlagsFile) {
+TEST_F(SendrelReco, LasOpcionesDeLaLineaDeOrdenesMandanSobreElFicheroDeFlags) {
   // A grammar given here replaces "aisladas": only "oo aa" is possible now. (The word-boundary
   // frames between the two sounds fit this tiny model badly: the beams are widened too.)
   std::string g = escribe("g.jsgf", "#JSGF V1.0;\ngrammar orden;\npublic <f> = oo aa;\n");
@@ -115,7 +115,7 @@ TEST_F(SendrelReco, OptionsOnTheCommandLineOverrideTheFlagsFile) {
   EXPECT_NE(s.texto.find("<FRASE RECONOCIDA>: oo aa \n"), std::string::npos) << s.texto;
 }
 
-TEST_F(SendrelReco, BadInputsAndExitStatus) {
+TEST_F(SendrelReco, EntradasMalasYCodigoDeSalida) {
   struct Caso {
     std::string fichero;
     int estado;
@@ -141,7 +141,7 @@ TEST_F(SendrelReco, BadInputsAndExitStatus) {
 
 // The parameter file a run writes (static vectors before liftering and mean subtraction) is
 // itself an input: recognising it with -C 1 gives what recognising the samples gave.
-TEST_F(SendrelReco, ParameterFileOfARunRecognisesTheSameAsItsSamples) {
+TEST_F(SendrelReco, ElFicheroDeParametrosDeUnaEjecucionReconoceLoMismoQueSusMuestras) {
   auto frase_de = [&](const std::string &extra, const std::string &entrada, AdaptInfo **adapt,
                       const std::string &prm) {
     std::string f = escribe("p.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("m.cdhmm") + "\n-v " +
@@ -176,7 +176,7 @@ TEST_F(SendrelReco, ParameterFileOfARunRecognisesTheSameAsItsSamples) {
   EXPECT_NEAR(de_parametros.second, de_muestras.second, 2);
 }
 
-TEST_F(SendrelReco, InitialisationFailuresExitWith255) {
+TEST_F(SendrelReco, LosFallosDeInicializacionSalenCon255) {
   EXPECT_EQ(ejecuta(kReco + " -F " + ruta("no.flg") + " x.raw").estado, 255);
   std::string malos = escribe("malos.flg", "-u " + ruta("u.uni") + "\n-M " + ruta("no.cdhmm") + "\n");
   EXPECT_EQ(ejecuta(kReco + " -F " + malos + " x.raw").estado, 255);

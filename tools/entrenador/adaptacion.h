@@ -8,7 +8,7 @@
 // 2. optionally MAP on top of it: each Gaussian's mean moves toward its own frames' mean, as
 //    far as its frames outweigh the prior (mean' = (tau * mean + sum of x) / (tau + frames)).
 //    Off by default: on held-out human speakers it gained few more right answers than MLLR
-//    alone and let the game score about twice as many wrong ones (scripts/corpus/LEEME.md).
+//    alone and let the game score about twice as many wrong ones (scripts/corpus/CORPUS.md).
 // Variances, weights and transitions stay. The utterances held back from the adaptation (set
 // "evaluacion" of the manifest) decide: the adaptation is kept only when their mean forced-
 // alignment log-likelihood per frame rises.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -14,6 +15,16 @@
 #include "wav.h"
 
 namespace entrenador {
+
+float deformacion_vtlp(const std::string &ruta, int lugar, int porciento) {
+  uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(lugar);
+  for (unsigned char c : ruta) h = (h ^ c) * 1099511628211ull;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  const double u = static_cast<double>(h >> 11) / 9007199254740992.0;  // [0, 1)
+  return static_cast<float>(1.0 + porciento / 100.0 * (2.0 * u - 1.0));
+}
 namespace {
 
 // Runs fn(hilo, i) for i in [0, n); thread h takes items h, h + hilos, ... so that what each
@@ -263,10 +274,13 @@ bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
     Enunciado &e = corpus[i];
     Audio audio;
     Rasgos r;
+    Banda banda = op.banda;
+    if (op.vtlp > 0 && e.conjunto == "entrenamiento")
+      banda.deformacion = deformacion_vtlp(e.ruta, i, op.vtlp);
     // A recogniser's parameter file (what a game kept of an accepted answer) or a recording.
     const bool prm = e.ruta.size() > 4 && e.ruta.compare(e.ruta.size() - 4, 4, ".prm") == 0;
     if (prm ? !leer_parametros(e.ruta, r, errores[i])
-            : !leer_wav(e.ruta, audio, errores[i]) || !calcular_rasgos(audio, r, errores[i], op.banda)) {
+            : !leer_wav(e.ruta, audio, errores[i]) || !calcular_rasgos(audio, r, errores[i], banda)) {
       e.activo = false;
     } else {
       e.obs = std::move(r.obs);

@@ -31,8 +31,15 @@ struct Opciones {
   double tramas_por_gauss = 50;     // a state is split only with this many frames per Gaussian
   double var_minima_relativa = 0.01;
   Banda banda;  // band of the mel filters (the recogniser's -W)
+  // Vocal-tract-length perturbation: every training utterance (each copy of a repeated one on
+  // its own) is analysed with a warp drawn from 1 ± vtlp % by a hash of its path and place.
+  int vtlp = 0;
   bool silencioso = false;
 };
+
+// The warp of the training utterance at `lugar` of the manifest (a repeated line is another
+// place, so another warp) for --vtlp: uniform over 1 ± porciento %, from a hash of both.
+float deformacion_vtlp(const std::string &ruta, int lugar, int porciento);
 
 struct Cifras {
   int gauss = 0;

@@ -41,7 +41,7 @@ int uso() {
                "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
                "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
                "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--banda INF-SUP]\n"
-               "         [--silencioso]\n"
+               "         [--vtlp PORCIENTO] [--silencioso]\n"
                "     sendrel-entrenar evaluar CARPETA MANIFIESTO [--banda INF-SUP]\n"
                "     sendrel-entrenar adaptar CARPETA MANIFIESTO SALIDA [--tau TRAMAS]\n"
                "         [--rigidez R] [--sin-mllr] [--map] [--banda INF-SUP]\n"
@@ -94,6 +94,7 @@ int entrenar_cmd(int argc, char **argv) {
     else if (a == "--tramas-por-gauss" && valor(1, 1000000)) op.tramas_por_gauss = v;
     else if (a == "--banda" && i + 1 < argc && banda(argv[++i], op.banda)) continue;
     else if (a == "--filtros" && valor(4, 64)) op.banda.filtros = v;
+    else if (a == "--vtlp" && valor(1, 20)) op.vtlp = v;
     else {
       std::fprintf(stderr, "opcion no valida: %s\n", a.c_str());
       return uso();

@@ -20,6 +20,7 @@ sendrel::Frontal::Config configuracion(float memoria, const Banda &banda) {
   c.banda_inferior = banda.inferior;
   c.banda_superior = banda.superior;
   c.num_filtros = banda.filtros;
+  c.deformacion = banda.deformacion;
   return c;
 }
 

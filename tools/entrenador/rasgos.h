@@ -26,6 +26,7 @@ struct Rasgos {
 struct Banda {
   float inferior = 0, superior = 0;
   int filtros = 24;  // the recogniser's -o
+  float deformacion = 1;  // the recogniser's -j (a training copy's vocal-tract warp)
 };
 bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error, const Banda &banda = {});
 

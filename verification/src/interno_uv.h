@@ -172,7 +172,7 @@ struct TrabajoUV {
   // trained on mean-normalised cepstra. On synthesised answers (bench/verificacion_cms_bench)
   // neither setting won; on human speakers the models never heard (make eval-models) it is what
   // lets a right answer through a channel unlike the training's: through a telephone band 48 %
-  // of right answers pass instead of 8 %, with as few wrong ones (scripts/corpus/LEEME.md).
+  // of right answers pass instead of 8 %, with as few wrong ones (scripts/corpus/CORPUS.md).
   bool restar_media_enunciado = true;
 
   // Emission cache of the current utterance: for each slot one value per frame (NaN: not
