@@ -54,7 +54,7 @@ class Flags : public ::testing::Test {
   std::string salida_;
 };
 
-TEST_F(Flags, DefaultsOfBothRecords) {
+TEST_F(Flags, ValoresPorDefectoDeAmbosRegistros) {
   const RecoFlags &f = *ri_.flags;
   const AnalisisInfo &a = *ri_.analisis;
   EXPECT_STREQ(f.fichero_vocabulario, "");
@@ -118,7 +118,7 @@ struct CasoFichero {
   std::function<void(const RecoFlags &, const AnalisisInfo &)> comprobar;
 };
 
-TEST_F(Flags, FlagsFileLines) {
+TEST_F(Flags, LineasDelFicheroDeFlags) {
   const std::string largo(1023, 'a');
   const std::vector<CasoFichero> casos = {
       {"blank between letter and value", "-b 2000\n", 0,
@@ -241,7 +241,7 @@ TEST_F(Flags, FlagsFileLines) {
 
 // Issue 19: a value that is not a number of its option's kind, or that the engine cannot honour,
 // is refused with a message; reading stops there and the option keeps its value.
-TEST_F(Flags, BadValuesAreRefused) {
+TEST_F(Flags, LosValoresMalosSeRechazan) {
   struct Caso {
     const char *linea;
     const char *mensaje;
@@ -299,21 +299,21 @@ TEST_F(Flags, BadValuesAreRefused) {
   EXPECT_EQ(ri_.analisis->beam, 3);
 }
 
-TEST_F(Flags, ReadingEchoesEachOptionLineAsWritten) {
+TEST_F(Flags, LaLecturaRepiteCadaLineaComoSeEscribio) {
   EXPECT_EQ(leer("# comentario\n- b 2000\r\n-S 2\n"), 0);
   EXPECT_EQ(salida_, "- b 2000\n-S 2\n");
   // The file read is remembered as the flags file.
   EXPECT_EQ(std::string(ri_.flags->fichero_flags), (dir_ / "prueba.flg").string());
 }
 
-TEST_F(Flags, ParserMessages) {
+TEST_F(Flags, MensajesDelAnalizador) {
   EXPECT_EQ(leer("-b 1\n-Z 1\n"), 1);
   EXPECT_EQ(salida_, "-b 1\n\nEsa opcion no existe -Z1\n\n-Z 1\n");
   EXPECT_EQ(leer("-c Q\n"), 1);
   EXPECT_EQ(salida_, "Transcripcion no prevista: -c Q (se espera F o S)\n-c Q\n");
 }
 
-TEST_F(Flags, AnalysisBand) {
+TEST_F(Flags, BandaDelAnalisis) {
   EXPECT_EQ(ri_.analisis->banda_inferior, 0.0f);
   EXPECT_EQ(ri_.analisis->banda_superior, 0.0f);
   EXPECT_EQ(leer("-W 300-3400\n"), 0);
@@ -328,7 +328,7 @@ TEST_F(Flags, AnalysisBand) {
   }
 }
 
-TEST_F(Flags, VocalTractWarp) {
+TEST_F(Flags, DeformacionDelTractoVocal) {
   EXPECT_EQ(ri_.analisis->deformacion, 1.0f);
   EXPECT_EQ(leer("-j 1.06\n"), 0);
   EXPECT_EQ(ri_.analisis->deformacion, 1.06f);
@@ -362,7 +362,7 @@ TEST_F(Flags, VocalTractWarp) {
   }
 }
 
-TEST_F(Flags, MissingFileWarnsAndKeepsDefaults) {
+TEST_F(Flags, SinFicheroAvisaYConservaLosValores) {
   std::string ruta = (dir_ / "no_existe.flg").string();
   testing::internal::CaptureStdout();
   EXPECT_EQ(reco_lee_fichflags(&ri_, ruta.c_str()), 1);
@@ -371,7 +371,7 @@ TEST_F(Flags, MissingFileWarnsAndKeepsDefaults) {
   EXPECT_EQ(ri_.analisis->beam, 100);
 }
 
-TEST_F(Flags, WindowsPathToTheFlagsFileOpens) {
+TEST_F(Flags, RutaDeWindowsAlFicheroDeFlagsSeAbre) {
   fs::create_directory(dir_ / "cosas");
   escribir("cosas/flags.flg", "-b 77\n");
   std::string ruta = dir_.string() + "\\cosas\\flags.flg";
@@ -381,7 +381,7 @@ TEST_F(Flags, WindowsPathToTheFlagsFileOpens) {
   EXPECT_EQ(ri_.analisis->beam, 77);
 }
 
-TEST_F(Flags, GrammarListGrowsWithoutLimit) {
+TEST_F(Flags, LaListaDeGramaticasCreceSinLimite) {
   std::string contenido;
   for (int i = 0; i < 2000; ++i) contenido += "-g gramatica" + std::to_string(i) + ".jsgf\n";
   EXPECT_EQ(leer(contenido), 0);
@@ -390,7 +390,7 @@ TEST_F(Flags, GrammarListGrowsWithoutLimit) {
   EXPECT_STREQ(ri_.flags->gramaticas_fich[1999], "gramatica1999.jsgf");
 }
 
-TEST_F(Flags, ArgumentList) {
+TEST_F(Flags, ListaDeArgumentos) {
   char a0[] = "-b150", a1[] = "-x", a2[] = "suelto", a3[] = "-Q9", a4[] = "-B7", a5[] = "-gforzada";
   char *argv[] = {a0, a1, a2, a3, a4, a5};
   testing::internal::CaptureStdout();
@@ -407,7 +407,7 @@ TEST_F(Flags, ArgumentList) {
   EXPECT_STREQ(ri_.flags->gramaticas_fich[0], "forzada");
 }
 
-TEST_F(Flags, NoArgumentsPrintsTheHelp) {
+TEST_F(Flags, SinArgumentosImprimeLaAyuda) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(reco_lee_opci(0, nullptr, &ri_), -1);
   std::string ayuda = testing::internal::GetCapturedStdout();
@@ -434,7 +434,7 @@ TEST_F(Flags, NoArgumentsPrintsTheHelp) {
   EXPECT_EQ(salida_, ayuda + "-h\n-b 5\n");
 }
 
-TEST_F(Flags, ReleaseIsSafeTwice) {
+TEST_F(Flags, LiberarDosVecesEsSeguro) {
   EXPECT_EQ(leer("-g a.jsgf\n-G c.jsgf\n-D d\n"), 0);
   EXPECT_EQ(free_flags(&ri_), 1);
   EXPECT_EQ(ri_.flags, nullptr);
@@ -448,7 +448,7 @@ TEST_F(Flags, ReleaseIsSafeTwice) {
   testing::internal::GetCapturedStdout();
 }
 
-TEST(FlagsDelCliente, ParserWorksOnARecordTheClientFilledIn) {
+TEST(FlagsDelCliente, ElAnalizadorTrabajaSobreUnRegistroRellenadoPorElCliente) {
   // A record made by the client, with no path buffers yet: the parser gives it its own.
   RecoFlags f{};
   AnalisisInfo a{};

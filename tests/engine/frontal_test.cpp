@@ -145,7 +145,7 @@ void expect_cerca(const std::vector<double> &esperado, const float *obtenido, do
 
 // ---------------------------------------------------------------------------------------------
 
-TEST(Fft, MatchesNaiveDftForEverySize) {
+TEST(Fft, CoincideConLaDftDirectaEnCadaTamano) {
   for (int f = 2; f <= 4096; f *= 2) {
     std::vector<float> x = ruido(f, 7 + f, 1000.0);
     sendrel::FftReal fft(f);
@@ -167,7 +167,7 @@ struct CasoSenal {
   std::vector<float> trama;
 };
 
-TEST(MfccOld, MatchesStraightforwardComputation) {
+TEST(MfccOld, CoincideConElCalculoDirecto) {
   const int l = 400;
   const double fs = 16000;
   const std::vector<CasoSenal> casos = {
@@ -185,7 +185,7 @@ TEST(MfccOld, MatchesStraightforwardComputation) {
   }
 }
 
-TEST(MfccOld, OtherFilterCountsAndLengths) {
+TEST(MfccOld, OtrosNumerosDeFiltrosYLongitudes) {
   // 8 kHz with 20 filters and N = 9, and an odd frame length that is not a power of two.
   struct Caso { int l; double fs; int m; int n; };
   for (const Caso &c : {Caso{200, 8000, 20, 9}, Caso{333, 11025, 30, 16}}) {
@@ -199,7 +199,7 @@ TEST(MfccOld, OtherFilterCountsAndLengths) {
   }
 }
 
-TEST(MfccOld, DigitalSilence) {
+TEST(MfccOld, SilencioDigital) {
   std::string error;
   auto mf = sendrel::MfccOld::crear(400, 16000, 24, 13, 0.97f, &error);
   std::vector<float> cero(400, 0.0f), est(13, 7.0f);
@@ -209,7 +209,7 @@ TEST(MfccOld, DigitalSilence) {
   for (int j = 0; j < 24; ++j) EXPECT_EQ(mf->salidas_filtros()[j], 0.0f);  // ln 1
 }
 
-TEST(MfccOld, FilterBankForwardScan) {
+TEST(MfccOld, BancoDeFiltrosEnUnaPasada) {
   // 16 kHz, F = 512: every bin's filter is the last centre below its mel value, and the two
   // shares of a bin add up to one.
   std::string error;
@@ -232,7 +232,7 @@ TEST(MfccOld, FilterBankForwardScan) {
   EXPECT_EQ(mf->filtro_de_bin(255), 24);
 }
 
-TEST(MfccOld, NarrowBandHearsOnlyItsBand) {
+TEST(MfccOld, LaBandaEstrechaSoloOyeSuBanda) {
   // Filters over 300-3400 Hz: a tone outside the band leaves every filter at its floor, a tone
   // inside reaches them, and the bins outside the band go wholly to the unused accumulator; so
   // speech through a telephone band and the same speech at full band look alike.
@@ -277,7 +277,7 @@ TEST(MfccOld, NarrowBandHearsOnlyItsBand) {
         << banda.first << "-" << banda.second;
 }
 
-TEST(MfccOld, VocalTractWarpMovesTheFilterCentres) {
+TEST(MfccOld, LaDeformacionMueveLosCentrosDeLosFiltros) {
   // Centres recomputed from the definition: uniform on the 1127·ln mel scale over the band,
   // each inner one taken to Hz, warped by alfa·f up to the knee at 0.8 of the band's top and by
   // the straight line from there to the top above it, and taken back to mel; the band's edges
@@ -319,7 +319,7 @@ TEST(MfccOld, VocalTractWarpMovesTheFilterCentres) {
   }
 }
 
-TEST(MfccOld, NoWarpIsTodaysAnalysisBitForBit) {
+TEST(MfccOld, SinDeformacionEsElAnalisisDeSiempreBitABit) {
   // alfa 1, given or not, is the unwarped analysis: the same bins, weights and vectors, bit for
   // bit, over the whole band and a narrow one.
   for (auto banda : {std::pair{0.0, 0.0}, std::pair{300.0, 3400.0}}) {
@@ -351,7 +351,7 @@ TEST(MfccOld, NoWarpIsTodaysAnalysisBitForBit) {
   EXPECT_NE(std::memcmp(a.data(), b.data(), 13 * sizeof(float)), 0);
 }
 
-TEST(MfccOld, WarpsOutsideTheirRangeAreRefused) {
+TEST(MfccOld, DeformacionesFueraDeRangoSeRechazan) {
   // Beyond 0.8..1.2 the knee's line would fold the top of the band; a warp that pushes the
   // first filter below the band's lower edge leaves it no width.
   struct Caso { double alfa, inf, sup; };
@@ -365,7 +365,7 @@ TEST(MfccOld, WarpsOutsideTheirRangeAreRefused) {
   }
 }
 
-TEST(MfccEtsi, MatchesStraightforwardComputation) {
+TEST(MfccEtsi, CoincideConElCalculoDirecto) {
   struct Caso { double khz; int l; int fftl; };
   for (const Caso &c : {Caso{8, 200, 256}, Caso{11, 256, 256}, Caso{16, 400, 512}}) {
     for (bool raiz : {false, true}) {
@@ -385,7 +385,7 @@ TEST(MfccEtsi, MatchesStraightforwardComputation) {
   }
 }
 
-TEST(MfccEtsi, SilenceHitsTheFloor) {
+TEST(MfccEtsi, ElSilencioLlegaAlSuelo) {
   std::string error;
   auto et = sendrel::MfccEtsi::crear(16, false, 0.1f, &error);
   std::vector<float> cero(400, 0.0f), est(13);
@@ -441,7 +441,7 @@ class ConContexto : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ConContexto, FrameGeometry) {
+TEST_F(ConContexto, GeometriaDeLasTramas) {
   struct Caso { int tipo; float khz; int l, s, f, n; };
   const Caso casos[] = {
       {0, 16, 400, 160, 512, 13}, {0, 8, 200, 80, 256, 13},
@@ -472,7 +472,7 @@ TEST_F(ConContexto, FrameGeometry) {
   }
 }
 
-TEST_F(ConContexto, BadSetupsFailWithAMessage) {
+TEST_F(ConContexto, MalasConfiguracionesFallanConUnMensaje) {
   struct Caso {
     int tipo; float khz; float long_trama; int n; const char *mensaje;
   };
@@ -510,7 +510,7 @@ TEST_F(ConContexto, BadSetupsFailWithAMessage) {
   EXPECT_FALSE(fs::exists(cms_ini()));
 }
 
-TEST_F(ConContexto, ModelDimensionMustBe3NMinus2) {
+TEST_F(ConContexto, LaDimensionDelModeloHaDeSer3NMenos2) {
   ModeloHMM modelo{};
   TablaUnidades unidades{};
   unidades.num_modelos = 1;
@@ -532,7 +532,7 @@ TEST_F(ConContexto, ModelDimensionMustBe3NMinus2) {
   ri_.unidades = nullptr;
 }
 
-TEST_F(ConContexto, SilenceFramesGrowByTheRingOnce) {
+TEST_F(ConContexto, LasTramasDeSilencioCrecenUnaVezConElAnillo) {
   ri_.flags->tramas_buffer = 31;
   ri_.analisis->tramas_silencio = 20;
   ASSERT_EQ(iniciar(), 1);
@@ -541,7 +541,7 @@ TEST_F(ConContexto, SilenceFramesGrowByTheRingOnce) {
   EXPECT_EQ(ri_.analisis->tramas_silencio, 51);
 }
 
-TEST_F(ConContexto, DcFilterFirstFrame) {
+TEST_F(ConContexto, FiltroDeContinuaEnLaPrimeraTrama) {
   // Constant input c with offset o: the first L-S samples are placed minus the offset and
   // unfiltered; the first filtered sample is (c-o) - 0 + 0.99899·(c-o), the next ones decay.
   struct Caso { short c; int offset; };
@@ -570,7 +570,7 @@ TEST_F(ConContexto, DcFilterFirstFrame) {
   }
 }
 
-TEST_F(ConContexto, StreamReproducesFrameByFrameComputation) {
+TEST_F(ConContexto, ElFlujoReproduceElCalculoTramaATrama) {
   // The stream's static vectors are MFCC_OLD of the DC-filtered frames; reiniciar() makes a
   // second pass over the same samples identical (with the mean switched off).
   ri_.analisis->memoria_cms = 1.0f;
@@ -615,7 +615,7 @@ std::string bloque_cms(float base, int cuantos) {
   return t;
 }
 
-TEST_F(ConContexto, CmsIniIsReadUpdatedAndWrittenBack) {
+TEST_F(ConContexto, CmsIniSeLeeActualizaYReescribe) {
   // 24 + 24 values, any whitespace. Only the first 12 of each block take part.
   std::ofstream(cms_ini()) << bloque_cms(1.0f, 24) << bloque_cms(100.0f, 24);
   std::string salida;
@@ -675,7 +675,7 @@ TEST_F(ConContexto, CmsIniIsReadUpdatedAndWrittenBack) {
 
 // A session of ordinary cepstra (c1 well below zero, as real speech gives) leaves a cms.ini that
 // the next session reads back whole: the second statistic stays finite.
-TEST_F(ConContexto, LongSessionCmsIniIsReadBackNextSession) {
+TEST_F(ConContexto, CmsIniDeUnaSesionLargaSeLeeEnLaSiguiente) {
   ASSERT_EQ(iniciar(nullptr), 1);
   Frontal *f = sendrel::frontal_de(&ri_);
   std::vector<float> x(13), obs(37);
@@ -703,7 +703,7 @@ TEST_F(ConContexto, LongSessionCmsIniIsReadBackNextSession) {
 }
 
 // A cms.ini whose second block holds inf (as the earlier formula wrote it) keeps its means.
-TEST_F(ConContexto, CmsIniWithInfiniteSecondBlockKeepsTheMeans) {
+TEST_F(ConContexto, CmsIniConSegundoBloqueInfinitoConservaLasMedias) {
   std::string segundo;
   for (int i = 0; i < 24; ++i) segundo += i < 5 ? "inf\n" : "1.5\n";
   std::ofstream(cms_ini()) << bloque_cms(-2.0f, 24) << segundo;
@@ -716,7 +716,7 @@ TEST_F(ConContexto, CmsIniWithInfiniteSecondBlockKeepsTheMeans) {
   }
 }
 
-TEST_F(ConContexto, MissingOrBrokenCmsIniStartsFromZero) {
+TEST_F(ConContexto, SinCmsIniOConUnoRotoSeEmpiezaDeCero) {
   struct Caso { const char *contenido; const char *mensaje; };
   const Caso casos[] = {
       {nullptr, "No hay fichero de inicializacion: %s CMS\n"},
@@ -741,7 +741,7 @@ TEST_F(ConContexto, MissingOrBrokenCmsIniStartsFromZero) {
 
 // Issue 19: means that speech cannot produce are neither loaded nor saved, and a vector beyond
 // the bound leaves the running mean alone.
-TEST_F(ConContexto, MeansSpeechCannotProduceAreNeverLoadedNorSaved) {
+TEST_F(ConContexto, MediasQueLaVozNoPuedeDarNiSeCarganNiSeGuardan) {
   // The application's configuration bounds its cepstra at a few hundred.
   ASSERT_EQ(iniciar(), 1);
   const float cota = sendrel::frontal_de(&ri_)->cota_cepstro();
@@ -788,7 +788,7 @@ TEST_F(ConContexto, MeansSpeechCannotProduceAreNeverLoadedNorSaved) {
   EXPECT_EQ(leer(cms_ini()), antes);
 }
 
-TEST_F(ConContexto, AVectorSpeechCannotProduceLeavesTheRunningMeanAlone) {
+TEST_F(ConContexto, UnVectorQueLaVozNoPuedeDarNoTocaLaMedia) {
   std::ofstream(cms_ini()) << bloque_cms(1.0f, 24) << bloque_cms(100.0f, 24);
   ASSERT_EQ(iniciar(), 1);
   Frontal *f = sendrel::frontal_de(&ri_);
@@ -815,7 +815,7 @@ TEST_F(ConContexto, AVectorSpeechCannotProduceLeavesTheRunningMeanAlone) {
 
 // The bound holds for every 16-bit signal, however extreme, in every configuration: no real
 // input is ever taken for something that is not speech.
-TEST_F(ConContexto, NoSixteenBitSignalPassesTheBoundOfItsConfiguration) {
+TEST_F(ConContexto, NingunaSenalDe16BitsSuperaLaCotaDeSuConfiguracion) {
   struct Caso { int tipo; float khz; int filtros; int n; int lifter; float exponente; int offset; };
   const Caso casos[] = {
       {0, 16, 24, 13, 0, 0.1f, 0},   {0, 16, 24, 13, 1, 0.1f, 0},  {0, 16, 24, 13, 2, 0.1f, 0},
@@ -872,7 +872,7 @@ TEST_F(ConContexto, NoSixteenBitSignalPassesTheBoundOfItsConfiguration) {
   }
 }
 
-TEST_F(ConContexto, WithoutRecoTheCurrentFolderIsUsed) {
+TEST_F(ConContexto, SinRecoSeUsaLaCarpetaActual) {
   const fs::path antes = fs::current_path();
   fs::current_path(dir_);
   unsetenv("RECO");
@@ -889,7 +889,7 @@ TEST_F(ConContexto, WithoutRecoTheCurrentFolderIsUsed) {
   fs::current_path(antes);
 }
 
-TEST_F(ConContexto, MeanMemoryOfOneOrMoreGivesRawCepstra) {
+TEST_F(ConContexto, MemoriaDeMediaDeUnoOMasDaCepstrosCrudos) {
   std::ofstream(cms_ini()) << bloque_cms(1.0f, 24) << bloque_cms(100.0f, 24);
   const std::string original = leer(cms_ini());
   for (float m : {1.0f, 1.5f}) {
@@ -921,7 +921,7 @@ TEST_F(ConContexto, MeanMemoryOfOneOrMoreGivesRawCepstra) {
   (void)original;
 }
 
-TEST_F(ConContexto, UnwritableCmsIniIsReported) {
+TEST_F(ConContexto, CmsIniQueNoSePuedeEscribirSeAvisa) {
   fs::remove_all(dir_ / "gui");  // $RECO/gui does not exist
   std::string salida;
   ASSERT_EQ(iniciar(&salida), 1);
@@ -933,7 +933,7 @@ TEST_F(ConContexto, UnwritableCmsIniIsReported) {
       << salida;
 }
 
-TEST_F(ConContexto, LifterWeights) {
+TEST_F(ConContexto, PesosDelLiftrado) {
   struct Caso { int tipo; std::vector<double> w; };
   std::vector<double> rampa, seno_w;
   for (int i = 0; i < 12; ++i) {
@@ -957,7 +957,7 @@ TEST_F(ConContexto, LifterWeights) {
 // ---------------------------------------------------------------------------------------------
 // Deltas and accelerations.
 
-TEST(Deltas, ObservationLayout) {
+TEST(Deltas, DisposicionDeLaObservacion) {
   // Static vectors x_t[l] = (l+1)·t² + 3l - t, frames before the first one are zero.
   const int n = 13, k = 2, d = 37;
   auto x = [](int t, int l) -> double { return t < 0 ? 0.0 : (l + 1.0) * t * t + 3.0 * l - t; };

@@ -109,7 +109,7 @@ void expect_igual(const Pasada &a, const Pasada &b, const std::string &que) {
   EXPECT_TRUE(a.cms == b.cms) << que << ": cms.ini differs";
 }
 
-TEST_F(Deformaciones, TheLikeliestWarpAloneIsWhatTheRunKeeps) {
+TEST_F(Deformaciones, LaCarreraSeQuedaSoloConLaDeformacionMasVerosimil) {
   const Pasada uno = reconoce("");
   ASSERT_FALSE(uno.parametros.empty());
   ASSERT_FALSE(uno.cms.empty());

@@ -36,7 +36,7 @@ std::string datos(const std::vector<int16_t> &x, int extra_tam = 0) {
 }
 std::string riff(const std::string &cuerpo) { return "RIFF" + le32(4 + cuerpo.size()) + "WAVE" + cuerpo; }
 
-TEST(Wav, DecodesWhatItCanAndRefusesTheRest) {
+TEST(Wav, DecodificaLoQuePuedeYRechazaElResto) {
   const std::vector<int16_t> x = {1, -2, 300, -32768, 32767, 0};
   struct Caso {
     const char *nombre;
@@ -77,7 +77,7 @@ TEST(Wav, DecodesWhatItCanAndRefusesTheRest) {
 
 // The parameter file a game keeps of an accepted answer: static vectors of 12 cepstra and an
 // energy term, rebuilt into the recogniser's observations by the verifier's reader.
-TEST(Parametros, ReadsTheRecognisersParameterFile) {
+TEST(Parametros, LeeElFicheroDeParametrosDelReconocedor) {
   auto fichero = [](int n, const std::vector<float> &v) {
     const int32_t cuenta = n;
     return std::string(reinterpret_cast<const char *>(&cuenta), 4) +
@@ -126,7 +126,7 @@ TEST(Parametros, ReadsTheRecognisersParameterFile) {
   fs::remove_all(dir);
 }
 
-TEST(Etiquetas, WordsBecomeThePhonesAndUnitsTheApplicationWrites) {
+TEST(Etiquetas, LasPalabrasDanLosFonemasYUnidadesQueEscribeLaAplicacion) {
   struct Caso {
     const char *palabra;
     std::vector<std::string> fonemas;
@@ -162,7 +162,7 @@ ConjuntoModelos inventario() {
   return m;
 }
 
-TEST(Inventario, HoldsEveryUnitOnceWithItsStates) {
+TEST(Inventario, TieneCadaUnidadUnaVezConSusEstados) {
   ConjuntoModelos m = inventario();
   EXPECT_EQ(m.unidades.size(), 2u + 25u + 25u * (26u + 1u + 26u));
   struct Caso {
@@ -206,7 +206,7 @@ std::vector<float> secuencia(const ConjuntoModelos &m, const std::vector<std::pa
   return x;
 }
 
-TEST(Alineador, FollowsTheRecognisersWordTopology) {
+TEST(Alineador, SigueLaTopologiaDePalabrasDelReconocedor) {
   std::vector<int> pos;
   ConjuntoModelos m = separado(pos);
   Grafo g = construir_grafo(m, {{"a"}, {"e"}}, Topologia::Subfonemas);
@@ -226,7 +226,7 @@ TEST(Alineador, FollowsTheRecognisersWordTopology) {
   EXPECT_TRUE(construir_grafo(m, {}, Topologia::Fonemas).nodos.empty());
 }
 
-TEST(Alineador, RecoversAKnownSegmentation) {
+TEST(Alineador, RecuperaUnaSegmentacionConocida) {
   std::vector<int> pos;
   ConjuntoModelos m = separado(pos);
   struct Caso {
@@ -261,7 +261,7 @@ TEST(Alineador, RecoversAKnownSegmentation) {
   }
 }
 
-TEST(Reestimacion, MeansVariancesFloorsAndSelfLoops) {
+TEST(Reestimacion, MediasVarianzasSuelosYBucles) {
   ConjuntoModelos m = inventario();
   m.var_minima.fill(0.5f);
   const int s = m.unidades[m.buscar("S")].estados[0];
@@ -291,7 +291,7 @@ TEST(Reestimacion, MeansVariancesFloorsAndSelfLoops) {
   EXPECT_EQ(m.estados[otro].gauss[0].media, antes.media);
 }
 
-TEST(Mezclas, SplitOnlyWhereTheDataAllows) {
+TEST(Mezclas, SoloSeDividenDondeLosDatosLoPermiten) {
   ConjuntoModelos m = inventario();
   const int rico = m.unidades[m.buscar("a")].estados[1];
   const int pobre = m.unidades[m.buscar("e")].estados[1];
@@ -308,7 +308,7 @@ TEST(Mezclas, SplitOnlyWhereTheDataAllows) {
   EXPECT_NE(m.estados[rico].gauss[0].media[0], m.estados[rico].gauss[1].media[0]);
 }
 
-TEST(Atado, RareContextsShareTheirPhoneState) {
+TEST(Atado, LosContextosRarosCompartenElEstadoDeSuFonema) {
   ConjuntoModelos m = inventario();
   const auto &a = m.unidades[m.buscar("a")].estados;
   m.estados[a[0]].gauss[0].media[0] = 1.0f;
@@ -333,7 +333,7 @@ TEST(Atado, RareContextsShareTheirPhoneState) {
   EXPECT_NE(mapa[raro3], mapa[raro1]);
 }
 
-TEST(Vtlp, EachTrainingPlaceGetsItsOwnWarpSpreadOverTheRange) {
+TEST(Vtlp, CadaLugarDeEntrenamientoTieneSuDeformacionRepartidaEnElRango) {
   // Repeatable, within 1 ± 10 %, another warp for another place of the same file, and spread
   // over the whole range.
   EXPECT_EQ(deformacion_vtlp("a.wav", 3, 10), deformacion_vtlp("a.wav", 3, 10));
@@ -365,7 +365,7 @@ TEST(Vtlp, EachTrainingPlaceGetsItsOwnWarpSpreadOverTheRange) {
   EXPECT_NE(llano.obs, otro.obs);
 }
 
-TEST(Ficheros, WhatIsWrittenIsWhatTheRecogniserReads) {
+TEST(Ficheros, LoQueSeEscribeEsLoQueLeeElReconocedor) {
   ConjuntoModelos m = inventario();
   for (size_t s = 0; s < m.estados.size(); ++s) {
     Gaussiana g;

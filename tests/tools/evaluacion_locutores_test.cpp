@@ -88,7 +88,7 @@ class EvaluacionLocutores : public ::testing::Test {
   static inline Salida resultado_;
 };
 
-TEST_F(EvaluacionLocutores, FoldsHoldWholeSpeakersOut) {
+TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
   ASSERT_TRUE(listo_) << "eSpeak NG no pudo sintetizar el corpus de prueba";
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
   const std::map<std::string, std::string> pliegues = {
@@ -124,7 +124,7 @@ TEST_F(EvaluacionLocutores, FoldsHoldWholeSpeakersOut) {
   }
 }
 
-TEST_F(EvaluacionLocutores, EveryHeldOutRecordingIsMeasuredInBothConditions) {
+TEST_F(EvaluacionLocutores, CadaGrabacionApartadaSeMideEnAmbasCondiciones) {
   ASSERT_TRUE(listo_);
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
   const std::string &t = resultado_.texto;
@@ -151,7 +151,7 @@ TEST_F(EvaluacionLocutores, EveryHeldOutRecordingIsMeasuredInBothConditions) {
   EXPECT_NE(t.find("| **total** | telefono |"), std::string::npos) << t;
 }
 
-TEST_F(EvaluacionLocutores, GameTurnsAreWholeTurnsWithRoomNoise) {
+TEST_F(EvaluacionLocutores, LosTurnosDelJuegoSonTurnosEnterosConRuidoDeSala) {
   ASSERT_TRUE(listo_);
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
   // Every turn of the plan is one judged line of the results, noise turns included.
@@ -178,7 +178,7 @@ TEST_F(EvaluacionLocutores, GameTurnsAreWholeTurnsWithRoomNoise) {
   }
 }
 
-TEST_F(EvaluacionLocutores, WarpsPerUtteranceReachBothMeasures) {
+TEST_F(EvaluacionLocutores, LasDeformacionesPorEnunciadoLleganAAmbasMedidas) {
   ASSERT_TRUE(listo_);
   ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
   // The tux fold's models measured again with warps tried on every utterance (DEFORMACIONES):
