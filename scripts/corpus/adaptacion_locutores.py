@@ -12,7 +12,6 @@ usage:
   adaptacion_locutores.py BIN_DIR MODELOS CORPUS_TSV PLIEGUE TRABAJO [--n N]
   adaptacion_locutores.py tabla TRABAJO [PLIEGUE...]
 """
-import json
 import os
 import subprocess
 import sys
@@ -96,21 +95,12 @@ def evaluar(bin_dir, modelos, corpus, pliegue, trabajo, n):
                 os.makedirs(d, exist_ok=True)
                 fila[clave] = lo.juego(bin_dir, mods, g, prueba, d, audio_dir, sala, cond)
             res["%s|%s" % (g, cond)] = fila
-    with open(os.path.join(trabajo, pliegue + ".json.tmp"), "w") as f:
-        json.dump(res, f, indent=1)
-    os.replace(os.path.join(trabajo, pliegue + ".json.tmp"), os.path.join(trabajo, pliegue + ".json"))
+    lo.guardar_resultados(trabajo, pliegue, res)
     return res
 
 
 def tabla(trabajo, pliegues):
-    filas = {}
-    for p in pliegues:
-        ruta = os.path.join(trabajo, p + ".json")
-        if os.path.exists(ruta):
-            with open(ruta) as f:
-                filas.update(json.load(f))
-    if not filas:
-        sys.exit("no hay resultados en " + trabajo)
+    filas = lo.leer_resultados(trabajo, pliegues)
     print("| locutor | condicion | adaptacion | correctas puntuadas antes | despues "
           "| falsas puntuadas antes | despues |")
     print("|---|---|---|---|---|---|---|")

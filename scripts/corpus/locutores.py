@@ -296,10 +296,7 @@ def evaluar(bin_dir, modelos, corpus, pliegue, trabajo):
             res["%s|%s" % (g, cond)] = {
                 "cerrado": cerrado(bin_dir, modelos, g, graba[g], destino, cond),
                 "juego": juego(bin_dir, modelos, g, graba[g], destino, audio_dir, sala, cond)}
-    with open(os.path.join(trabajo, pliegue + ".json.tmp"), "w") as f:
-        json.dump(res, f, indent=1)
-    os.replace(os.path.join(trabajo, pliegue + ".json.tmp"),
-               os.path.join(trabajo, pliegue + ".json"))
+    guardar_resultados(trabajo, pliegue, res)
     return res
 
 
@@ -308,7 +305,16 @@ def pct(a, n):
     return "%5.1f %%" % (100.0 * a / n) if n else "   -   "
 
 
-def tabla(trabajo, pliegues):
+def guardar_resultados(trabajo, pliegue, res):
+    """A fold's results as TRABAJO/PLIEGUE.json, written whole or not at all."""
+    tmp = os.path.join(trabajo, pliegue + ".json.tmp")
+    with open(tmp, "w") as f:
+        json.dump(res, f, indent=1)
+    os.replace(tmp, os.path.join(trabajo, pliegue + ".json"))
+
+
+def leer_resultados(trabajo, pliegues):
+    """The results of the folds that have them, merged; the run ends when there are none."""
     filas = {}
     for p in pliegues:
         ruta = os.path.join(trabajo, p + ".json")
@@ -317,6 +323,11 @@ def tabla(trabajo, pliegues):
                 filas.update(json.load(f))
     if not filas:
         sys.exit("no hay resultados en " + trabajo)
+    return filas
+
+
+def tabla(trabajo, pliegues):
+    filas = leer_resultados(trabajo, pliegues)
     print("| locutor | condicion | cerrado | juego: correctas puntuadas | (en la frase) "
           "| otra escena | otra frase | ruido | falsas en total |")
     print("|---|---|---|---|---|---|---|---|---|")
