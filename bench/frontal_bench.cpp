@@ -35,13 +35,13 @@ void Parametrizacion(benchmark::State &state) {
   const std::vector<short> x = senal_prueba(f->long_ventana() + tramas * s);
   std::vector<float> obs(f->dimension());
   f->reiniciar();
-  f->cargar_inicio(x.data());
+  f->carga_inicio(x.data());
   size_t t = 0;
   for (auto _ : state) {
     if (t == tramas) {
       t = 0;
       f->reiniciar();
-      f->cargar_inicio(x.data());
+      f->carga_inicio(x.data());
     }
     f->empujar(x.data() + (f->long_ventana() - s) + t * s);
     f->parametrizar();

@@ -28,7 +28,7 @@ namespace {
 std::string Leer(const fs::path &p) {
   std::string texto;
   sendrel::MotivoLectura motivo;
-  sendrel::leer_fichero_acotado(p.c_str(), sendrel::kMaxFicheroTexto, texto, &motivo);
+  sendrel::lee_fichero_acotado(p.c_str(), sendrel::kMaxFicheroTexto, texto, &motivo);
   return texto;
 }
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t n) 
   sendrel::FormatoWav f;
   std::string error;
   if (sendrel::es_wav(datos, n)) {
-    if (!sendrel::leer_cabecera_wav(datos, n, &f, &error)) return 0;
+    if (!sendrel::lee_cabecera_wav(datos, n, &f, &error)) return 0;
     if (f.inicio > n || f.bytes > n - f.inicio) std::abort();
     muestras = sendrel::muestras_16(datos + f.inicio, f.bytes, false);
   } else {
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t n) 
   muestras.resize(std::max(muestras.size(), l), 0);
   std::vector<float> obs(fr->dimension());
   fr->reiniciar();
-  fr->cargar_inicio(muestras.data());
+  fr->carga_inicio(muestras.data());
   for (size_t p = l - s; p + s <= muestras.size(); p += s) {
     fr->empujar(muestras.data() + p);
     fr->parametrizar();

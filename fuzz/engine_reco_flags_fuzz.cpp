@@ -144,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t n) {
     if (inicializar_reconocedor(c.flags.c_str(), &otra) == 1) {
       sendrel::Frontal *fe = sendrel::frontal_de(&otra);
       std::vector<float> media(fe->media_cms(), fe->media_cms() + fe->bloque_cms());
-      if (!sendrel::leer_cms((c.dir / "gui" / "cms.ini").string(), media.data(),
+      if (!sendrel::lee_cms((c.dir / "gui" / "cms.ini").string(), media.data(),
                              fe->var_cms(), fe->bloque_cms(), fe->cota_cepstro()))
         std::abort();
     }

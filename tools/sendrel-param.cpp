@@ -70,11 +70,11 @@ class SalidaAError {
 
 // The whole input: a regular file or a pipe of at most kBytesMax bytes (never a folder or a
 // device such as /dev/zero). False, with the reason, otherwise.
-bool leer_todo(const char *ruta, std::vector<unsigned char> *datos, std::string *motivo) {
+bool lee_todo(const char *ruta, std::vector<unsigned char> *datos, std::string *motivo) {
   std::string texto;
   sendrel::MotivoLectura m;
   int error = 0;
-  if (!sendrel::leer_fichero_acotado(ruta, kBytesMax, texto, &m, &error)) {
+  if (!sendrel::lee_fichero_acotado(ruta, kBytesMax, texto, &m, &error)) {
     *motivo = sendrel::texto_motivo(m, error);
     return false;
   }
@@ -114,7 +114,7 @@ class Fichero {
       }
     }
     if (fd >= 0) close(fd);
-    if (!leer_todo(ruta, &copia_, motivo)) return false;
+    if (!lee_todo(ruta, &copia_, motivo)) return false;
     n_ = copia_.size();
     return true;
   }
@@ -133,7 +133,7 @@ class Fichero {
 };
 
 // The samples of one input file, or false after saying why.
-bool leer_muestras(const char *entrada, const RecoInfo &ri, std::vector<short> *muestras) {
+bool lee_muestras(const char *entrada, const RecoInfo &ri, std::vector<short> *muestras) {
   const AnalisisInfo *a = ri.analisis;
   Fichero datos;
   std::string motivo;
@@ -148,7 +148,7 @@ bool leer_muestras(const char *entrada, const RecoInfo &ri, std::vector<short> *
   if (sendrel::es_wav(datos.data(), datos.size())) {
     sendrel::FormatoWav fw;
     std::string error;
-    if (!sendrel::leer_cabecera_wav(datos.data(), datos.size(), &fw, &error)) {
+    if (!sendrel::lee_cabecera_wav(datos.data(), datos.size(), &fw, &error)) {
       std::fprintf(stderr, "sendrel-param: %s: WAV no valido: %s\n", entrada, error.c_str());
       return false;
     }
@@ -201,7 +201,7 @@ bool parametrizar(const RecoInfo &ri, std::vector<short> &muestras, Escribir &&e
 
   std::vector<float> obs(d);
   f->reiniciar();
-  f->cargar_inicio(muestras.data());
+  f->carga_inicio(muestras.data());
   const size_t primera_linea = static_cast<size_t>(ri.analisis->ventana_delta);
   for (size_t t = 0; t < tramas; ++t) {
     f->empujar(muestras.data() + primeras + t * s);
@@ -260,7 +260,7 @@ bool parametrizar_a_texto(const RecoInfo &ri, std::vector<short> &muestras) {
 bool leer_lista(const char *ruta, std::vector<std::string> *entradas) {
   std::vector<unsigned char> datos;
   std::string motivo;
-  if (!leer_todo(ruta, &datos, &motivo)) return false;
+  if (!lee_todo(ruta, &datos, &motivo)) return false;
   std::string linea;
   datos.push_back('\n');
   for (unsigned char c : datos) {
@@ -374,7 +374,7 @@ int main(int argc, char **argv) {
   int estado = 0;
   std::vector<short> muestras;
   for (size_t i = 0; i < entradas.size(); ++i) {
-    if (!leer_muestras(entradas[i].c_str(), c.ri, &muestras)) {
+    if (!lee_muestras(entradas[i].c_str(), c.ri, &muestras)) {
       estado = 1;
       continue;
     }

@@ -96,7 +96,7 @@ int reconoce(RecoInfo *ri, const char *nombre) {
 // Reads up to n bytes (fewer only at the end of the file or on an error: -1).
 ssize_t lee_completo(int fd, unsigned char *destino, size_t n) {
   bool error = false;
-  const size_t hecho = sendrel::leer_todo(fd, destino, n, &error);
+  const size_t hecho = sendrel::lee_todo(fd, destino, n, &error);
   return error ? -1 : ssize_t(hecho);
 }
 
@@ -234,7 +234,7 @@ int reconoce_fichero(RecoInfo *ri, const char *ruta) {
 
   sendrel::FormatoWav fw;
   std::string error;
-  while (!sendrel::leer_cabecera_wav(f.inicio.data(), f.inicio.size(), &fw, &error)) {
+  while (!sendrel::lee_cabecera_wav(f.inicio.data(), f.inicio.size(), &fw, &error)) {
     if (fin || f.inicio.size() >= kMaxCabecera) {
       std::fprintf(stderr, "sendrel-reco: %s: WAV no valido: %s\n", ruta, error.c_str());
       return 1;

@@ -100,7 +100,7 @@ bool LeerArchivo(std::string_view ruta, std::string &contenido, int *error) {
   char bloque[65536];
   for (;;) {
     bool fallo = false;
-    const std::size_t n = sendrel::leer_todo(fd, bloque, sizeof bloque, &fallo);
+    const std::size_t n = sendrel::lee_todo(fd, bloque, sizeof bloque, &fallo);
     if (fallo) {
       if (error) *error = errno;
       ::close(fd);
@@ -156,7 +156,7 @@ int EscribirArchivoNuevo(std::string_view ruta, std::string_view contenido) {
   std::string nativa, temporal;
   int fallo = RutaDeEscritura(ruta, nativa);
   if (fallo) return fallo;
-  if (!sendrel::escribir_temporal(nativa, Escritor(contenido), 0644, temporal)) return Errno();
+  if (!sendrel::escribe_temporal(nativa, Escritor(contenido), 0644, temporal)) return Errno();
   // A link, unlike a rename, never replaces a file that is already there.
   if (::link(temporal.c_str(), nativa.c_str()) != 0) fallo = errno;
   ::unlink(temporal.c_str());

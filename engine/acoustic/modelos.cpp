@@ -259,7 +259,7 @@ bool lee_fichero_entero(const char *ruta, std::string &texto, std::string *motiv
   // Far beyond any real model file; a path to a folder or a device is refused.
   MotivoLectura m;
   int error = 0;
-  const bool bien = leer_fichero_acotado(ruta, kMaxFicheroModelos, texto, &m, &error);
+  const bool bien = lee_fichero_acotado(ruta, kMaxFicheroModelos, texto, &m, &error);
   if (motivo) *motivo = bien ? std::string() : texto_motivo(m, error);
   return bien;
 }

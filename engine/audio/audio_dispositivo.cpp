@@ -37,7 +37,7 @@ int abrir_tarjeta(RecoInfo *ri) {
                                    int(a->frec_muestreo));
 }
 
-bool leer_tarjeta(RecoInfo *ri, short *destino, int n) {
+bool lee_tarjeta(RecoInfo *ri, short *destino, int n) {
   return adq_senyal_WIN32(destino, &ri->analisis->dispositivo_entrada, n) == 1;
 }
 
@@ -48,7 +48,7 @@ int abrir_salida(RecoInfo *ri, int S) {
   return Inicializa_Audio_Out_WIN32(&a->dispositivo_salida, S, int(a->frec_muestreo));
 }
 
-void escribir_salida(RecoInfo *ri, const short *muestras, int n) {
+void escribe_salida(RecoInfo *ri, const short *muestras, int n) {
   esc_senyal_WIN32(muestras, &ri->analisis->dispositivo_salida, n);
 }
 

@@ -141,7 +141,7 @@ class ReproduccionVirtual : public FlujoReproduccion {
   bool escribir_cabecera() {
     const std::uint32_t datos = std::uint32_t(std::min<std::uint64_t>(bytes_datos_, 0xffffffffu - 36));
     unsigned char h[kBytesCabeceraWav];
-    escribir_cabecera_wav(h, frecuencia_, datos);
+    escribe_cabecera_wav(h, frecuencia_, datos);
     long pos = std::ftell(f_);
     if (std::fseek(f_, 0, SEEK_SET) != 0) return false;
     bool bien = std::fwrite(h, 1, sizeof h, f_) == sizeof h;
@@ -188,7 +188,7 @@ std::unique_ptr<FlujoCaptura> abrir_captura_virtual(const std::string &fichero, 
   if (es_wav(cabecera.data(), cabecera.size())) {
     FormatoWav fw;
     std::string error;
-    if (!leer_cabecera_wav(cabecera.data(), cabecera.size(), &fw, &error)) {
+    if (!lee_cabecera_wav(cabecera.data(), cabecera.size(), &fw, &error)) {
       std::fprintf(stderr, "SENDREL_ENTRADA: %s: WAV no valido: %s\n", fichero.c_str(),
                    error.c_str());
       std::fclose(f);

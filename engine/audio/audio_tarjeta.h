@@ -9,7 +9,7 @@ namespace sendrel {
 // Opens the context's capture device for frames of despl_trama samples. 0, or -1 with a message.
 int abrir_tarjeta(RecoInfo *ri);
 // Reads n samples from the open capture device; false when the device failed.
-bool leer_tarjeta(RecoInfo *ri, short *destino, int n);
+bool lee_tarjeta(RecoInfo *ri, short *destino, int n);
 // Closes the context's capture device; harmless when it is not open.
 void cerrar_tarjeta(RecoInfo *ri);
 
@@ -17,7 +17,7 @@ void cerrar_tarjeta(RecoInfo *ri);
 // samples (0, or -1 with a message), plays n samples, and closes it once everything queued has
 // been played.
 int abrir_salida(RecoInfo *ri, int S);
-void escribir_salida(RecoInfo *ri, const short *muestras, int n);
+void escribe_salida(RecoInfo *ri, const short *muestras, int n);
 void cerrar_salida(RecoInfo *ri);
 
 }  // namespace sendrel

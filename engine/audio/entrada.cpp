@@ -65,7 +65,7 @@ SENDREL_CAPTURA("reco_ini_pipe", -1)
 SENDREL_API int reco_write_pipe(RecoInfo *ri, const char *datos, int bytes) try {
   AnalisisInfo *a = ri->analisis;
   if (a->descriptor_pipe < 0 || !datos || bytes <= 0) return 0;
-  return int(sendrel::escribir_todo(a->descriptor_pipe, datos, size_t(bytes)));
+  return int(sendrel::escribe_todo(a->descriptor_pipe, datos, size_t(bytes)));
 }
 SENDREL_CAPTURA("reco_write_pipe", 0)
 

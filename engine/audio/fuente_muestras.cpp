@@ -39,7 +39,7 @@ Lectura leer_descriptor(RecoInfo *ri, short *destino, int n, int *leidas) {
   while (hechas < n && !fin) {
     int pedir = n - hechas;
     if (pedir * por_muestra > int(sizeof bloque)) pedir = int(sizeof bloque) / por_muestra;
-    size_t bytes = leer_todo(a->descriptor_entrada, bloque, size_t(pedir) * por_muestra);
+    size_t bytes = lee_todo(a->descriptor_entrada, bloque, size_t(pedir) * por_muestra);
     int completas = int(bytes / size_t(por_muestra));
     if (completas < pedir) fin = true;  // a trailing odd byte is dropped with the rest
     for (int i = 0; i < completas; ++i) {
@@ -59,11 +59,11 @@ Lectura leer_descriptor(RecoInfo *ri, short *destino, int n, int *leidas) {
 
 }  // namespace
 
-Lectura leer_muestras(RecoInfo *ri, short *destino, int n, int *leidas) {
+Lectura lee_muestras(RecoInfo *ri, short *destino, int n, int *leidas) {
   if (leidas) *leidas = 0;
   if (n <= 0) return Lectura::Bien;
   if (ri->analisis->dispositivo == 1) return leer_descriptor(ri, destino, n, leidas);
-  if (!leer_tarjeta(ri, destino, n)) return Lectura::Error;
+  if (!lee_tarjeta(ri, destino, n)) return Lectura::Error;
   if (leidas) *leidas = n;
   return Lectura::Bien;
 }

@@ -16,7 +16,7 @@ enum class Lectura {
 
 // Reads n samples into destino (16-bit, offset not yet applied), honouring -y (big-endian) and
 // -a (one A-law byte per sample). `leidas` (may be null) receives how many were real samples.
-Lectura leer_muestras(RecoInfo *ri, short *destino, int n, int *leidas);
+Lectura lee_muestras(RecoInfo *ri, short *destino, int n, int *leidas);
 
 // ITU-T G.711 A-law to linear 16-bit.
 short alaw_a_lineal(unsigned char codigo);

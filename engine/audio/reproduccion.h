@@ -28,7 +28,7 @@ class Reproduccion {
       v = v > 32767.0f ? 32767.0f : (v < -32768.0f ? -32768.0f : v);
       buffer_[size_t(i)] = short(v);  // truncation
     }
-    escribir_salida(ri_, buffer_.data(), n < int(buffer_.size()) ? n : int(buffer_.size()));
+    escribe_salida(ri_, buffer_.data(), n < int(buffer_.size()) ? n : int(buffer_.size()));
   }
   void cerrar() {
     if (abierta_) cerrar_salida(ri_);

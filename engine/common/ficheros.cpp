@@ -8,7 +8,7 @@
 
 namespace sendrel {
 
-size_t leer_todo(int fd, void *destino, size_t bytes, bool *error) {
+size_t lee_todo(int fd, void *destino, size_t bytes, bool *error) {
   size_t hecho = 0;
   if (error) *error = false;
   while (hecho < bytes) {
@@ -21,7 +21,7 @@ size_t leer_todo(int fd, void *destino, size_t bytes, bool *error) {
   return hecho;
 }
 
-size_t escribir_todo(int fd, const void *datos, size_t bytes) {
+size_t escribe_todo(int fd, const void *datos, size_t bytes) {
   size_t hecho = 0;
   while (hecho < bytes) {
     const ssize_t r = ::write(fd, static_cast<const char *>(datos) + hecho, bytes - hecho);
@@ -45,7 +45,7 @@ std::string carpeta_de(const std::string &ruta) {
   return barra == 0 ? "/" : ruta.substr(0, barra);
 }
 
-bool escribir_temporal(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
+bool escribe_temporal(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
                        int modo, std::string &temporal) {
   const size_t barra = ruta.rfind('/');
   const size_t nombre = barra == std::string::npos ? 0 : barra + 1;
@@ -89,7 +89,7 @@ bool renombrar(const std::string &de, const std::string &a) {
 bool reemplazar_fichero(const std::string &ruta, const std::function<bool(std::FILE *)> &escribir,
                         int modo) {
   std::string temporal;
-  if (!escribir_temporal(ruta, escribir, modo, temporal)) return false;
+  if (!escribe_temporal(ruta, escribir, modo, temporal)) return false;
   if (!renombrar(temporal, ruta)) {
     const int e = errno;
     ::unlink(temporal.c_str());

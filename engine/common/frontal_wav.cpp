@@ -21,7 +21,7 @@ bool es_wav(const unsigned char *datos, std::size_t n) {
   return n >= 12 && std::memcmp(datos, "RIFF", 4) == 0 && std::memcmp(datos + 8, "WAVE", 4) == 0;
 }
 
-bool leer_cabecera_wav(const unsigned char *datos, std::size_t n, FormatoWav *f,
+bool lee_cabecera_wav(const unsigned char *datos, std::size_t n, FormatoWav *f,
                        std::string *error) {
   if (!es_wav(datos, n)) {
     *error = "no es un fichero RIFF/WAVE";
@@ -68,7 +68,7 @@ bool leer_cabecera_wav(const unsigned char *datos, std::size_t n, FormatoWav *f,
   return false;
 }
 
-void escribir_cabecera_wav(unsigned char *h, int frecuencia, std::uint32_t bytes_datos) {
+void escribe_cabecera_wav(unsigned char *h, int frecuencia, std::uint32_t bytes_datos) {
   auto u32 = [h](int pos, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) h[pos + i] = static_cast<unsigned char>(v >> (8 * i));
   };

@@ -25,13 +25,13 @@ bool es_wav(const unsigned char *datos, std::size_t n);
 // Parses the header of a RIFF/WAVE buffer. Accepts integer PCM (plain or extensible) of any
 // channel count and rate and reports them; false with a message in `error` for anything it
 // cannot read as integer PCM (no fmt or data chunk, other encodings, truncated chunks).
-bool leer_cabecera_wav(const unsigned char *datos, std::size_t n, FormatoWav *f,
+bool lee_cabecera_wav(const unsigned char *datos, std::size_t n, FormatoWav *f,
                        std::string *error);
 
 // The 44-byte header of a 16-bit mono PCM file at `frecuencia` Hz holding `bytes_datos` bytes of
 // samples (what every WAV file the engine writes starts with).
 constexpr std::size_t kBytesCabeceraWav = 44;
-void escribir_cabecera_wav(unsigned char *h, int frecuencia, std::uint32_t bytes_datos);
+void escribe_cabecera_wav(unsigned char *h, int frecuencia, std::uint32_t bytes_datos);
 
 // 16-bit samples of a byte run: little-endian, or big-endian with `big_endian`; a trailing odd
 // byte is dropped.

@@ -62,7 +62,7 @@ std::FILE *abrir_lectura(const char *ruta, long long maximo, MotivoLectura *moti
   return f;
 }
 
-bool leer_fichero_acotado(const char *ruta, long long maximo, std::string &texto,
+bool lee_fichero_acotado(const char *ruta, long long maximo, std::string &texto,
                           MotivoLectura *motivo, int *error_sistema) {
   texto.clear();
   std::FILE *f = abrir_lectura(ruta, maximo, motivo, error_sistema);

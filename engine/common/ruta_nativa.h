@@ -2,7 +2,7 @@
 // (".\cosas\modelo_Tesu.cdhmm"). Every file the engine opens goes through here, so that
 // content written on Windows works unchanged.
 //
-// Every file the engine reads goes through abrir_lectura or leer_fichero_acotado: only regular
+// Every file the engine reads goes through abrir_lectura or lee_fichero_acotado: only regular
 // files and pipes are read, never a folder or a device (a path to /dev/zero would otherwise be
 // read for ever), and no reader takes more than its bound.
 #ifndef SENDREL_RUTA_NATIVA_H
@@ -39,7 +39,7 @@ std::FILE *abrir_lectura(const char *ruta, long long maximo, MotivoLectura *moti
 
 // The whole file, read through abrir_lectura and never more than `maximo` bytes. False, with the
 // reason, when it cannot be read or is larger.
-bool leer_fichero_acotado(const char *ruta, long long maximo, std::string &texto,
+bool lee_fichero_acotado(const char *ruta, long long maximo, std::string &texto,
                           MotivoLectura *motivo, int *error_sistema = nullptr);
 
 // Bounds of the readers: far beyond any real file of each kind.

@@ -34,7 +34,7 @@ bool segunda_de_voz(const float *var, int n, float cota) {
   return true;
 }
 
-bool leer_cms(const std::string &ruta, float *media, float *var, int bloque, float cota) {
+bool lee_cms(const std::string &ruta, float *media, float *var, int bloque, float cota) {
   MotivoLectura motivo;
   int error = 0;
   std::FILE *f = abrir_lectura(ruta.c_str(), kMaxFicheroFlags, &motivo, &error);
@@ -71,7 +71,7 @@ bool leer_cms(const std::string &ruta, float *media, float *var, int bloque, flo
   return true;
 }
 
-bool escribir_cms(const std::string &ruta, const float *media, const float *var, int bloque,
+bool escribe_cms(const std::string &ruta, const float *media, const float *var, int bloque,
                   float cota) {
   if (!medias_de_voz(media, bloque, cota) || !segunda_de_voz(var, bloque, cota)) {
     std::printf("No se guarda el fichero de inicializacion %s CMS: sus valores no son de voz; se "

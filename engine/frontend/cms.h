@@ -35,12 +35,12 @@ std::string ruta_cms();
 // way (the default start), except that a block of good means followed by a second statistic that
 // is not (as earlier versions wrote it) keeps its means and starts the second statistic at zero.
 // True when the means were read.
-bool leer_cms(const std::string &ruta, float *media, float *var, int bloque, float cota);
+bool lee_cms(const std::string &ruta, float *media, float *var, int bloque, float cota);
 
 // Writes the two blocks with "%f\n" to a temporary file beside `ruta` and renames it over the old
 // one (then syncs the folder), so a failure half-way never leaves a truncated cms.ini. Values
 // speech cannot produce are never written: the old file stays. False (with a message) on failure.
-bool escribir_cms(const std::string &ruta, const float *media, const float *var, int bloque,
+bool escribe_cms(const std::string &ruta, const float *media, const float *var, int bloque,
                   float cota);
 
 // The running mean over the first `num_cep` values of each static vector. memoria >= 1 switches

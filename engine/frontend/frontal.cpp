@@ -220,7 +220,7 @@ void Frontal::filtrar(const short *muestras, int cuantas, float *destino, double
   y_ant_ = static_cast<float>(y_ant);
 }
 
-void Frontal::cargar_inicio(const short *muestras) {
+void Frontal::carga_inicio(const short *muestras) {
   float *dst = senal_.data() + s_;
   const int cuantas = l_ - s_;
   if (old_) {
@@ -325,7 +325,7 @@ SENDREL_API int reco_ini_anal(RecoInfo *ri) try {
         return -1;
       }
     }
-    sendrel::leer_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms(),
+    sendrel::lee_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms(),
                       f->cota_cepstro());
     if (!f->resta_media())
       std::printf("No se utiliza la sustracci\xc1n de la media del cepstrum\n");
@@ -353,7 +353,7 @@ SENDREL_API int free_speech(RecoInfo *ri) try {
   if (!ri || !ri->analisis) return 1;
   AnalisisInfo *a = ri->analisis;
   if (sendrel::Frontal *f = sendrel::frontal_de(ri))
-    sendrel::escribir_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms(),
+    sendrel::escribe_cms(sendrel::ruta_cms(), f->media_cms(), f->var_cms(), f->bloque_cms(),
                           f->cota_cepstro());
   soltar_frontal(a);
   // Devices a client left open go with the record that holds them (closing a closed one is

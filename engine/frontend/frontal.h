@@ -4,7 +4,7 @@
 //
 // Per utterance (the recognition loop drives it; see FRONTAL.md):
 //   reiniciar()              rings, filter memories and the frame back to zero (CMS persists)
-//   cargar_inicio(L-S)       the first L-S samples of the utterance
+//   carga_inicio(L-S)       the first L-S samples of the utterance
 //   per frame:
 //     empujar(S samples)     DC removal (MFCC_OLD) or offset compensation (MFCC_ETSI, ROOT_MFCC)
 //     parametrizar()         the static vector (vector_estatico) + frame energy and filter outputs
@@ -81,7 +81,7 @@ class Frontal {
   void reiniciar();
   // The first L-S samples of the utterance: MFCC_OLD places them (minus the offset) unfiltered
   // at the end of the frame; the others send them through their offset filter.
-  void cargar_inicio(const short *muestras);
+  void carga_inicio(const short *muestras);
   // S new samples (the offset is subtracted from every one).
   void empujar(const short *muestras);
   void parametrizar();

@@ -32,7 +32,7 @@ struct Letra {
 };
 
 // The letter that starts at p (fin is one past the end of the text).
-Letra leer_letra(const char *p, const char *fin);
+Letra lee_letra(const char *p, const char *fin);
 
 bool es_blanco(char c);
 // Length of the punctuation mark at p (1, or 2 for the inverted marks "'!" and "'?"), or 0.

@@ -269,7 +269,7 @@ bool transcribir(const TextoEtapa &acc_sil, TextoEtapa &trn_fon) {
       if (gi + 2 < gr.size() && gr[gi + 1].tipo == TipoGrupo::Separador &&
           gr[gi + 1].solo_blancos && gr[gi + 2].tipo == TipoGrupo::Palabra) {
         const std::string_view sig = acc_sil.de(gr[gi + 2]);
-        const Letra l = leer_letra(sig.data(), sig.data() + sig.size());
+        const Letra l = lee_letra(sig.data(), sig.data() + sig.size());
         if (l.clase == Clase::Consonante) id_siguiente = l.id;
       }
       if (!transcribir_palabra(acc_sil.de(g), id_siguiente, out)) {

@@ -27,7 +27,7 @@ int longitud_puntuacion(const char *p, const char *fin) {
   }
 }
 
-Letra leer_letra(const char *p, const char *fin) {
+Letra lee_letra(const char *p, const char *fin) {
   Letra l;
   if (p >= fin) return l;
   const char c = *p;
@@ -94,7 +94,7 @@ bool tokenizar(std::string_view palabra, std::vector<Ficha> &fichas) {
       f.letra.clase = Clase::Guion;
       f.letra.id = '-';
     } else {
-      f.letra = leer_letra(p, fin);
+      f.letra = lee_letra(p, fin);
       if (f.letra.longitud == 0) return false;
     }
     fichas.push_back(f);

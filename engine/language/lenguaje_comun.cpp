@@ -19,7 +19,7 @@ char *copia_c(std::string_view s) {
 bool lee_texto_fichero(const char *ruta, std::string &texto, std::string *motivo, bool *falta) {
   MotivoLectura m;
   int error = 0;
-  const bool bien = leer_fichero_acotado(ruta, kMaxFicheroTexto, texto, &m, &error);
+  const bool bien = lee_fichero_acotado(ruta, kMaxFicheroTexto, texto, &m, &error);
   if (motivo) *motivo = bien ? std::string() : texto_motivo(m, error);
   if (falta) *falta = m == MotivoLectura::no_existe;
   return bien;

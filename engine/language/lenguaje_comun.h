@@ -24,7 +24,7 @@ T *nuevo_c(std::size_t n) {
 // malloc'd copy of a text.
 char *copia_c(std::string_view s);
 
-// The whole file, read through leer_fichero_acotado (a regular file or a pipe of at most
+// The whole file, read through lee_fichero_acotado (a regular file or a pipe of at most
 // kMaxFicheroTexto bytes). False when it cannot be read; `motivo` (may be null) then gets the
 // reason as a text ("no existe", "es una carpeta", ...) and `falta` whether the file is missing.
 bool lee_texto_fichero(const char *ruta, std::string &texto, std::string *motivo = nullptr,

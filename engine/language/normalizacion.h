@@ -23,7 +23,7 @@ using Diccionario = std::vector<Excepcion>;
 // The dictionary file: two blank-separated tokens per line; blank lines are skipped. A line
 // with one token makes the whole dictionary unusable ("Error de formato en el diccionario");
 // a missing file prints "Error al abrir el diccionario <name>". Both give no entries.
-Diccionario leer_diccionario(const char *ruta);
+Diccionario lee_diccionario(const char *ruta);
 // The same from text already in memory (no file messages).
 bool interpretar_diccionario(std::string_view contenido, Diccionario &d);
 

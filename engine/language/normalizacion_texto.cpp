@@ -186,7 +186,7 @@ bool interpretar_diccionario(std::string_view contenido, Diccionario &d) {
   return true;
 }
 
-Diccionario leer_diccionario(const char *ruta) {
+Diccionario lee_diccionario(const char *ruta) {
   Diccionario d;
   std::FILE *f = abrir_fichero(ruta, "rb");
   if (!f) {
@@ -255,7 +255,7 @@ SENDREL_API int reco_preproc_texto(const char *entrada, char *salida, int tam_sa
   salida[0] = '\0';
   if (!entrada) return -1;
   try {
-    const Diccionario d = leer_diccionario(kFicheroExcepciones);
+    const Diccionario d = lee_diccionario(kFicheroExcepciones);
     std::string s;
     preprocesar(entrada, modo, d, s);
     if (s.size() + 1 > static_cast<std::size_t>(tam_salida)) {
@@ -276,7 +276,7 @@ SENDREL_API int reco_num2texto(char *texto, int tam) try {
   try {
     const std::size_t largo = strnlen(texto, static_cast<std::size_t>(tam));
     if (largo == static_cast<std::size_t>(tam)) return -1; // not terminated inside the buffer
-    const Diccionario d = leer_diccionario(kFicheroExcepciones);
+    const Diccionario d = lee_diccionario(kFicheroExcepciones);
     std::string s(texto, largo);
     deletrear(s, d, true, tope_para(s.size()));
     if (s.size() + 1 > static_cast<std::size_t>(tam)) {

@@ -26,7 +26,7 @@ namespace {
 
 // The private part of an option record the engine allocated: the adaptation record that
 // reco_ini_info_adapt made for the context, released with the options. Only crear_flags,
-// liberar_flags and the two adapt helpers look at it, so the parser also works on a record the
+// libera_flags and the two adapt helpers look at it, so the parser also works on a record the
 // client filled in itself.
 struct FlagsPrivados {
   AdaptInfo *adapt_propio;
@@ -206,7 +206,7 @@ ResultadoOpcion lee_gramatica(const Opcion &, const Peticion &p) {
 
 // -W: the band of the mel filters.
 ResultadoOpcion lee_banda_opcion(const Opcion &, const Peticion &p) {
-  if (!leer_banda(p.valor, &p.a->banda_inferior, &p.a->banda_superior)) {
+  if (!lee_banda(p.valor, &p.a->banda_inferior, &p.a->banda_superior)) {
     std::printf("\nBanda de analisis no valida %s (se espera inferior-superior en Hz)\n\n",
                 p.valor);
     return ResultadoOpcion::error;
@@ -496,7 +496,7 @@ bool leer_linea(std::FILE *fp, char *linea, bool &larga, long long &leidos) {
 
 // "300-3400": the band in Hz the mel filters cover. Both numbers must be whole, finite and in
 // order; anything else is refused rather than read as a band the models were not trained on.
-bool leer_banda(const char *valor, float *inferior, float *superior) {
+bool lee_banda(const char *valor, float *inferior, float *superior) {
   char *fin = nullptr;
   const double lo = std::strtod(valor, &fin);
   if (fin == valor || *fin != '-') return false;
@@ -519,14 +519,14 @@ RecoFlags *crear_flags() {
   f->fichero_flags = nuevo_buffer_ruta();
   if (!f->fichero_vocabulario || !f->fichero_unidades || !f->fichero_modelos ||
       !f->fichero_flags) {
-    liberar_flags(f);
+    libera_flags(f);
     return nullptr;
   }
   valores_por_defecto(f, nullptr);
   return f;
 }
 
-void liberar_flags(RecoFlags *f) {
+void libera_flags(RecoFlags *f) {
   if (!f) return;
   std::free(f->fichero_vocabulario);
   std::free(f->fichero_unidades);
@@ -707,7 +707,7 @@ SENDREL_API int free_flags(RecoInfo *ri) try {
   // The adaptation record the engine made for this context goes with the options.
   AdaptInfo *propio = sendrel::adapt_de_flags(ri->flags);
   if (propio && ri->adapt == propio) ri->adapt = nullptr;
-  sendrel::liberar_flags(ri->flags);
+  sendrel::libera_flags(ri->flags);
   ri->flags = nullptr;
   return 1;
 }

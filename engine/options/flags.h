@@ -26,7 +26,7 @@ void valores_por_defecto(RecoFlags *f, AnalisisInfo *a);
 RecoFlags *crear_flags();
 
 // Releases a record made by crear_flags and everything hanging off it. Null is accepted.
-void liberar_flags(RecoFlags *f);
+void libera_flags(RecoFlags *f);
 
 // The adaptation record reco_ini_info_adapt allocated for the context that owns `f`; it is
 // released with the options (free_flags).
@@ -43,7 +43,7 @@ ResultadoOpcion analizar_opcion(RecoInfo *ri, const char *opcion);
 
 // Reads the value of -W ("300-3400": lowest and highest Hz the mel filters cover); false when it
 // is not two numbers in order.
-bool leer_banda(const char *valor, float *inferior, float *superior);
+bool lee_banda(const char *valor, float *inferior, float *superior);
 
 // Prints the engine's help text on standard output.
 void imprimir_ayuda();

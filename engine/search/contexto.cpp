@@ -19,7 +19,7 @@ int crear_contexto(RecoInfo *ri) {
   RecoFlags *flags = sendrel::crear_flags();
   if (!analisis || !flags) {
     std::free(analisis);
-    sendrel::liberar_flags(flags);
+    sendrel::libera_flags(flags);
     return -1;
   }
   sendrel::valores_por_defecto(flags, analisis);

@@ -122,7 +122,7 @@ class FicheroAudio {
 bool lee_vector(RecoInfo *ri, float *destino, int n, bool &cabecera_leida) {
   int fd = ri->analisis->descriptor_entrada;
   if (fd < 0) return false;
-  auto leer = [fd](void *p, size_t bytes) { return leer_todo(fd, p, bytes) == bytes; };
+  auto leer = [fd](void *p, size_t bytes) { return lee_todo(fd, p, bytes) == bytes; };
   if (!cabecera_leida) {
     cabecera_leida = true;
     int cabecera;
@@ -147,7 +147,7 @@ struct FuenteMuestras {
   Lectura leer(short *destino, int n, int *leidas) {
     if (!reproducir) {
       int reales = 0;
-      const Lectura r = leer_muestras(ri, destino, n, &reales);
+      const Lectura r = lee_muestras(ri, destino, n, &reales);
       if (grabar && r != Lectura::Error && !desbordada) {
         if (grabadas.size() + size_t(reales) > limite) {
           desbordada = true;
@@ -244,7 +244,7 @@ class Carrera {
       if (r == Lectura::Fin && leidas == 0 && L_ - S_ > 0) return false;
       audio_.emplace(ri_);
       audio_->escribe(muestras_.data(), L_ - S_);
-      fe_->cargar_inicio(muestras_.data());
+      fe_->carga_inicio(muestras_.data());
     } else if (a_->descriptor_entrada < 0) {
       return false;
     }

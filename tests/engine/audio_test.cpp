@@ -532,7 +532,7 @@ TEST_F(RecoVivo, ReproduccionDeLaSenalProcesada) {
   const int L = fe->long_ventana();
   std::vector<short> esperado;
   fe->reiniciar();
-  fe->cargar_inicio(senal.data());
+  fe->carga_inicio(senal.data());
   for (size_t p = size_t(L - S); p + S <= senal.size(); p += S) {
     fe->empujar(senal.data() + p);
     fe->parametrizar();

@@ -552,7 +552,7 @@ TEST_F(ConContexto, FiltroDeContinuaEnLaPrimeraTrama) {
     ASSERT_NE(f, nullptr);
     f->reiniciar();
     std::vector<short> m(400, k.c);
-    f->cargar_inicio(m.data());
+    f->carga_inicio(m.data());
     f->empujar(m.data());
     const float *s = f->senal();
     const double v = k.c - k.offset;
@@ -585,7 +585,7 @@ TEST_F(ConContexto, ElFlujoReproduceElCalculoTramaATrama) {
   for (auto &obs : pasadas) {
     std::vector<std::vector<float>> estaticos;
     f->reiniciar();
-    f->cargar_inicio(x.data());
+    f->carga_inicio(x.data());
     for (int t = 0; t < 12; ++t) {
       f->empujar(x.data() + 240 + 160 * t);
       f->parametrizar();
@@ -853,7 +853,7 @@ TEST_F(ConContexto, NingunaSenalDe16BitsSuperaLaCotaDeSuConfiguracion) {
     anade([](int i) { return short((i / 3) % 2 ? 32767 : -32768); }, 4000);     // square
     std::vector<float> obs(size_t(3 * n - 2));
     f->reiniciar();
-    f->cargar_inicio(senal.data());
+    f->carga_inicio(senal.data());
     double mayor = 0;
     for (size_t t = size_t(l - s); t + size_t(s) <= senal.size(); t += size_t(s)) {
       f->empujar(senal.data() + t);

@@ -90,7 +90,7 @@ TEST(CabeceraWav, FicherosBuenos) {
     sendrel::FormatoWav f;
     std::string error;
     ASSERT_TRUE(sendrel::es_wav(c.fichero.data(), c.fichero.size())) << c.nombre;
-    ASSERT_TRUE(sendrel::leer_cabecera_wav(c.fichero.data(), c.fichero.size(), &f, &error))
+    ASSERT_TRUE(sendrel::lee_cabecera_wav(c.fichero.data(), c.fichero.size(), &f, &error))
         << c.nombre << ": " << error;
     EXPECT_EQ(f.canales, c.canales) << c.nombre;
     EXPECT_EQ(f.frecuencia, c.frec) << c.nombre;
@@ -127,7 +127,7 @@ TEST(CabeceraWav, LosFicherosRotosSeRechazan) {
   for (const auto &c : casos) {
     sendrel::FormatoWav f;
     std::string error;
-    EXPECT_FALSE(sendrel::leer_cabecera_wav(c.fichero.data(), c.fichero.size(), &f, &error))
+    EXPECT_FALSE(sendrel::lee_cabecera_wav(c.fichero.data(), c.fichero.size(), &f, &error))
         << c.nombre;
     EXPECT_EQ(error, c.error) << c.nombre;
   }

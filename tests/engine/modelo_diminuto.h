@@ -60,7 +60,7 @@ inline std::vector<std::vector<float>> observaciones(const std::vector<short> &s
   if (!fe) return obs;
   const int L = fe->long_ventana(), S = fe->despl_trama(), D = fe->dimension();
   fe->reiniciar();
-  fe->cargar_inicio(s.data());
+  fe->carga_inicio(s.data());
   for (size_t p = size_t(L - S); p + size_t(S) <= s.size(); p += size_t(S)) {
     fe->empujar(s.data() + p);
     fe->parametrizar();

@@ -40,7 +40,7 @@ class Deformaciones : public ::testing::Test {
     std::string bytes = lee(kDatos + "/muestras/hola.wav");
     sendrel::FormatoWav fw;
     std::string error;
-    ASSERT_TRUE(sendrel::leer_cabecera_wav(reinterpret_cast<const unsigned char *>(bytes.data()),
+    ASSERT_TRUE(sendrel::lee_cabecera_wav(reinterpret_cast<const unsigned char *>(bytes.data()),
                                            bytes.size(), &fw, &error))
         << error;
     // The engine writes its compiled grammar beside the grammar: a copy here keeps it out of

@@ -48,7 +48,7 @@ TEST(MotorYVerificador, LaFraseReconocidaSeAlineaYSePuntuaCadaFonema) {
   std::string bytes((std::istreambuf_iterator<char>(w)), {});
   sendrel::FormatoWav fw;
   std::string error;
-  ASSERT_TRUE(sendrel::leer_cabecera_wav(reinterpret_cast<const unsigned char *>(bytes.data()),
+  ASSERT_TRUE(sendrel::lee_cabecera_wav(reinterpret_cast<const unsigned char *>(bytes.data()),
                                          bytes.size(), &fw, &error))
       << error;
   std::string voz = escribe("hola.raw", bytes.substr(fw.inicio, fw.bytes));

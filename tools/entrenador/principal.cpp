@@ -59,7 +59,7 @@ bool entero(const char *s, int minimo, int maximo, int &v) {
 
 // --banda 300-3400: the band the recogniser is told with -W300-3400.
 bool banda(const char *valor, Banda &b) {
-  return sendrel::leer_banda(valor, &b.inferior, &b.superior);
+  return sendrel::lee_banda(valor, &b.inferior, &b.superior);
 }
 
 bool escribir_lista(const std::string &carpeta, std::string &error) {

@@ -30,7 +30,7 @@ int recorrer(sendrel::Frontal &fe, const std::vector<int16_t> &x, F por_trama) {
   const int l = fe.long_ventana(), s = fe.despl_trama();
   if (static_cast<int>(x.size()) < l) return 0;
   fe.reiniciar();
-  fe.cargar_inicio(x.data());
+  fe.carga_inicio(x.data());
   int tramas = 0;
   for (size_t p = l - s; p + s <= x.size(); p += s) {
     fe.empujar(x.data() + p);

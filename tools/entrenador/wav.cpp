@@ -11,7 +11,7 @@ bool decodificar_wav(const std::string &b, Audio &audio, std::string &error) {
   audio = Audio{};
   const auto *datos = reinterpret_cast<const unsigned char *>(b.data());
   sendrel::FormatoWav f;
-  if (!sendrel::leer_cabecera_wav(datos, b.size(), &f, &error)) return false;
+  if (!sendrel::lee_cabecera_wav(datos, b.size(), &f, &error)) return false;
   if (f.bits != 16 || f.canales < 1 || f.frecuencia <= 0) {
     error = "solo se admite PCM de 16 bits";
     return false;
@@ -35,7 +35,7 @@ bool leer_wav(const std::string &ruta, Audio &audio, std::string &error) {
   std::string bytes;
   sendrel::MotivoLectura motivo;
   int sistema = 0;
-  if (!sendrel::leer_fichero_acotado(ruta.c_str(), 256LL << 20, bytes, &motivo, &sistema)) {
+  if (!sendrel::lee_fichero_acotado(ruta.c_str(), 256LL << 20, bytes, &motivo, &sistema)) {
     error = "no se puede leer " + ruta + ": " + sendrel::texto_motivo(motivo, sistema);
     return false;
   }

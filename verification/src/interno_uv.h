@@ -26,7 +26,7 @@ std::string ruta_nativa(const char *ruta);
 // through here.
 std::FILE *abrir_fichero(const char *ruta, const char *modo);
 // Reads a whole file; false when it cannot be opened or read, or holds more than 1 GiB.
-bool leer_fichero(const char *ruta, std::string &contenido);
+bool lee_fichero(const char *ruta, std::string &contenido);
 
 // Whitespace-separated tokens of a text (blank, tab, CR, LF, FF, VT).
 class Tokens {

@@ -216,7 +216,7 @@ class LectorModelos {
 bool lee_modelos(const char *ruta, const UnidadesUV &unidades, ModeloUV *&modelos) {
   modelos = nullptr;
   std::string texto;
-  if (!ruta || !*ruta || !leer_fichero(ruta, texto)) {
+  if (!ruta || !*ruta || !lee_fichero(ruta, texto)) {
     std::printf("\n\t Error abriendo el fichero (o no esta creado) %s \n", ruta ? ruta : "");
     return false;
   }

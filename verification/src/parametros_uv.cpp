@@ -130,7 +130,7 @@ int carga_parametros(ParametrosUV &param, const char *lista, int dimension, bool
   std::string nombre;
   if (!siguiente_fichero_parametros(param, lista, nombre)) return VESQUIL_ERROR_PARAMETROS;
   std::string bytes;
-  if (!leer_fichero(nombre.c_str(), bytes)) {
+  if (!lee_fichero(nombre.c_str(), bytes)) {
     std::printf("Error abriendo el fichero de parametros %s\n", nombre.c_str());
     return VESQUIL_ERROR_PARAMETROS;
   }

@@ -19,9 +19,9 @@ std::FILE *abrir_fichero(const char *ruta, const char *modo) {
   return sendrel::abrir_fichero(ruta, modo);
 }
 
-bool leer_fichero(const char *ruta, std::string &contenido) {
+bool lee_fichero(const char *ruta, std::string &contenido) {
   // Far beyond any file the verifier reads (models are the largest).
-  return sendrel::leer_fichero_acotado(ruta, sendrel::kMaxFicheroModelos, contenido, nullptr);
+  return sendrel::lee_fichero_acotado(ruta, sendrel::kMaxFicheroModelos, contenido, nullptr);
 }
 
 }  // namespace vesquil

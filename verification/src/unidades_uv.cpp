@@ -27,7 +27,7 @@ bool lee_unidades(const char *ruta, UnidadesUV &unidades) {
   unidades.num_unidades = 0;
   unidades.nombres = nullptr;
   std::string texto;
-  if (!ruta || !*ruta || !leer_fichero(ruta, texto)) {
+  if (!ruta || !*ruta || !lee_fichero(ruta, texto)) {
     std::printf("Error al leer el fichero de Unidades Foneticas\n");
     return false;
   }

@@ -22,7 +22,7 @@ int carga(ContextoUV *c, const char *fichero_flags) {
   c->param.dimension = 37;
 
   std::string flags;
-  if (!fichero_flags || !*fichero_flags || !leer_fichero(fichero_flags, flags)) {
+  if (!fichero_flags || !*fichero_flags || !lee_fichero(fichero_flags, flags)) {
     std::printf("Error abriendo el fichero de flags");
     std::fflush(stdout);
     return VESQUIL_ERROR_FLAGS;
@@ -45,7 +45,7 @@ int carga(ContextoUV *c, const char *fichero_flags) {
 int verifica(ContextoUV *c) {
   TrabajoUV &trabajo = *c->trabajo;
   std::string texto;
-  if (!leer_fichero(c->config->fichero_frases, texto)) {
+  if (!lee_fichero(c->config->fichero_frases, texto)) {
     std::printf("Error abriendo el fichero de frases %s\n", c->config->fichero_frases);
     return VESQUIL_ERROR_FRASES;
   }

@@ -32,7 +32,7 @@ bool lee_vocabulario(const char *ruta, const UnidadesUV &unidades, VocabularioUV
   vocabulario.palabras = nullptr;
   vocabulario.num_palabras = 0;
   std::string texto;
-  if (!ruta || !*ruta || !leer_fichero(ruta, texto)) {
+  if (!ruta || !*ruta || !lee_fichero(ruta, texto)) {
     std::printf("\n\tError abriendo el fichero de vocabulario_UV\n");
     return false;
   }
