@@ -16,6 +16,7 @@
 
 #include "orden_prueba.h"
 #include "sintesis_prueba.h"
+#include "tsv_prueba.h"
 
 namespace fs = std::filesystem;
 
@@ -28,17 +29,7 @@ const std::vector<std::string> kFrases = {
     "una casa con perro y gato", "la luna sale sobre la mesa", "mi perro come en la mesa",
     "el gato duerme en la casa"};
 
-std::vector<std::vector<std::string>> LeerTsv(const fs::path &ruta) {
-  std::vector<std::vector<std::string>> filas;
-  std::ifstream f(ruta);
-  for (std::string linea; std::getline(f, linea);) {
-    std::vector<std::string> c;
-    std::stringstream s(linea);
-    for (std::string x; std::getline(s, x, '\t');) c.push_back(x);
-    filas.push_back(c);
-  }
-  return filas;
-}
+using prueba_tsv::LeerTsv;
 
 class AdaptacionLocutores : public ::testing::Test {
  protected:

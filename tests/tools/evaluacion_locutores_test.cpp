@@ -17,6 +17,7 @@
 
 #include "orden_prueba.h"
 #include "sintesis_prueba.h"
+#include "tsv_prueba.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +40,7 @@ const std::vector<Voz> kVoces = {
     {"es-419+f3", 165, "dras:D"}};
 const std::set<std::string> kApartados = {"tux:1", "dras:N", "dras:D"};
 
-std::vector<std::vector<std::string>> LeerTsv(const fs::path &ruta) {
-  std::vector<std::vector<std::string>> filas;
-  std::ifstream f(ruta);
-  for (std::string linea; std::getline(f, linea);) {
-    std::vector<std::string> c;
-    std::stringstream s(linea);
-    for (std::string x; std::getline(s, x, '\t');) c.push_back(x);
-    filas.push_back(c);
-  }
-  return filas;
-}
+using prueba_tsv::LeerTsv;
 
 class EvaluacionLocutores : public ::testing::Test {
  protected:
