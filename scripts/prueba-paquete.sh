@@ -74,7 +74,11 @@ awk '/^```c$/ {dentro=1; next} dentro && /^```$/ {exit} dentro {print}' "$raiz/R
     || fallo "el ejemplo no usa la biblioteca instalada: $(ldd ./ejemplo | grep sendrel)"
   muestras="$(pkg-config --variable=datadir sendrel)/quorvel/muestras"
   mkdir -p gui
-  RECO="$PWD" ./ejemplo "$muestras/saludo.flg" "$muestras/hola.wav" > salida.txt \
+  # The engine writes its compiled grammar (.gram) beside the grammar it reads: the example
+  # works on a copy of the sample's grammar, as the README says, never in the installed tree.
+  cp "$muestras/saludo.jsgf" .
+  sed "s#^-g .*saludo\.jsgf#-g $PWD/saludo.jsgf#" "$muestras/saludo.flg" > saludo.flg
+  RECO="$PWD" ./ejemplo saludo.flg "$muestras/hola.wav" > salida.txt \
     || { cat salida.txt >&2; fallo "el ejemplo terminó con error"; }
   frase="$(grep -a '^frase: ' salida.txt | iconv -f WINDOWS-1252 -t UTF-8)"
   echo "   frase reconocida: $frase"
