@@ -418,7 +418,13 @@ std::string GuardarMuestra(const std::string &carpeta, const std::string &frase,
   const std::string lista = Unir(dir, "muestras.txt");
   std::string texto;
   LeerArchivo(lista, texto);
-  int n = static_cast<int>(std::count(texto.begin(), texto.end(), '\n')) + 1;
+  // Numbered on from the newest line (the oldest ones may have been removed); a name taken
+  // already is skipped below.
+  int n = 1;
+  if (const std::size_t fin = texto.find_last_not_of('\n'); fin != std::string::npos) {
+    const std::size_t inicio = texto.rfind('\n', fin);
+    n = std::max(1, std::atoi(texto.c_str() + (inicio == std::string::npos ? 0 : inicio + 1)) + 1);
+  }
   std::string nombre;
   // The parameter file first, then its line: a sentence never names a missing file.
   int r = EEXIST;
@@ -430,12 +436,30 @@ std::string GuardarMuestra(const std::string &carpeta, const std::string &frase,
   }
   if (r != 0) return "No se ha podido guardar la respuesta en '" + dir + "': " + MotivoSistema(r);
   const std::string linea = nombre + "\t" + Campo(frase) + "\n";
-  return Capturar([&] {
+  std::string m = Capturar([&] {
     if (texto.empty() && !fs::exists(RutaNativa(lista), ec))
       EscribirArchivoAtomico(lista, linea);
     else
       AnadirAlFinalAtomico(lista, linea);
   });
+  if (!m.empty()) return m;
+  // The oldest answers beyond the bound: the shorter list first, then their files.
+  texto += linea;
+  std::vector<std::string> lineas;
+  for (std::size_t i = 0, j; i < texto.size(); i = j + 1) {
+    j = texto.find('\n', i);
+    if (j == std::string::npos) j = texto.size();
+    if (j > i) lineas.push_back(texto.substr(i, j - i));
+  }
+  if (static_cast<int>(lineas.size()) <= kMaxMuestrasGuardadas) return "";
+  const std::size_t quitar = lineas.size() - kMaxMuestrasGuardadas;
+  std::string quedan;
+  for (std::size_t i = quitar; i < lineas.size(); ++i) quedan += lineas[i] + "\n";
+  m = Capturar([&] { EscribirArchivoAtomico(lista, quedan); });
+  if (!m.empty()) return m;
+  for (std::size_t i = 0; i < quitar; ++i)
+    fs::remove(RutaNativa(Unir(dir, lineas[i].substr(0, lineas[i].find('\t')))), ec);
+  return "";
 }
 
 }  // namespace quorvel

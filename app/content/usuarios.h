@@ -146,9 +146,15 @@ ResumenProgreso Resumir(const std::vector<RondaHistorial> &historial, std::size_
 
 // ---- Adaptation samples -----------------------------------------------------------------
 
+// Answers kept per learner: twice the newest ones an adaptation uses, so the folder stops
+// growing (about 8 KB an answer) while a held-back share still has fresh answers to come from.
+inline constexpr int kMaxMuestrasGuardadas = 400;
+
 // Keeps an accepted answer for the adaptation: copies the recogniser's parameter file of the
-// turn into the learner's muestras\ and records the sentence (words only). "" or a message;
-// does nothing for an empty folder (Sin usuario).
+// turn into the learner's muestras\ and records the sentence (words only); beyond
+// kMaxMuestrasGuardadas the oldest answers go (the list is rewritten first, then their files
+// are removed, so a line never names a missing file). "" or a message; does nothing for an
+// empty folder (Sin usuario).
 std::string GuardarMuestra(const std::string &carpetaUsuario, const std::string &frase,
                            const std::string &ficheroParametros);
 

@@ -198,6 +198,22 @@ TEST_F(Usuarios, MuestrasDeAdaptacion) {
   EXPECT_EQ(LeerBytes("usuarios/ana/muestras/000002.prm"), "PRM2");
   EXPECT_NE(GuardarMuestra(u.Carpeta("ana"), "x", "cosas\\tmp\\no.prm"), "");
   EXPECT_EQ(GuardarMuestra("", "x", "cosas\\tmp\\params.prm"), "");  // Sin usuario keeps none
+
+  // Beyond the bound the oldest answers go, list and files alike, and numbering goes on.
+  for (int k = 3; k <= kMaxMuestrasGuardadas + 5; ++k)
+    ASSERT_EQ(GuardarMuestra(u.Carpeta("ana"), "uno " + std::to_string(k), "cosas\\tmp\\params.prm"), "");
+  const std::string lista = LeerBytes("usuarios/ana/muestras/muestras.txt");
+  EXPECT_EQ(std::count(lista.begin(), lista.end(), '\n'), kMaxMuestrasGuardadas);
+  EXPECT_EQ(lista.rfind("000006.prm\tuno 6\n", 0), 0u) << lista.substr(0, 40);
+  EXPECT_NE(lista.find("000405.prm\tuno 405\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists("usuarios/ana/muestras/000005.prm"));
+  EXPECT_TRUE(fs::exists("usuarios/ana/muestras/000006.prm"));
+  std::size_t ficheros = 0;
+  for (const auto &e : fs::directory_iterator("usuarios/ana/muestras")) ficheros += e.path().extension() == ".prm";
+  EXPECT_EQ(ficheros, static_cast<std::size_t>(kMaxMuestrasGuardadas));
+  // A list whose oldest lines are gone still numbers on from its newest line.
+  ASSERT_EQ(GuardarMuestra(u.Carpeta("ana"), "otra", "cosas\\tmp\\params.prm"), "");
+  EXPECT_NE(LeerBytes("usuarios/ana/muestras/muestras.txt").find("000406.prm\totra\n"), std::string::npos);
 }
 
 TEST(ResumenProgreso, PuntosPorJuegoPalabrasYSonidos) {
