@@ -214,8 +214,8 @@ TEST(Red, FsgEtiquetaDeDosFichas) {
   EXPECT_NE(salida.find("buenos dias: "), std::string::npos);
 }
 
-// Any kind of network file other than JSGF and SLM has a finite-state body (Part 2.3): it is read
-// as one, never left as a lone start node that decoding could never end (issue 19).
+// Any kind of network file other than JSGF and SLM has a finite-state body: it is read
+// as one, never left as a lone start node that decoding could never end.
 TEST(Red, TipoDesconocidoSeLeeComoEstadosFinitos) {
   Entorno e;
   std::string r = e.escribe("x.txt", "#ABC GRAMMAR rara #BEGIN 1 Unidad: uno {x} 0 1 Sucesores:");
