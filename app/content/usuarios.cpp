@@ -445,6 +445,7 @@ std::string GuardarMuestra(const std::string &carpeta, const std::string &frase,
   if (!m.empty()) return m;
   // The oldest answers beyond the bound: the shorter list first, then their files.
   texto += linea;
+  if (std::count(texto.begin(), texto.end(), '\n') <= kMaxMuestrasGuardadas) return "";
   std::vector<std::string> lineas;
   for (std::size_t i = 0, j; i < texto.size(); i = j + 1) {
     j = texto.find('\n', i);

@@ -149,11 +149,12 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
   const char *nombre = j == Juicio::Aceptada ? kJuicioAceptada
                        : j == Juicio::Rechazada ? kJuicioRechazada
                                                 : kJuicioSinRespuesta;
-  ronda.respuestas.push_back({SinRelleno(frase), nombre, {}});
+  const std::string palabras = SinRelleno(frase);
+  ronda.respuestas.push_back({palabras, nombre, {}});
   // Only answers the verifier accepted teach the adaptation: their words are known, and the
   // parameter file of this turn is the one the verifier has just read.
   if (j == Juicio::Aceptada && verificador.Inicializado() && !carpetaUsuario.empty())
-    if (const std::string m = GuardarMuestra(carpetaUsuario, SinRelleno(frase), "cosas\\tmp\\params.prm"); !m.empty())
+    if (const std::string m = GuardarMuestra(carpetaUsuario, palabras, "cosas\\tmp\\params.prm"); !m.empty())
       std::fprintf(stderr, "%s\n", m.c_str());
   return j;
 }
