@@ -13,6 +13,7 @@
 #include "alineador.h"
 #include "entrenador.h"
 #include "modelos_hmm.h"
+#include "frontal.h"
 #include "modelos_motor.h"
 #include "rasgos.h"
 #include "unidades.h"
@@ -116,7 +117,10 @@ TEST(Parametros, LeeElFicheroDeParametrosDelReconocedor) {
     ASSERT_EQ(r.tramas, 5);
     ASSERT_EQ(r.obs.size(), size_t(5 * kDim));
     for (int k = 0; k < 5; ++k) {
-      for (int l = 0; l < 12; ++l) EXPECT_FLOAT_EQ(r.obs[k * kDim + l], v[k * 13 + l]);  // cepstra as written
+      // The cepstra as written minus their utterance mean (0.01·l + 2 over the five frames),
+      // as the models were trained and as the verifier reads the same file.
+      for (int l = 0; l < 12; ++l)
+        EXPECT_NEAR(r.obs[k * kDim + l], v[k * 13 + l] - (0.01f * float(l) + 2.0f), 1e-5f);
       EXPECT_FLOAT_EQ(r.energia[k], v[k * 13 + 12]);
     }
   }
@@ -124,6 +128,72 @@ TEST(Parametros, LeeElFicheroDeParametrosDelReconocedor) {
   std::string error;
   EXPECT_FALSE(leer_parametros((dir / "no.prm").string(), r, error));
   fs::remove_all(dir);
+}
+
+// A game keeps the recogniser's parameter file of an accepted answer (the static vectors as the
+// analysis gives them, before the running mean is subtracted) and the learner's adaptation
+// reads it: it must give the trainer the features the trainer computes from the recording
+// itself, or the adapted models learn the missing mean as their bias and no longer fit what
+// the recogniser hears.
+TEST(Parametros, ElFicheroDeUnaRespuestaDaLosRasgosDeSuGrabacion) {
+  Audio audio;
+  audio.frecuencia = 16000;
+  for (int i = 0; i < 24000; ++i) {
+    const double envolvente = 0.6 + 0.4 * std::sin(i * 0.0007);
+    audio.muestras.push_back(int16_t(envolvente * (4000 * std::sin(i * 0.05) +
+                                                   1500 * std::sin(i * 0.23) +
+                                                   300 * std::sin(i * 1.9))));
+  }
+  Rasgos de_grabacion;
+  std::string error;
+  ASSERT_TRUE(calcular_rasgos(audio, de_grabacion, error)) << error;
+
+  // The parameter file as the recogniser writes it: a 4-byte 13, then each frame's 13 static
+  // values straight from the analysis.
+  std::string error_fe;
+  sendrel::Frontal::Config c;
+  c.memoria_cms = 1.0f;
+  auto fe = sendrel::Frontal::crear(c, &error_fe);
+  ASSERT_TRUE(fe) << error_fe;
+  const int32_t trece = 13;
+  std::string bytes(reinterpret_cast<const char *>(&trece), 4);
+  fe->reiniciar();
+  fe->carga_inicio(audio.muestras.data());
+  const int l = fe->long_ventana(), d = fe->despl_trama();
+  std::vector<double> media_cruda(12, 0.0);
+  int escritas = 0;
+  for (size_t p = l - d; p + d <= audio.muestras.size(); p += d) {
+    fe->empujar(audio.muestras.data() + p);
+    fe->parametrizar();
+    bytes.append(reinterpret_cast<const char *>(fe->vector_estatico()), 13 * sizeof(float));
+    for (int k = 0; k < 12; ++k) media_cruda[k] += fe->vector_estatico()[k];
+    ++escritas;
+  }
+  const fs::path dir = fs::temp_directory_path() / ("prm-grabacion-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string ruta = (dir / "respuesta.prm").string();
+  FILE *f = std::fopen(ruta.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  Rasgos de_fichero;
+  ASSERT_TRUE(leer_parametros(ruta, de_fichero, error)) << error;
+  fs::remove_all(dir);
+
+  ASSERT_EQ(de_fichero.tramas, de_grabacion.tramas);
+  // Each cepstrum's average over the utterance: the recording's features are mean-normalised
+  // (near zero), and so must the file's be, although the raw values it holds are far from it.
+  double mayor_cruda = 0;
+  for (int k = 0; k < 12; ++k) {
+    double de_f = 0, de_g = 0;
+    for (int t = 0; t < de_fichero.tramas; ++t) {
+      de_f += de_fichero.obs[size_t(t) * kDim + k];
+      de_g += de_grabacion.obs[size_t(t) * kDim + k];
+    }
+    de_f /= de_fichero.tramas, de_g /= de_grabacion.tramas;
+    mayor_cruda = std::max(mayor_cruda, std::fabs(media_cruda[k] / escritas));
+    EXPECT_NEAR(de_f, de_g, 0.25) << "cepstro " << k << ", sin restar la media " << media_cruda[k] / escritas;
+  }
+  EXPECT_GT(mayor_cruda, 2.0);  // the case shows the fault only when the raw means are large
 }
 
 TEST(Etiquetas, LasPalabrasDanLosFonemasYUnidadesQueEscribeLaAplicacion) {

@@ -116,7 +116,8 @@ bool leer_parametros(const std::string &ruta, Rasgos &r, std::string &error) {
   r.tramas = static_cast<int>(estaticos.size() / n);
   r.obs.assign(static_cast<size_t>(r.tramas) * kDim, 0.0f);
   r.energia.assign(r.tramas, 0.0f);
-  vesquil::reconstruye_observaciones(estaticos.data(), r.tramas, n, false, r.obs.data(), r.energia.data());
+  vesquil::reconstruye_observaciones(estaticos.data(), r.tramas, n, true, r.obs.data(),
+                                     r.energia.data());
   return true;
 }
 

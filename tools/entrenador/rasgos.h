@@ -31,9 +31,11 @@ struct Banda {
 bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error, const Banda &banda = {});
 
 // The observations of a parameter file the recogniser wrote for the verifier on a turn
-// (cosas/tmp/params.prm: an int32 count n, then n floats per frame, running mean already
-// subtracted), rebuilt with the verifier's own reader into the recogniser's layout. `energia`
-// is the file's energy term of each frame. False with a message for a file that is not one, or
+// (cosas/tmp/params.prm: an int32 count n, then n floats per frame of the static vector as the
+// analysis gave it, before any mean is subtracted), rebuilt with the verifier's own reader into
+// the recogniser's layout with the utterance mean of the cepstra subtracted, as the models were
+// trained and as the verifier reads the same file. `energia` is the file's energy term of each
+// frame. False with a message for a file that is not one, or
 // whose vectors do not make observations of the models' size.
 bool leer_parametros(const std::string &ruta, Rasgos &r, std::string &error);
 
