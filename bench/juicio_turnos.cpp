@@ -5,7 +5,7 @@
 // (scripts/corpus/locutores.py) drives it with real voices it did not train on.
 //
 //   juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA]
-//                 [--deformaciones A1,A2,... [--ventaja V]]
+//                 [--deformaciones A1,A2,... [--ventaja V]] [--parametros DIR]
 //
 // PLAN is Windows-1252 text, one item per line, fields separated by tabs:
 //   E  id  answer                 a scene asking "¿Qué es esto?" whose answer is `answer`
@@ -17,7 +17,9 @@
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default: the
 // shipped datos/cosas). ALFA warps the recogniser's mel filters for every turn (the engine's
 // -j; the verifier reads the recogniser's parameters, so it hears the same); A1,A2,... are
-// tried on every turn as well and the likeliest wins (-J), by V per frame over ALFA (-z). Exit
+// tried on every turn as well and the likeliest wins (-J), by V per frame over ALFA (-z). DIR
+// receives the parameter file the recogniser wrote on each turn, as a game keeps it of an
+// accepted answer for the learner's adaptation (turnoNNN.prm, NNN the turn's number from 0). Exit
 // status 0, 1 for bad arguments or an unreadable plan, 2 when the
 // game does not start.
 #include <sys/resource.h>
@@ -129,7 +131,7 @@ void EscribirTema(const std::vector<std::string> &respuestas) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  fs::path modelos;
+  fs::path modelos, parametros;
   float deformacion = 1.0f;
   std::vector<float> otras;
   float ventaja = 0.0f;
@@ -138,6 +140,8 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--modelos") == 0 && i + 1 < argc) {
       modelos = argv[++i];
+    } else if (std::strcmp(argv[i], "--parametros") == 0 && i + 1 < argc) {
+      parametros = fs::absolute(argv[++i]);
     } else if (std::strcmp(argv[i], "--deformacion") == 0 && i + 1 < argc) {
       char *fin = nullptr;
       deformacion = std::strtof(argv[++i], &fin);
@@ -160,7 +164,7 @@ int main(int argc, char **argv) {
   if (posicionales.size() != 2 || mal) {
     std::fprintf(stderr,
                  "uso: juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA] "
-                 "[--deformaciones A1,A2,... [--ventaja V]]\n");
+                 "[--deformaciones A1,A2,... [--ventaja V]] [--parametros DIR]\n");
     return 1;
   }
   const fs::path plan_ruta = fs::absolute(posicionales[0]);
@@ -202,6 +206,8 @@ int main(int argc, char **argv) {
     return 2;
   }
   double cpuReco = 0, cpuJuicio = 0, audio = 0;
+  if (!parametros.empty()) fs::create_directories(parametros);
+  int numero = 0;
   for (const Turno &t : plan.turnos) {
     std::error_code ec;
     audio += double(fs::file_size(t.fichero, ec)) / 32000.0;
@@ -218,6 +224,19 @@ int main(int argc, char **argv) {
     const ContextoUV &uv = servicio.Verificador().Contexto();
     if (TienePalabraConFonemas(r.frase) && uv.resultado)
       puntuacion = PuntuacionDecisiva(*uv.resultado, uv.vocabulario);
+    if (!parametros.empty()) {
+      char nombre[32];
+      std::snprintf(nombre, sizeof nombre, "turno%03d.prm", numero);
+      std::error_code ec;
+      fs::copy_file(raiz / "cosas" / "tmp" / "params.prm", parametros / nombre,
+                    fs::copy_options::overwrite_existing, ec);
+      if (ec) {
+        std::fprintf(stderr, "juicio_turnos: no se puede guardar %s: %s\n", nombre,
+                     ec.message().c_str());
+        return 1;
+      }
+    }
+    ++numero;
     std::fprintf(salida, "%s\t%d\t%s\t%s\t%.4f\n", t.clase.c_str(), t.escena, r.frase.c_str(),
                  j == Juicio::Aceptada ? "PUNTUA" : j == Juicio::Rechazada ? "rechazada" : "nada",
                  puntuacion);

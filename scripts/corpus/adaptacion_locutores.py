@@ -7,6 +7,9 @@ runs it) is measured on the speaker's other recordings with the models before an
 The adaptation recordings share no word with any scene's answer, so what is measured is
 the voice being learnt, not the answers. Both conditions: with the telephone band the
 adaptation recordings go through the same band, as a learner's headset would give them.
+With ADAPTAR_DE=turnos the adaptation reads what a game keeps of an answer instead of the
+recording: each one is said in a listening turn (room noise around it, as the game plan's
+turns) and the recogniser's parameter file of that turn is what the models adapt from.
 
 usage:
   adaptacion_locutores.py BIN_DIR MODELOS CORPUS_TSV PLIEGUE TRABAJO [--n N]
@@ -48,14 +51,39 @@ def elegir_adaptacion(grupo, graba, n):
     return libres[:n] if len(libres) >= n else []
 
 
-def adaptar(bin_dir, modelos, grupo, elegidas, trabajo, condicion):
+def parametros_de_turnos(bin_dir, modelos, elegidas, base, audio_dir, sala, condicion):
+    """The recogniser's parameter file of each recording said in a game's listening turn."""
+    plan = base + "_turnos.tsv"
+    with open(plan, "w", encoding="cp1252", newline="\n") as f:
+        for k, (_, t) in enumerate(elegidas):
+            f.write("E\ta%d\t%s\n" % (k, lo.a_espanol(t)))
+        for k, (w, _) in enumerate(elegidas):
+            raw = os.path.join(audio_dir, "%s_adapt_%s.raw" % (condicion, os.path.basename(w)[:-4]))
+            lo.hacer_turno(w, raw, comun.rng("turno_adaptacion", w), sala, condicion == "telefono")
+            f.write("T\t%d\tadaptacion\t%s\n" % (k, raw))
+    destino = base + "_parametros"
+    r = subprocess.run([os.path.join(bin_dir, "juicio_turnos"), plan, plan[:-4] + ".res",
+                        "--modelos", modelos, "--parametros", destino],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if r.returncode != 0:
+        raise RuntimeError("juicio_turnos (%d): %s" % (r.returncode,
+                                                     r.stderr.decode("cp1252", "replace")))
+    return [os.path.join(destino, "turno%03d.prm" % k) for k in range(len(elegidas))]
+
+
+def adaptar(bin_dir, modelos, grupo, elegidas, trabajo, condicion, audio_dir, sala):
     """Adapted models of the group in `trabajo`, or None when the adaptation was refused."""
     base = os.path.join(trabajo, "adapt_%s_%s" % (lo.limpio(grupo), condicion))
     manifiesto = base + ".tsv"
     filas = []
+    turnos = None
+    if os.environ.get("ADAPTAR_DE") == "turnos":
+        turnos = parametros_de_turnos(bin_dir, modelos, elegidas, base, audio_dir, sala, condicion)
     for k, (w, t) in enumerate(elegidas):
-        if condicion == "telefono":
-            tel = os.path.join(trabajo, "..", "audio", "tel_" + os.path.basename(w))
+        if turnos:
+            w = turnos[k]
+        elif condicion == "telefono":
+            tel = os.path.join(audio_dir, "tel_" + os.path.basename(w))
             lo.telefono_wav(w, tel)
             w = tel
         conjunto = "evaluacion" if k < n_comprobacion(len(elegidas)) else "entrenamiento"
@@ -88,7 +116,8 @@ def evaluar(bin_dir, modelos, corpus, pliegue, trabajo, n):
             sys.stderr.write("  %s, %s: adaptacion y juego antes y despues\n" % (g, cond))
             destino = os.path.join(trabajo, pliegue)
             os.makedirs(destino, exist_ok=True)
-            adaptados, informe = adaptar(bin_dir, modelos, g, elegidas, destino, cond)
+            adaptados, informe = adaptar(bin_dir, modelos, g, elegidas, destino, cond, audio_dir,
+                                         sala)
             fila = {"informe": informe, "aceptada": adaptados is not None}
             for clave, mods in (("antes", modelos), ("despues", adaptados or modelos)):
                 d = os.path.join(destino, clave)
