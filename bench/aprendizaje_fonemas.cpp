@@ -1,24 +1,31 @@
 // How well "Aprendizaje" marks sounds: the practice's own start-up (one grammar per practised
-// text, forced to it, the verifier's phone scores) over
+// text, forced to it, every sound scored against its one-sound variants) over
 //   - mispronunciations: eSpeak NG voices say a word with one phone substituted ("pero" for
 //     "perro"), in a quiet room and in a reverberant, noisy one; the attempt is scored against
 //     the word asked for, and the substituted sound should be marked wrong;
 //   - correct words: the same voices saying the asked words and the content's practice words,
-//     and (with --corpus) words and short phrases of a human speaker the models never heard;
+//     and (with --pliegues) words and short phrases of human speakers;
 //     no sound should be marked wrong.
-// The threshold of a wrong sound is chosen on one half of the words (calibration) and the
-// figures are given on the other half; the program's own thresholds are reported beside.
+// Two sets. Development: the synthesised attempts of one half of the words, and the human
+// speakers each fold's models were trained on. Held out: the other half of the words, and the
+// human speakers each fold's models never heard (no "entrenamiento" line of theirs in the
+// fold's manifest). The wrong-sound threshold is chosen on the development set only; the
+// figures of both sets are printed with it, and with the program's own thresholds.
 //
-//   aprendizaje_fonemas [--modelos CARPETA] [--corpus CORPUS.tsv --locutor ID] [--humanos N]
-//                       [--detalle FICHERO] [--peso W]
+//   aprendizaje_fonemas [--modelos CARPETA | --pliegues DIR --corpus CORPUS.tsv]
+//                       [--humanos N] [--vistos M] [--detalle FICHERO] [--peso W]
 //
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default the shipped
-// datos/cosas; those models heard every human speaker, so give models trained without the
-// --locutor for the human figures). CORPUS.tsv lines: wav path, part, speaker, text (converter
-// spelling). Prints figures; exit status 0, 1 for bad arguments, 2 when the practice does not
-// start. W is the grammar weight of the one-sound variants (0: none, the verifier's scores alone).
-// FICHERO gets one line per attempt: text, group, substituted phone index, then every
-// sound's phone, score and competitor.
+// datos/cosas; synthesised attempts only, since those models heard every human speaker).
+// DIR holds the folds of the speaker evaluation: for each FOLD.tsv (manifest: wav, part,
+// speaker, text) a folder modelos_FOLD trained on its "entrenamiento" lines; every fold is run
+// with its own models. CORPUS.tsv lines: wav path, part, speaker, text (converter spelling);
+// at most N short texts of each held-out speaker and M of each training speaker are used.
+// Prints figures; exit status 0, 1 for bad arguments, 2 when the practice does not start.
+// W is the grammar weight of the one-sound variants (0: none in the grammar; the marks score
+// them all the same). FICHERO gets one line per attempt: text, group, set, substituted phone
+// index, the sentence, then every sound's phone, score, competitor, heard variant, goodness
+// against its best variant and that variant's phone.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +33,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,18 +122,18 @@ struct SinDialogo : CDialogoTurno {
 // One attempt and what the practice made of it.
 struct Caso {
   int elemento = 0;
-  int mitad = 0;     // 0 calibration, 1 report
+  int conjunto = 0;     // 0 development, 1 held out
   int sustituido = -1;  // phone index substituted (mispronunciations), -1 for a correct word
   std::string dicho;    // engine phone said instead
-  std::string grupo;    // voice or speaker, and room
+  std::string grupo;    // voice and room, or "humano SPEAKER"
   JuicioPractica juicio;
   int numSonidos = 0;
 };
 
-Caso NuevoCaso(int elemento, int mitad, int sustituido, std::string dicho, std::string grupo) {
+Caso NuevoCaso(int elemento, int conjunto, int sustituido, std::string dicho, std::string grupo) {
   Caso c;
   c.elemento = elemento;
-  c.mitad = mitad;
+  c.conjunto = conjunto;
   c.sustituido = sustituido;
   c.dicho = std::move(dicho);
   c.grupo = std::move(grupo);
@@ -146,18 +154,22 @@ struct Cuenta {
   double parte() const { return total ? double(si) / total : 0; }
 };
 
-struct Umbrales {
-  float mal, variante;
-};
-
-// The sounds of an attempt marked with a wrong-sound threshold (the doubtful one as far above
-// it as the program has it).
-std::vector<SonidoJuzgado> Sonidos(const Caso &c, Umbrales u) {
+// The sounds of an attempt marked with the given thresholds.
+std::vector<SonidoJuzgado> Sonidos(const Caso &c, const UmbralesMarca &u) {
   JuicioPractica j = c.juicio;
-  Marcar(j, u.mal + (kUmbralDudoso - kUmbralMal), u.mal, u.variante);
+  Marcar(j, u);
   std::vector<SonidoJuzgado> r;
   for (const auto &w : j.palabras) r.insert(r.end(), w.sonidos.begin(), w.sonidos.end());
   return r;
+}
+
+// The program's thresholds with the wrong-sound threshold of the goodness moved (the doubtful
+// one at half of it).
+UmbralesMarca ConUmbralGop(float mal) {
+  UmbralesMarca u;
+  u.gopMal = mal;
+  u.gopDudoso = mal / 2;
+  return u;
 }
 
 struct Figuras {
@@ -166,18 +178,20 @@ struct Figuras {
   std::map<std::string, Cuenta> porGrupo;
 };
 
-// Figures of the judged attempts of one half (-1: both) at a threshold; the attempts the
-// practice could not judge (nothing heard: "repite") are counted apart.
-Figuras Medir(const std::vector<Caso> &casos, int mitad, Umbrales umbral) {
+bool EsHumano(const Caso &c) { return c.grupo.rfind("humano", 0) == 0; }
+
+// Figures of the judged attempts of one set; the attempts the practice could not judge
+// (nothing heard: "repite") are counted apart.
+Figuras Medir(const std::vector<Caso> &casos, int conjunto, const UmbralesMarca &umbrales) {
   Figuras f;
   for (const Caso &c : casos) {
-    if (mitad >= 0 && c.mitad != mitad) continue;
-    const bool humano = c.grupo.rfind("humano", 0) == 0;
+    if (c.conjunto != conjunto) continue;
+    const bool humano = EsHumano(c);
     const bool valido = c.juicio.valido && c.sustituido < c.numSonidos;
     if (c.sustituido >= 0) f.sinJuicioSust.anade(!valido);
     else (humano ? f.sinJuicioHum : f.sinJuicioSint).anade(!valido);
     if (!valido) continue;
-    const std::vector<SonidoJuzgado> s = Sonidos(c, umbral);
+    const std::vector<SonidoJuzgado> s = Sonidos(c, umbrales);
     if (c.sustituido >= 0) {
       const SonidoJuzgado &x = s[std::size_t(c.sustituido)];
       const bool mal = x.marca == Marca::Mal;
@@ -208,50 +222,72 @@ void Imprimir(const Figuras &f, bool detalle) {
     for (const auto &[g, c] : f.porGrupo) std::printf("    %-52s %s\n", g.c_str(), c.texto().c_str());
 }
 
-}  // namespace
+std::vector<std::string> Campos(const std::string &linea) {
+  std::vector<std::string> c;
+  std::stringstream s(linea);
+  for (std::string x; std::getline(s, x, '\t');) c.push_back(x);
+  return c;
+}
 
-int main(int argc, char **argv) {
-  fs::path modelos, corpus, detalle;
-  std::string locutor = "tux:1";
-  int humanos = 200;
-  float peso = kPesoVariante;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--modelos" && i + 1 < argc) modelos = fs::absolute(argv[++i]);
-    else if (a == "--corpus" && i + 1 < argc) corpus = fs::absolute(argv[++i]);
-    else if (a == "--locutor" && i + 1 < argc) locutor = argv[++i];
-    else if (a == "--humanos" && i + 1 < argc) humanos = std::atoi(argv[++i]);
-    else if (a == "--detalle" && i + 1 < argc) detalle = fs::absolute(argv[++i]);
-    else if (a == "--peso" && i + 1 < argc) peso = float(std::atof(argv[++i]));
-    else {
-      std::fprintf(stderr, "uso: aprendizaje_fonemas [--modelos CARPETA] [--corpus CORPUS.tsv "
-                           "--locutor ID] [--humanos N] [--detalle FICHERO] [--peso W]\n");
-      return 1;
+// One fold of the speaker evaluation: its models and which human speakers they heard.
+struct Pliegue {
+  std::string nombre;
+  fs::path modelos;
+  std::set<std::string> oidos, apartados;  // speakers with / without training lines
+};
+
+// The folds under dir: every NAME.tsv with a folder modelos_NAME. Speakers are taken as the
+// corpus names them ("tux:1"); the manifest's derived copies ("tux:1+tel") count as their
+// speaker, so a speaker is held out only when no copy of theirs was trained on.
+std::vector<Pliegue> LeerPliegues(const fs::path &dir) {
+  std::vector<Pliegue> r;
+  std::error_code ec;
+  for (const auto &e : fs::directory_iterator(dir, ec)) {
+    if (e.path().extension() != ".tsv") continue;
+    Pliegue p;
+    p.nombre = e.path().stem().string();
+    p.modelos = dir / ("modelos_" + p.nombre);
+    if (!fs::is_regular_file(p.modelos / "modelo_Tesu.cdhmm", ec)) continue;
+    std::ifstream f(e.path());
+    std::set<std::string> todos;
+    for (std::string linea; std::getline(f, linea);) {
+      const auto c = Campos(linea);
+      if (c.size() < 3 || c[2].rfind("sint:", 0) == 0) continue;
+      const std::string locutor = c[2].substr(0, c[2].find('+'));
+      todos.insert(locutor);
+      if (c[1] == "entrenamiento") p.oidos.insert(locutor);
     }
+    for (const auto &l : todos)
+      if (!p.oidos.count(l)) p.apartados.insert(l);
+    r.push_back(std::move(p));
   }
-  const fs::path raiz = banco::CarpetaDeJuego("aprendizaje-fonemas", modelos);
-  if (raiz.empty()) {
-    std::fprintf(stderr, "aprendizaje_fonemas: no se puede crear la carpeta de trabajo\n");
-    return 1;
-  }
-  fs::create_directories(raiz / "voz");
+  std::sort(r.begin(), r.end(), [](const Pliegue &a, const Pliegue &b) { return a.nombre < b.nombre; });
+  return r;
+}
 
-  // The practised texts: the pairs' targets, the content's practice words, the human texts.
+// A practised text, what is said for it (a voice's text or a recording) and how it counts.
+struct Pendiente {
+  Caso caso;
+  std::string decir;  // UTF-8 text the voice says, or
+  fs::path wav;       // a recording
+};
+
+struct Lote {
   std::vector<ElementoPractica> elementos;
   std::map<std::string, int> indice;
-  auto elemento = [&](const std::string &texto) {
+  std::vector<Pendiente> pendientes;
+  int elemento(const std::string &texto) {
     if (auto it = indice.find(texto); it != indice.end()) return it->second;
     indice[texto] = int(elementos.size());
     elementos.push_back({texto, "", "banco"});
     return int(elementos.size()) - 1;
-  };
-  struct Pendiente {
-    Caso caso;
-    std::string decir;  // UTF-8 text the voice says, or
-    fs::path wav;       // a recording
-  };
-  std::vector<Pendiente> pendientes;
-  int numPar = 0, avisos = 0;
+  }
+};
+
+// The synthesised attempts: every pair said right and with its sound substituted, and the
+// content's practice words said right, by every voice in every room; the set alternates by word.
+int AnadirSintetizadas(Lote &lote, const fs::path &temas) {
+  int numPar = 0;
   for (const Par &p : kPares) {
     const std::string objetivo = A1252(p.objetivo), dicho = A1252(p.dicho);
     const auto fo = FonemasPalabra(objetivo), fd = FonemasPalabra(dicho);
@@ -261,144 +297,223 @@ int main(int argc, char **argv) {
         if (fo[k] != fd[k]) distinto = int(k), ++n;
     if (n != 1) {
       std::fprintf(stderr, "aviso: %s / %s no difieren en un solo sonido; se omite\n", p.objetivo, p.dicho);
-      ++avisos;
       continue;
     }
-    const int e = elemento(objetivo);
-    const int mitad = numPar++ % 2;
+    const int e = lote.elemento(objetivo);
+    const int conjunto = numPar++ % 2;
     for (const char *voz : kVoces)
       for (const Sala &sala : kSalas) {
         Pendiente m;
-        m.caso = NuevoCaso(e, mitad, distinto, fd[std::size_t(distinto)], std::string(voz) + ", " + sala.nombre);
+        m.caso = NuevoCaso(e, conjunto, distinto, fd[std::size_t(distinto)], std::string(voz) + ", " + sala.nombre);
         m.decir = p.dicho;
-        pendientes.push_back(m);
+        lote.pendientes.push_back(m);
         Pendiente c = m;
         c.caso.sustituido = -1;
         c.decir = p.objetivo;
-        pendientes.push_back(c);
+        lote.pendientes.push_back(c);
       }
   }
-  // The content's own practice words, correct only.
-  {
-    std::error_code ec;
-    fs::copy(fs::path(ZUVELA_FUENTES) / "datos" / "Temas", "Temas", fs::copy_options::recursive, ec);
-    int k = 0;
-    for (const auto &pe : LeerElementosPractica("Temas")) {
-      if (indice.count(pe.texto)) continue;
-      const int e = elemento(pe.texto);
-      const int mitad = k++ % 2;
-      std::string utf8 = Utf8De1252(pe.texto);
-      for (const char *voz : kVoces)
-        for (const Sala &sala : kSalas) {
-          Pendiente c;
-          c.caso = NuevoCaso(e, mitad, -1, "", std::string(voz) + ", " + sala.nombre);
-          c.decir = utf8;
-          pendientes.push_back(c);
-        }
-    }
+  int k = 0;
+  for (const auto &pe : LeerElementosPractica(temas.string())) {
+    if (lote.indice.count(pe.texto)) continue;
+    const int e = lote.elemento(pe.texto);
+    const int conjunto = k++ % 2;
+    const std::string utf8 = Utf8De1252(pe.texto);
+    for (const char *voz : kVoces)
+      for (const Sala &sala : kSalas) {
+        Pendiente c;
+        c.caso = NuevoCaso(e, conjunto, -1, "", std::string(voz) + ", " + sala.nombre);
+        c.decir = utf8;
+        lote.pendientes.push_back(c);
+      }
   }
-  // Human words and short phrases (at most three words) of the held-out speaker.
-  if (!corpus.empty()) {
-    std::ifstream f(corpus);
-    int k = 0;
-    for (std::string linea; std::getline(f, linea) && k < humanos;) {
-      std::vector<std::string> c;
-      std::stringstream s(linea);
-      for (std::string x; std::getline(s, x, '\t');) c.push_back(x);
-      if (c.size() < 4 || c[2] != locutor) continue;
-      const std::string texto = DeConversor(c[3]);
-      if (PalabrasPractica(texto).size() > 3 || !PalabrasImpronunciables(texto).empty()) continue;
-      bool letras = !texto.empty();
-      for (char ch : texto) letras = letras && (ch == ' ' || std::isalpha(static_cast<unsigned char>(ch)) || static_cast<unsigned char>(ch) >= 0xC0);
-      if (!letras) continue;
-      Pendiente h;
-      h.caso = NuevoCaso(elemento(texto), k++ % 2, -1, "", "humano " + locutor);
-      h.wav = c[0];
-      pendientes.push_back(h);
-    }
-    if (k == 0) std::fprintf(stderr, "aviso: el corpus no tiene frases cortas de %s\n", locutor.c_str());
-  }
+  return numPar;
+}
 
+// Up to `maximo` words and short phrases (at most three words) of one speaker, in `conjunto`.
+int AnadirHumanas(Lote &lote, const fs::path &corpus, const std::string &locutor, int conjunto, int maximo) {
+  std::ifstream f(corpus);
+  int k = 0;
+  for (std::string linea; std::getline(f, linea) && k < maximo;) {
+    const auto c = Campos(linea);
+    if (c.size() < 4 || c[2] != locutor) continue;
+    const std::string texto = DeConversor(c[3]);
+    if (PalabrasPractica(texto).size() > 3 || !PalabrasImpronunciables(texto).empty()) continue;
+    bool letras = !texto.empty();
+    for (char ch : texto)
+      letras = letras && (ch == ' ' || std::isalpha(static_cast<unsigned char>(ch)) || static_cast<unsigned char>(ch) >= 0xC0);
+    if (!letras) continue;
+    Pendiente h;
+    h.caso = NuevoCaso(lote.elemento(texto), conjunto, -1, "", "humano " + locutor);
+    h.wav = c[0];
+    lote.pendientes.push_back(h);
+    ++k;
+  }
+  return k;
+}
+
+// Runs every attempt of a batch through the practice started on `modelos` (empty: the
+// shipped ones); false when the practice does not start.
+bool Ejecutar(Lote &lote, const fs::path &modelos, float peso, std::FILE *lineas, const std::string &etiqueta,
+              std::vector<Caso> &casos) {
+  const fs::path raiz = banco::CarpetaDeJuego("aprendizaje-fonemas", modelos);
+  if (raiz.empty()) return false;
+  fs::create_directories(raiz / "voz");
+  std::error_code ec;
+  fs::copy(fs::path(ZUVELA_FUENTES) / "datos" / "Temas", "Temas", fs::copy_options::recursive, ec);
   std::fflush(stdout);
   const int salida = dup(1);
-  if (!std::freopen("/dev/null", "w", stdout)) return 1;
-  SinDialogo dialogo;
-  CPractica practica(elementos, dialogo, nullptr, nullptr, peso);
-  if (!practica.Arrancar(nullptr)) {
-    std::fprintf(stderr, "aprendizaje_fonemas: la practica no arranca\n");
-    return 2;
+  if (!std::freopen("/dev/null", "w", stdout)) return false;
+  bool ok = true;
+  {
+    SinDialogo dialogo;
+    CPractica practica(lote.elementos, dialogo, nullptr, nullptr, peso);
+    if (!practica.Arrancar(nullptr)) {
+      ok = false;
+    } else {
+      unsigned semilla = 1;
+      int hecho = 0;
+      for (Pendiente &p : lote.pendientes) {
+        const fs::path raw = raiz / "voz" / "intento.raw";
+        if (p.wav.empty()) {
+          const auto coma = p.caso.grupo.find(", ");
+          const std::string voz = p.caso.grupo.substr(0, coma), sala = p.caso.grupo.substr(coma + 2);
+          const Sala *s = &kSalas[0];
+          for (const Sala &x : kSalas)
+            if (sala == x.nombre) s = &x;
+          if (!banco::sintetiza(raiz / "voz", voz.c_str(), 150, p.decir, s->canal, semilla++, raw, 0.4, 0.5,
+                                s->ruido))
+            continue;
+        } else if (!banco::ejecuta({"sox", p.wav.string(), "-t", "raw", "-r", "16000", "-e", "signed",
+                                    "-b", "16", "-c", "1", raw.string()})) {
+          continue;
+        }
+        practica.Reconocedor().ActivarGramatica(p.caso.elemento, true);
+        practica.Reconocedor().LeerDeFichero(raw.string());
+        const ResultadoReco r = practica.Reconocedor().Reconocer(p.caso.elemento);
+        p.caso.juicio = practica.Juzgar(p.caso.elemento, r.frase);
+        for (const auto &w : p.caso.juicio.palabras) p.caso.numSonidos += int(w.sonidos.size());
+        casos.push_back(p.caso);
+        if (lineas) {
+          std::fprintf(lineas, "%s\t%s\t%s %d\t%d\t%s", lote.elementos[std::size_t(p.caso.elemento)].texto.c_str(),
+                       p.caso.grupo.c_str(), etiqueta.c_str(), p.caso.conjunto, p.caso.sustituido, r.frase.c_str());
+          for (const auto &w : p.caso.juicio.palabras)
+            for (const auto &s : w.sonidos)
+              std::fprintf(lineas, "\t%s %.2f %s %s %.3f %s", s.fonema.c_str(), double(s.puntuacion),
+                           s.competidor.c_str(), s.oido.c_str(), double(s.gop), s.sustituto.c_str());
+          std::fprintf(lineas, "\n");
+          std::fflush(lineas);
+        }
+        if (++hecho % 100 == 0) dprintf(salida, "  ... %s: %d de %zu intentos\n", etiqueta.c_str(), hecho, lote.pendientes.size());
+      }
+    }
+    practica.Liberar();
   }
-  std::vector<Caso> casos;
-  std::FILE *lineas = detalle.empty() ? nullptr : std::fopen(detalle.c_str(), "w");
-  unsigned semilla = 1;
-  int hecho = 0;
-  for (Pendiente &p : pendientes) {
-    const fs::path raw = raiz / "voz" / "intento.raw";
-    if (p.wav.empty()) {
-      const auto coma = p.caso.grupo.find(", ");
-      const std::string voz = p.caso.grupo.substr(0, coma), sala = p.caso.grupo.substr(coma + 2);
-      const Sala *s = &kSalas[0];
-      for (const Sala &x : kSalas)
-        if (sala == x.nombre) s = &x;
-      if (!banco::sintetiza(raiz / "voz", voz.c_str(), 150, p.decir, s->canal, semilla++, raw, 0.4, 0.5,
-                            s->ruido))
-        continue;
-    } else if (!banco::ejecuta({"sox", p.wav.string(), "-t", "raw", "-r", "16000", "-e", "signed",
-                                "-b", "16", "-c", "1", raw.string()})) {
-      continue;
-    }
-    practica.Reconocedor().ActivarGramatica(p.caso.elemento, true);
-    practica.Reconocedor().LeerDeFichero(raw.string());
-    const ResultadoReco r = practica.Reconocedor().Reconocer(p.caso.elemento);
-    const JuicioPractica j = practica.Juzgar(p.caso.elemento, r.frase);
-    p.caso.juicio = j;
-    for (const auto &w : j.palabras) p.caso.numSonidos += int(w.sonidos.size());
-    casos.push_back(p.caso);
-    if (lineas) {
-      std::fprintf(lineas, "%s\t%s\t%d\t%s", elementos[std::size_t(p.caso.elemento)].texto.c_str(),
-                   p.caso.grupo.c_str(), p.caso.sustituido, r.frase.c_str());
-      for (const auto &w : j.palabras)
-        for (const auto &s : w.sonidos)
-          std::fprintf(lineas, "\t%s %.2f %s %s", s.fonema.c_str(), double(s.puntuacion), s.competidor.c_str(), s.oido.c_str());
-      std::fprintf(lineas, "\n");
-      std::fflush(lineas);
-    }
-    if (++hecho % 50 == 0) {
-      dprintf(salida, "  ... %d de %zu intentos\n", hecho, pendientes.size());
-    }
-  }
-  practica.Liberar();
-  if (lineas) std::fclose(lineas);
   std::fflush(stdout);
   dup2(salida, 1);
+  close(salida);
+  fs::current_path("/");
+  fs::remove_all(raiz, ec);
+  return ok;
+}
 
-  // Calibration: the thresholds that best meet both goals on half 0 (the largest margin over
-  // the two goals), on a grid of 0.25 (wrong sound) and 0.5 (heard as a variant).
-  Umbrales mejor{kUmbralMal, kUmbralVariante};
-  double margen = -1e9;
-  for (float u = -15.0f; u <= 0.01f; u += 0.25f)
-    for (float v = -6.0f; v <= 2.01f; v += 0.5f) {
-      const Figuras f = Medir(casos, 0, {u, v});
-      Cuenta correctas = f.correctasSint;
-      correctas.si += f.correctasHum.si;
-      correctas.total += f.correctasHum.total;
-      const double m = std::min(f.sustitucion.parte() - 0.80, correctas.parte() - 0.90);
-      if (m > margen) margen = m, mejor = {u, v};
+}  // namespace
+
+int main(int argc, char **argv) {
+  fs::path modelos, corpus, detalle, pliegues;
+  int humanos = 200, vistos = 50;
+  float peso = kPesoVariante;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--modelos" && i + 1 < argc) modelos = fs::absolute(argv[++i]);
+    else if (a == "--pliegues" && i + 1 < argc) pliegues = fs::absolute(argv[++i]);
+    else if (a == "--corpus" && i + 1 < argc) corpus = fs::absolute(argv[++i]);
+    else if (a == "--humanos" && i + 1 < argc) humanos = std::atoi(argv[++i]);
+    else if (a == "--vistos" && i + 1 < argc) vistos = std::atoi(argv[++i]);
+    else if (a == "--detalle" && i + 1 < argc) detalle = fs::absolute(argv[++i]);
+    else if (a == "--peso" && i + 1 < argc) peso = float(std::atof(argv[++i]));
+    else {
+      std::fprintf(stderr, "uso: aprendizaje_fonemas [--modelos CARPETA | --pliegues DIR --corpus CORPUS.tsv] "
+                           "[--humanos N] [--vistos M] [--detalle FICHERO] [--peso W]\n");
+      return 1;
     }
-  std::printf("Aprendizaje: marcas de sonido (modelos %s, peso de las variantes %g)\n",
-              modelos.empty() ? "datos/cosas" : modelos.c_str(), double(peso));
+  }
+  if (pliegues.empty() != corpus.empty() || (!pliegues.empty() && !modelos.empty())) {
+    std::fprintf(stderr, "aprendizaje_fonemas: las voces humanas necesitan --pliegues y --corpus juntos "
+                         "(modelos que no oyeron al locutor), y entonces no --modelos\n");
+    return 1;
+  }
+  std::vector<Pliegue> lista;
+  if (!pliegues.empty()) {
+    lista = LeerPliegues(pliegues);
+    if (lista.empty()) {
+      std::fprintf(stderr, "aprendizaje_fonemas: %s no tiene pliegues (PLIEGUE.tsv con modelos_PLIEGUE)\n",
+                   pliegues.c_str());
+      return 1;
+    }
+  } else {
+    lista.push_back({"", modelos, {}, {}});
+  }
+  std::FILE *lineas = detalle.empty() ? nullptr : std::fopen(detalle.c_str(), "w");
+  const fs::path temas = fs::path(ZUVELA_FUENTES) / "datos" / "Temas";
+  std::vector<Caso> casos;
+  std::vector<std::string> descripcion;
+  int numPar = 0;
+  for (const Pliegue &p : lista) {
+    Lote lote;
+    numPar = AnadirSintetizadas(lote, temas);
+    // The grammar and vocabulary want texts the content would have; a copy is read.
+    std::string texto = "pliegue " + (p.nombre.empty() ? std::string("-") : p.nombre) + ", modelos " +
+                        (p.modelos.empty() ? std::string("datos/cosas") : p.modelos.string());
+    if (!corpus.empty()) {
+      texto += "\n    locutores que los modelos no oyeron (informe):";
+      for (const auto &l : p.apartados) {
+        const int n = AnadirHumanas(lote, corpus, l, 1, humanos);
+        texto += " " + l + " (" + std::to_string(n) + ")";
+      }
+      texto += "\n    locutores de su entrenamiento (desarrollo):";
+      for (const auto &l : p.oidos) {
+        const int n = AnadirHumanas(lote, corpus, l, 0, vistos);
+        if (n) texto += " " + l + " (" + std::to_string(n) + ")";
+      }
+    }
+    descripcion.push_back(texto);
+    std::fprintf(stderr, "%s\n", texto.c_str());
+    if (!Ejecutar(lote, p.modelos, peso, lineas, p.nombre.empty() ? "-" : p.nombre, casos)) {
+      std::fprintf(stderr, "aprendizaje_fonemas: la practica no arranca con %s\n", p.modelos.c_str());
+      return 2;
+    }
+  }
+  if (lineas) std::fclose(lineas);
+
+  // The wrong-sound threshold of the goodness that best meets the goals on the development set
+  // (the largest margin over the three), on a grid of 0.05.
+  float mejor = kUmbralGopMal;
+  double margen = -1e9;
+  for (int i = 0; i <= 200; ++i) {
+    const float u = -10.0f + 0.05f * float(i);
+    const Figuras f = Medir(casos, 0, ConUmbralGop(u));
+    double m = std::min(f.sustitucion.parte() - 0.80, f.correctasSint.parte() - 0.90);
+    if (f.correctasHum.total) m = std::min(m, f.correctasHum.parte() - 0.90);
+    if (m > margen + 1e-9) margen = m, mejor = u;
+  }
+  std::printf("Aprendizaje: marcas de sonido (peso de las variantes en la gramatica %g)\n", double(peso));
+  for (const auto &d : descripcion) std::printf("  %s\n", d.c_str());
   std::printf("%zu intentos: %d voces x %zu salas, %d pares con un sonido cambiado, palabras del contenido%s\n",
               casos.size(), int(std::size(kVoces)), std::size(kSalas), numPar,
-              corpus.empty() ? "" : (", frases cortas del locutor " + locutor).c_str());
-  std::printf("\nCalibracion (mitad 0 de las palabras): umbral de sonido mal %.2f, de variante oida %.2f\n",
-              mejor.mal, mejor.variante);
-  Imprimir(Medir(casos, 0, mejor), false);
-  std::printf("\nInforme (mitad 1, no usada para calibrar), umbrales %.2f y %.2f:\n", mejor.mal, mejor.variante);
-  Imprimir(Medir(casos, 1, mejor), true);
-  std::printf("\nUmbrales del programa (kUmbralMal %.2f, kUmbralVariante %.2f), mitad 1:\n", kUmbralMal,
-              kUmbralVariante);
-  Imprimir(Medir(casos, 1, {kUmbralMal, kUmbralVariante}), false);
-  fs::current_path("/");
-  fs::remove_all(raiz);
+              corpus.empty() ? "" : ", frases cortas de locutores humanos");
+  const UmbralesMarca elegido = ConUmbralGop(mejor), programa;
+  std::printf("\nUmbral elegido en desarrollo: sonido mal por debajo de %.2f, dudoso por debajo de %.2f "
+              "(por trama, frente a la mejor variante)\n", elegido.gopMal, elegido.gopDudoso);
+  std::printf("\nDesarrollo (mitad 0 de las palabras sintetizadas, locutores del entrenamiento), umbral elegido:\n");
+  Imprimir(Medir(casos, 0, elegido), false);
+  std::printf("\nInforme (mitad 1 de las palabras, locutores que los modelos no oyeron), umbral elegido:\n");
+  Imprimir(Medir(casos, 1, elegido), true);
+  std::printf("\nUmbrales del programa (kUmbralGopMal %.2f, kUmbralGopDudoso %.2f):\n", programa.gopMal,
+              programa.gopDudoso);
+  std::printf(" desarrollo:\n");
+  Imprimir(Medir(casos, 0, programa), false);
+  std::printf(" informe:\n");
+  Imprimir(Medir(casos, 1, programa), false);
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <thread>
 
 #include "avisos.h"
@@ -163,6 +165,8 @@ JuicioPractica JuzgarPractica(const ResultadoUV &r, const VocabularioUV &vocabul
     const PalabraUV &p = vocabulario.palabras[v];
     PalabraJuzgada pj;
     pj.texto = objetivo[i];
+    pj.entrada = v;
+    if (r.fronteras && r.fronteras[0]) pj.inicio = r.fronteras[0][w], pj.fin = r.fronteras[0][w + 1];
     for (int f = 0; f < p.num_fonemas; ++f) {
       SonidoJuzgado s;
       const int u = p.indices_fonemas ? p.indices_fonemas[f] : -1;
@@ -187,7 +191,7 @@ bool EsVocalMotor(std::string_view f) {
 }
 }  // namespace
 
-void Marcar(JuicioPractica &j, float umbralDudoso, float umbralMal, float umbralVariante) {
+void Marcar(JuicioPractica &j, const UmbralesMarca &u) {
   std::vector<float> v;
   for (const auto &p : j.palabras)
     for (const auto &s : p.sonidos)
@@ -200,12 +204,22 @@ void Marcar(JuicioPractica &j, float umbralDudoso, float umbralMal, float umbral
   }
   for (auto &p : j.palabras)
     for (auto &s : p.sonidos) {
+      if (!std::isnan(s.gop)) {
+        // The best variant names the sound said instead; the verifier's competitor is kept
+        // when no variant came near.
+        s.marca = s.gop < u.gopMal ? Marca::Mal : s.gop < u.gopDudoso ? Marca::Dudosa : Marca::Bien;
+        // A vowel heard as another vowel is what a voice unlike the models' shifts first:
+        // doubtful, never wrong.
+        if (s.marca == Marca::Mal && EsVocalMotor(s.fonema)) s.marca = Marca::Dudosa;
+        if (s.marca != Marca::Bien) s.competidor = s.sustituto;
+        continue;
+      }
       const float ajustada = s.puntuacion - 0.5f * std::max(j.mediana, kMedianaMinima);
-      s.marca = MarcaDe(ajustada, umbralDudoso, umbralMal);
+      s.marca = MarcaDe(ajustada, u.dudoso, u.mal);
       // A variant the recogniser preferred says what was heard, when the sound's own score
       // does not say it was right.
       if (!s.oido.empty() && !VarianteAdmitida(s.fonema, s.oido)) {
-        s.marca = ajustada < umbralVariante || std::isnan(ajustada) ? Marca::Mal : Marca::Dudosa;
+        s.marca = ajustada < u.variante || std::isnan(ajustada) ? Marca::Mal : Marca::Dudosa;
         s.competidor = s.oido;
         continue;
       }
@@ -215,6 +229,133 @@ void Marcar(JuicioPractica &j, float umbralDudoso, float umbralMal, float umbral
                EsVocalMotor(s.fonema) != EsVocalMotor(s.competidor))
         s.marca = Marca::Dudosa;
     }
+}
+
+namespace {
+
+// ln density of a model state at one observation, with the verifier's floors: each weighted
+// Gaussian at least 1e-305, the sum at least e^-400.
+double LnDensidad(const EstadoUV &e, int dimension, const float *x) {
+  constexpr double kSueloGauss = -702.288453363184;  // ln(1e-305)
+  const MezclaUV &mezcla = e.mezcla;
+  std::vector<double> a(std::size_t(std::max(mezcla.num_gauss, 1)), kSueloGauss);
+  double maximo = kSueloGauss;
+  for (int m = 0; m < mezcla.num_gauss; ++m) {
+    const GaussianaUV &g = mezcla.gauss[m];
+    double d = 0;
+    for (int k = 0; k < dimension; ++k) {
+      const double dif = double(x[k]) - g.media[k];
+      d += dif * dif * g.inv_varianza[k];
+    }
+    a[std::size_t(m)] = std::max(g.log_cte - 0.5 * d, kSueloGauss);
+    maximo = std::max(maximo, a[std::size_t(m)]);
+  }
+  double suma = 0;
+  for (int m = 0; m < mezcla.num_gauss; ++m) suma += std::exp(a[std::size_t(m)] - maximo);
+  return std::max(maximo + std::log(suma), -400.0);
+}
+
+// The units of one vocabulary word aligned over frames [t0, t0 + z) of the observations, as
+// the verifier aligns a word for its scores: its states in a row, each looping or passing on,
+// ln emissions and log10 transitions. Emissions are kept per model state over the frames, so
+// the variants of a word, which share all units but a few, cost little more than the word.
+class AlineadorPalabras {
+ public:
+  AlineadorPalabras(const ContextoUV &c, int t0, int z) : c(c), t0(t0), z(z) {}
+
+  // Best log-likelihood (-inf when the word's states do not fit in the frames); with
+  // `tramasFonema`, the frames each phone's three units took.
+  double Alinear(const PalabraUV &p, std::vector<int> *tramasFonema) {
+    std::vector<const EstadoUV *> estados;
+    std::vector<int> fonema;
+    for (int k = 0; k < p.num_unidades; ++k) {
+      const int u = p.indices_unidades[k];
+      if (u < 0 || u >= c.unidades.num_unidades) return kNada;
+      const ModeloUV &m = c.modelos_h[u];
+      if (m.num_estados == 0 || m.dimension != c.param.dimension) return kNada;
+      for (int e = 0; e < m.num_estados; ++e) {
+        estados.push_back(&m.estados[e]);
+        fonema.push_back(k / 3);
+      }
+    }
+    const int n = int(estados.size());
+    if (n == 0 || z < n) return kNada;
+    std::vector<double> previo(std::size_t(n), kNada), actual(std::size_t(n), kNada);
+    std::vector<int> retro(tramasFonema ? std::size_t(n) * std::size_t(z) : 0, 0);
+    previo[0] = Emision(estados[0], 0);
+    for (int t = 1; t < z; ++t) {
+      std::fill(actual.begin(), actual.end(), kNada);
+      for (int j = std::max(0, n - z + t); j <= std::min(t, n - 1); ++j) {
+        const double lazo = previo[std::size_t(j)] == kNada ? kNada : previo[std::size_t(j)] + estados[std::size_t(j)]->auto_trans;
+        const double avance = j == 0 || previo[std::size_t(j - 1)] == kNada
+                                  ? kNada
+                                  : previo[std::size_t(j - 1)] + estados[std::size_t(j - 1)]->salida;
+        const double mejor = std::max(lazo, avance);
+        if (mejor == kNada) continue;
+        actual[std::size_t(j)] = mejor + Emision(estados[std::size_t(j)], t);
+        if (tramasFonema) retro[std::size_t(t) * std::size_t(n) + std::size_t(j)] = avance >= lazo ? j - 1 : j;
+      }
+      std::swap(previo, actual);
+    }
+    if (previo[std::size_t(n - 1)] == kNada) return kNada;
+    if (tramasFonema) {
+      tramasFonema->assign(std::size_t(p.num_fonemas), 0);
+      for (int t = z - 1, j = n - 1; t >= 0; --t) {
+        if (std::size_t(fonema[std::size_t(j)]) < tramasFonema->size()) ++(*tramasFonema)[std::size_t(fonema[std::size_t(j)])];
+        if (t > 0) j = retro[std::size_t(t) * std::size_t(n) + std::size_t(j)];
+      }
+    }
+    return previo[std::size_t(n - 1)];
+  }
+
+  static constexpr double kNada = -std::numeric_limits<double>::infinity();
+
+ private:
+  double Emision(const EstadoUV *e, int t) {
+    std::vector<double> &fila = cache[e];
+    if (fila.empty()) fila.assign(std::size_t(z), std::numeric_limits<double>::quiet_NaN());
+    double &v = fila[std::size_t(t)];
+    if (std::isnan(v))
+      v = LnDensidad(*e, c.param.dimension, c.param.observaciones + std::size_t(t0 + t) * std::size_t(c.param.dimension));
+    return v;
+  }
+  const ContextoUV &c;
+  int t0, z;
+  std::map<const EstadoUV *, std::vector<double>> cache;
+};
+
+}  // namespace
+
+void PuntuarVariantes(const ContextoUV &c, const std::vector<VariantePractica> &variantes, JuicioPractica &j) {
+  if (!j.valido || !c.param.observaciones || !c.modelos_h) return;
+  std::map<std::string, int> entradas;
+  for (const auto &v : variantes) entradas[v.nombre] = -1;
+  for (int k = 0; k < c.vocabulario.num_palabras; ++k)
+    if (auto it = entradas.find(c.vocabulario.palabras[k].texto); it != entradas.end()) it->second = k;
+  for (std::size_t w = 0; w < j.palabras.size(); ++w) {
+    PalabraJuzgada &p = j.palabras[w];
+    if (p.entrada < 0 || p.entrada >= c.vocabulario.num_palabras || p.inicio < 0 || p.fin <= p.inicio ||
+        p.fin > c.param.num_observaciones)
+      continue;
+    AlineadorPalabras alineador(c, p.inicio, p.fin - p.inicio);
+    std::vector<int> tramas;
+    const double propia = alineador.Alinear(c.vocabulario.palabras[p.entrada], &tramas);
+    if (propia == AlineadorPalabras::kNada || tramas.size() != p.sonidos.size()) continue;
+    for (const auto &v : variantes) {
+      const int e = entradas[v.nombre];
+      if (v.palabra != int(w) || e < 0 || std::size_t(v.sonido) >= p.sonidos.size()) continue;
+      SonidoJuzgado &s = p.sonidos[std::size_t(v.sonido)];
+      if (VarianteAdmitida(s.fonema, v.dicho) || c.vocabulario.palabras[e].num_fonemas != int(p.sonidos.size()))
+        continue;
+      const double otra = alineador.Alinear(c.vocabulario.palabras[e], nullptr);
+      const int n = std::max(1, tramas[std::size_t(v.sonido)]);
+      const float gop = otra == AlineadorPalabras::kNada ? INFINITY : float((propia - otra) / n);
+      if (std::isnan(s.gop) || gop < s.gop) {
+        s.gop = gop;
+        s.sustituto = v.dicho;
+      }
+    }
+  }
 }
 
 std::vector<std::string> FonemasPalabra(std::string_view palabra) {
@@ -387,11 +528,16 @@ bool CPractica::Arrancar(CProgreso *progreso) {
       const std::string id = "p" + std::to_string(n);
       lista += "'" + id + "'" + kFin;
       actualizar(10 + int(20 * n / elementos.size()), "Creando Gram\xE1ticas");
-      if (pesoVariante > 0) variantes[n] = VariantesPractica(elementos[n].texto);
+      // The variants are always in the vocabulary, where the marks score them; in the grammar
+      // only with a weight.
+      variantes[n] = VariantesPractica(elementos[n].texto);
       for (const auto &v : variantes[n])
         if (lineasVariantes.find(v.nombre + " ") == std::string::npos)
           lineasVariantes += v.nombre + " " + v.unidades + kFin;
-      generador.EscribirGenerado(id + ".jsgf", GramaticaPractica(id, elementos[n].texto, variantes[n], pesoVariante));
+      generador.EscribirGenerado(
+          id + ".jsgf", GramaticaPractica(id, elementos[n].texto,
+                                          pesoVariante > 0 ? variantes[n] : std::vector<VariantePractica>{},
+                                          pesoVariante));
       for (auto &w : PalabrasPractica(elementos[n].texto))
         if (std::find(palabrasVoc.begin(), palabrasVoc.end(), w) == palabrasVoc.end())
           palabrasVoc.push_back(std::move(w));
@@ -490,6 +636,7 @@ JuicioPractica CPractica::Juzgar(int n, const std::string &frase) {
     if (std::size_t(v->palabra) < j.palabras.size() &&
         std::size_t(v->sonido) < j.palabras[std::size_t(v->palabra)].sonidos.size())
       j.palabras[std::size_t(v->palabra)].sonidos[std::size_t(v->sonido)].oido = v->dicho;
+  PuntuarVariantes(uv, variantes[std::size_t(n)], j);
   Marcar(j);
   return j;
 }

@@ -11,6 +11,7 @@
 #ifndef QUORVEL_APRENDIZAJE_H
 #define QUORVEL_APRENDIZAJE_H
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,19 +41,31 @@ std::vector<ElementoPractica> LeerElementosPractica(std::string_view carpetaTema
 // How one sound was said.
 enum class Marca { Bien, Dudosa, Mal };
 
-// Two witnesses mark a sound. The recogniser: each practised word competes in its grammar with
-// its one-sound variants (VariantesPractica, weighted kPesoVariante); when a variant wins, that
-// sound was heard as another, and it is wrong unless its own phone score says it was right
-// (adjusted score at or above kUmbralVariante: then doubtful). The verifier: a sound's phone
-// score (its own model's fit to its frames minus the best other phone's, per frame), less half
-// the median score of the attempt's sounds, below kUmbralMal is wrong when the phone that
-// fitted better is of the same kind (a consonant for a consonant, a vowel or glide for a
-// vowel: a vowel "beaten" by a consonant is the room or the voice, and only doubtful); below
-// kUmbralDudoso it is doubtful. Half the median takes out part of what a voice the models know
-// less well lowers on every sound; a median below kMedianaMinima counts as kMedianaMinima, so a
-// word said wholly otherwise is not excused. Chosen with bench/aprendizaje_fonemas (README,
-// "Aprendizaje") on synthesised mispronunciations and on correct words of a human speaker the
-// models never heard.
+// A sound is marked by its goodness of pronunciation: the words of the attempt are aligned to
+// their units over the frames the verifier gave them, once as asked and once with each
+// one-sound variant (VariantesPractica: the sound said as another a learner is likely to say),
+// and a sound's `gop` is the log-likelihood of the asked word less that of its best variant
+// at that sound, per frame of the sound (negative: the other sound explains the speech
+// better). Both chains use the same context-dependent units, so what a voice or a room the
+// models know less well lowers on every sound largely cancels. A sound is wrong when a
+// variant beats it by more than kUmbralGopMal (and that variant's sound is the one named),
+// doubtful when by more than kUmbralGopDudoso; the seseo is never counted against it. A vowel
+// is at most doubtful: on voices the models never heard, vowels heard as their neighbours
+// ("a" as "e", "u" as "o") were most of the correct words marked wrong. A sound
+// with no variant (the glides) is judged by the verifier's own phone score as below. Chosen
+// with bench/aprendizaje_fonemas (README, "Aprendizaje") on synthesised mispronunciations and
+// on the models' own training speakers, and reported on words and speakers it never used.
+inline constexpr float kUmbralGopMal = -4.45f;
+inline constexpr float kUmbralGopDudoso = -2.225f;
+
+// Without a variant: a sound's phone score (its own model's fit to its frames minus the best
+// other phone's, per frame), less half the median score of the attempt's sounds, below
+// kUmbralMal is wrong when the phone that fitted better is of the same kind (a consonant for a
+// consonant, a vowel or glide for a vowel); below kUmbralDudoso it is doubtful. A median below
+// kMedianaMinima counts as kMedianaMinima, so a word said wholly otherwise is not excused.
+// Without a variant score either (a verifier result alone) the recogniser's witness counts:
+// a sound it heard as another (a one-sound variant won the grammar) is wrong when its adjusted
+// score is below kUmbralVariante, else doubtful.
 inline constexpr float kUmbralDudoso = -3.0f;
 inline constexpr float kUmbralMal = -6.25f;
 inline constexpr float kMedianaMinima = -2.0f;
@@ -71,11 +84,15 @@ struct SonidoJuzgado {
   std::string competidor;  // the phone that fitted better ("" when none did)
   Marca marca = Marca::Bien;
   std::string oido;  // the phone the recogniser heard instead (a one-sound variant won), or ""
+  float gop = NAN;         // goodness against its best variant (NAN: none was scored)
+  std::string sustituto;   // the phone of that variant
 };
 
 struct PalabraJuzgada {
   std::string texto;
   std::vector<SonidoJuzgado> sonidos;
+  int entrada = -1;           // its entry in the verifier's vocabulary
+  int inicio = 0, fin = 0;    // its frames [inicio, fin) in the verifier's observations
 };
 
 // The judgement of one attempt.
@@ -88,11 +105,15 @@ struct JuicioPractica {
   bool Aceptado() const;
 };
 
-// Marks every sound of a valid judgement by the rule above with the given thresholds.
-// A sound the recogniser heard as another (a one-sound variant won) is wrong when its score so
-// adjusted is below umbralVariante, else doubtful.
-void Marcar(JuicioPractica &juicio, float umbralDudoso = kUmbralDudoso, float umbralMal = kUmbralMal,
-            float umbralVariante = kUmbralVariante);
+// The thresholds of the marks (defaults: the program's).
+struct UmbralesMarca {
+  float gopMal = kUmbralGopMal, gopDudoso = kUmbralGopDudoso;
+  float mal = kUmbralMal, dudoso = kUmbralDudoso, variante = kUmbralVariante;
+};
+
+// Marks every sound of a valid judgement by the rules above.
+void Marcar(JuicioPractica &juicio, const UmbralesMarca &umbrales = {});
+
 
 // The name a learner reads for a phone of the engine: "B" is /b/, "D" /d/, "G" /g/, "J" /ñ/,
 // "L" /y/, "T" /z/, "tS" /ch/, "x" /j/, "j" and "w" the glides /i/ and /u/; the others are
@@ -131,6 +152,11 @@ struct VariantePractica {
 // The phones a learner may say for each phone (the other phones of the same manner or place).
 const std::vector<std::string> &Confusiones(std::string_view fonema);
 std::vector<VariantePractica> VariantesPractica(std::string_view texto);
+// Scores every sound of a valid judgement against its one-sound variants (`gop`, `sustituto`)
+// over the observations of the verification that gave it; the variants are those of the
+// practised text, and must be words of the verifier's vocabulary (those missing are skipped).
+void PuntuarVariantes(const ContextoUV &contexto, const std::vector<VariantePractica> &variantes,
+                      JuicioPractica &juicio);
 
 // How much less likely the grammar makes a variant than the word itself: a variant wins only
 // when the speech fits it clearly better (0.05 let variants win on most human words; below
@@ -193,7 +219,7 @@ class CRegistroPracticaArchivo : public CRegistroPractica {
 // time on a worker, and the judgement of each attempt.
 class CPractica {
  public:
-  // pesoVariante 0: no variants in the grammars (only the verifier's scores mark sounds).
+  // pesoVariante 0: no variants in the grammars (the marks still score them over the frames).
   CPractica(std::vector<ElementoPractica> elementos, CDialogoTurno &dialogo, FuncionHablar hablar,
             std::function<void()> callar, float pesoVariante = kPesoVariante);
   ~CPractica();

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 #include <memory>
@@ -171,6 +172,45 @@ TEST(MarcasPractica, SonidoOidoComoOtro) {
   j.palabras[0].sonidos[2].oido = "s";
   Marcar(j);
   EXPECT_EQ(j.palabras[0].sonidos[2].marca, Marca::Bien);
+}
+
+TEST(MarcasPractica, DeLaBondadFrenteALasVariantes) {
+  // "perro" with each sound's goodness against its best one-sound variant: a variant that
+  // beats the asked sound clearly makes it wrong and is the sound named; one that beats it a
+  // little makes it doubtful; a vowel is never more than doubtful; a sound without variants falls back on the verifier's own score (here -9 against "s").
+  struct Caso {
+    const char *nombre;
+    std::vector<float> gop;
+    std::vector<std::string> sustitutos;
+    const char *marcas;
+    const char *mensaje;
+  };
+  const float sin = NAN;
+  const std::vector<Caso> casos = {
+      {"todo bien", {2, 1, 3, 0.5f}, {"t", "i", "r", "u"}, "bbbb", "\xA1Muy bien!"},
+      {"vibrante simple", {2, 1, -9, 0.5f}, {"t", "i", "r", "u"}, "bbmb", "Dijiste /r/ en lugar de /rr/."},
+      {"justo en el umbral", {kUmbralGopMal, 1, kUmbralGopDudoso - 0.01f, 2}, {"t", "i", "r", "u"}, "dbdb",
+       "Casi: cuida /p/, /rr/."},
+      {"por debajo del umbral", {kUmbralGopMal - 0.01f, 1, 0, 2}, {"t", "i", "r", "u"}, "mbbb",
+       "Dijiste /t/ en lugar de /p/."},
+      {"vocal por otra", {2, -12, 3, 2}, {"t", "i", "r", "u"}, "bdbb", "Casi: cuida /e/."},
+      {"sin variantes", {2, 1, sin, 2}, {"t", "i", "", "u"}, "bbmb", "Dijiste /s/ en lugar de /rr/."},
+  };
+  for (const Caso &c : casos) {
+    ResultadoFijo r({{"perro", {"p", "e", "rr", "o"}, {3, 3, -9, 3}, {"p", "e", "s", "o"}}});
+    JuicioPractica j = r.Juzgar({"perro"});
+    ASSERT_TRUE(j.valido) << c.nombre;
+    for (std::size_t k = 0; k < 4; ++k) {
+      j.palabras[0].sonidos[k].gop = c.gop[k];
+      j.palabras[0].sonidos[k].sustituto = c.sustitutos[k];
+      // The recogniser's witness gives way to the goodness wherever there is one.
+      j.palabras[0].sonidos[k].oido = "l";
+    }
+    j.palabras[0].sonidos[2].oido = "";
+    Marcar(j);
+    EXPECT_EQ(Marcas(j), c.marcas) << c.nombre;
+    EXPECT_EQ(MensajePractica(j), c.mensaje) << c.nombre;
+  }
 }
 
 TEST(MarcasPractica, NombresDeSonidos) {
@@ -345,6 +385,11 @@ TEST_F(PracticaReal, ForzadaAlObjetivo) {
     // The audio the recogniser read is what the learner hears back.
     EXPECT_NEAR(double(p.AudioIntento().size()), double(muestras), 400.0) << c.dicho;
     const bool correcto = std::string(c.dicho) == objetivo;
+    // Every sound of "perro" and "gato" has variants in the vocabulary: each is scored.
+    for (const auto &x : j.palabras[0].sonidos) {
+      EXPECT_FALSE(std::isnan(x.gop)) << c.dicho << " " << x.fonema;
+      EXPECT_FALSE(x.sustituto.empty()) << c.dicho << " " << x.fonema;
+    }
     std::string puntos;
     for (const auto &x : j.palabras[0].sonidos) puntos += " " + x.fonema + "=" + std::to_string(x.puntuacion);
     // The right word passes; a wholly different word is never "¡Muy bien!" (how often a single
