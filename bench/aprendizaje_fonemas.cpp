@@ -12,7 +12,7 @@
 // fold's manifest). The wrong-sound threshold is chosen on the development set only; the
 // figures of both sets are printed with it, and with the program's own thresholds.
 //
-//   aprendizaje_fonemas [--modelos CARPETA | --pliegues DIR --corpus CORPUS.tsv]
+//   aprendizaje_fonemas [--modelos CARPETA | --pliegues DIR --corpus CORPUS.tsv [--adaptar A]]
 //                       [--humanos N] [--vistos M] [--detalle FICHERO] [--peso W]
 //
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default the shipped
@@ -22,6 +22,10 @@
 // with its own models. CORPUS.tsv lines: wav path, part, speaker, text (converter spelling);
 // at most N short texts of each held-out speaker and M of each training speaker are used.
 // Prints figures; exit status 0, 1 for bad arguments, 2 when the practice does not start.
+// With --adaptar A, every held-out speaker's correct words are judged once more with the fold's
+// models adapted to that speaker (sendrel-entrenar adaptar, beside this program) from A of the
+// speaker's longer phrases (more than three words, so none is a practised text), as a learner's
+// models are after an enrolment or a few rounds: one in five of them checks the adaptation.
 // W is the grammar weight of the one-sound variants (0: none in the grammar; the marks score
 // them all the same). FICHERO gets one line per attempt: text, group, set, substituted phone
 // index, the sentence, then every sound's phone, score, competitor, heard variant, goodness
@@ -37,6 +41,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "aprendizaje.h"
 #include "carpeta_juego_bench.h"
@@ -417,11 +423,39 @@ bool Ejecutar(Lote &lote, const fs::path &modelos, float peso, std::FILE *lineas
   return ok;
 }
 
+// The fold's models adapted to one speaker from `cuantas` of their phrases of more than three
+// words, in `destino`; empty when the speaker has too few or the adaptation was refused.
+fs::path AdaptarALocutor(const fs::path &entrenador, const Pliegue &p, const fs::path &corpus,
+                         const std::string &locutor, int cuantas, const fs::path &destino) {
+  std::ifstream f(corpus);
+  std::vector<std::vector<std::string>> filas;
+  for (std::string linea; std::getline(f, linea) && int(filas.size()) < cuantas;) {
+    auto c = Campos(linea);
+    if (c.size() < 4 || c[2] != locutor || PalabrasPractica(DeConversor(c[3])).size() <= 3) continue;
+    filas.push_back(std::move(c));
+  }
+  if (int(filas.size()) < cuantas) return {};
+  std::error_code ec;
+  fs::create_directories(destino, ec);
+  const fs::path manifiesto = destino / "adaptacion.tsv";
+  {
+    std::ofstream m(manifiesto);
+    for (std::size_t k = 0; k < filas.size(); ++k)
+      m << filas[k][0] << '\t' << (int(k) < std::max(1, cuantas / 5) ? "evaluacion" : "entrenamiento")
+        << '\t' << locutor << '\t' << filas[k][3] << '\n';
+  }
+  const fs::path salida = destino / "modelos";
+  if (!banco::ejecuta({entrenador.string(), "adaptar", p.modelos.string(), manifiesto.string(),
+                       salida.string()}))
+    return {};
+  return salida;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   fs::path modelos, corpus, detalle, pliegues;
-  int humanos = 200, vistos = 50;
+  int humanos = 200, vistos = 50, adaptar = 0;
   float peso = kPesoVariante;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -432,13 +466,15 @@ int main(int argc, char **argv) {
     else if (a == "--vistos" && i + 1 < argc) vistos = std::atoi(argv[++i]);
     else if (a == "--detalle" && i + 1 < argc) detalle = fs::absolute(argv[++i]);
     else if (a == "--peso" && i + 1 < argc) peso = float(std::atof(argv[++i]));
+    else if (a == "--adaptar" && i + 1 < argc) adaptar = std::atoi(argv[++i]);
     else {
       std::fprintf(stderr, "uso: aprendizaje_fonemas [--modelos CARPETA | --pliegues DIR --corpus CORPUS.tsv] "
-                           "[--humanos N] [--vistos M] [--detalle FICHERO] [--peso W]\n");
+                           "[--adaptar A] [--humanos N] [--vistos M] [--detalle FICHERO] [--peso W]\n");
       return 1;
     }
   }
-  if (pliegues.empty() != corpus.empty() || (!pliegues.empty() && !modelos.empty())) {
+  if (pliegues.empty() != corpus.empty() || (!pliegues.empty() && !modelos.empty()) ||
+      (adaptar > 0 && pliegues.empty()) || adaptar < 0) {
     std::fprintf(stderr, "aprendizaje_fonemas: las voces humanas necesitan --pliegues y --corpus juntos "
                          "(modelos que no oyeron al locutor), y entonces no --modelos\n");
     return 1;
@@ -456,9 +492,10 @@ int main(int argc, char **argv) {
   }
   std::FILE *lineas = detalle.empty() ? nullptr : std::fopen(detalle.c_str(), "w");
   const fs::path temas = fs::path(ZUVELA_FUENTES) / "datos" / "Temas";
-  std::vector<Caso> casos;
+  std::vector<Caso> casos, adaptados;
   std::vector<std::string> descripcion;
   int numPar = 0;
+  const fs::path entrenador = fs::absolute(fs::path(argv[0])).parent_path() / "sendrel-entrenar";
   for (const Pliegue &p : lista) {
     Lote lote;
     numPar = AnadirSintetizadas(lote, temas);
@@ -483,6 +520,27 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "aprendizaje_fonemas: la practica no arranca con %s\n", p.modelos.c_str());
       return 2;
     }
+    if (adaptar <= 0) continue;
+    std::string adaptacion = "    adaptados con " + std::to_string(adaptar) + " frases suyas:";
+    for (const auto &l : p.apartados) {
+      const fs::path dir = fs::temp_directory_path() / ("aprendizaje-adaptacion-" + std::to_string(getpid()));
+      const fs::path adaptadas = AdaptarALocutor(entrenador, p, corpus, l, adaptar, dir);
+      if (adaptadas.empty()) {
+        adaptacion += " " + l + " (no)";
+      } else {
+        Lote solo;
+        const int n = AnadirHumanas(solo, corpus, l, 1, humanos);
+        adaptacion += " " + l + " (" + std::to_string(n) + ")";
+        if (!Ejecutar(solo, adaptadas, peso, lineas, p.nombre + " adaptado", adaptados)) {
+          std::fprintf(stderr, "aprendizaje_fonemas: la practica no arranca con %s\n", adaptadas.c_str());
+          return 2;
+        }
+      }
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+    descripcion.back() += "\n" + adaptacion;
+    std::fprintf(stderr, "%s\n", adaptacion.c_str());
   }
   if (lineas) std::fclose(lineas);
 
@@ -515,5 +573,13 @@ int main(int argc, char **argv) {
   Imprimir(Medir(casos, 0, programa), false);
   std::printf(" informe:\n");
   Imprimir(Medir(casos, 1, programa), false);
+  if (!adaptados.empty()) {
+    const Figuras f = Medir(adaptados, 1, programa);
+    std::printf("\nLocutores que los modelos no oyeron, con los modelos adaptados a cada uno (%d frases), "
+                "umbrales del programa:\n", adaptar);
+    std::printf("  correctas humanas sin sonido mal:         %s  (objetivo >= 90 %%)\n",
+                f.correctasHum.texto().c_str());
+    for (const auto &[g, c] : f.porGrupo) std::printf("    %-52s %s\n", g.c_str(), c.texto().c_str());
+  }
   return 0;
 }
