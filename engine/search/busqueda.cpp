@@ -155,11 +155,6 @@ void BusquedaGramatica::vaciar(Conjunto &c, const std::vector<int> &nodos) {
 // ---------------------------------------------------------------------------------------------
 // Per-frame step
 
-float BusquedaGramatica::verosimilitud(const EstadoPalabra &e, const float *x) {
-  if (*e.verosimilitud == sin_calcular) gaussianas_ += e.mezcla->num_gauss;
-  return verosimilitud_cacheada(*e.mezcla, e.verosimilitud, x, ri_->flags->suma_gaussianas);
-}
-
 // A word is entered at its state 0 when the new score beats the threshold and whatever already
 // waits there. An inactive state 0 is always beaten: its stored start value is no score.
 void BusquedaGramatica::entrar_palabra(int s, float f, Traza *anterior, float umbral) {
@@ -338,9 +333,32 @@ void BusquedaGramatica::siguiente_a_actual() {
 }
 
 // 4. Observation: every active state gets the state likelihood, shared through the model
-// state's cache. Nodes left without active states leave the active list.
+// state's cache. The cells this frame still lacks are gathered first and computed together
+// (log_verosimilitudes overlaps them); a gathered cell holds `pendiente` meanwhile, so a model
+// state that several active states use is gathered once. Nodes left without active states
+// leave the active list.
 void BusquedaGramatica::observar(const float *x) {
+  constexpr float pendiente = 2 * sin_calcular;  // no likelihood: a cell waiting in the list
   const float peso_ac = ri_->analisis->peso_acustico;
+  mezclas_.clear();
+  celdas_.clear();
+  for (int n : activos_) {
+    const PalabraVoc *w = g_->nodos[n].palabra;
+    const int d = desplazamiento_[n];
+    for (int k = 0; k < a_.num[n]; ++k) {
+      const EstadoPalabra &e = w->info_estados[a_.lista[d + k]];
+      if (*e.verosimilitud != sin_calcular) continue;
+      *e.verosimilitud = pendiente;
+      mezclas_.push_back(e.mezcla);
+      celdas_.push_back(e.verosimilitud);
+      gaussianas_ += e.mezcla->num_gauss;
+    }
+  }
+  valores_.resize(mezclas_.size());
+  log_verosimilitudes(mezclas_.data(), int(mezclas_.size()), x, valores_.data(),
+                      ri_->flags->suma_gaussianas);
+  for (size_t i = 0; i < celdas_.size(); ++i) *celdas_[i] = valores_[i];
+
   long activos_trama = 0;
   size_t quedan = 0;
   for (int n : activos_) {
@@ -352,7 +370,7 @@ void BusquedaGramatica::observar(const float *x) {
       int i = a_.lista[d + k];
       float &sc = a_.puntuacion[d + i];
       if (sc > mejor_previa_) mejor_previa_ = sc;
-      sc += peso_ac * verosimilitud(w->info_estados[i], x);
+      sc += peso_ac * *w->info_estados[i].verosimilitud;
       if (sc > mejor_actual_) mejor_actual_ = sc;
     }
     activos_trama += a_.num[n];

@@ -108,7 +108,6 @@ class BusquedaGramatica {
   void observar(const float *x);
   void penalizar_estados();
   void vaciar(Conjunto &c, const std::vector<int> &nodos);
-  float verosimilitud(const EstadoPalabra &e, const float *x);
 
   RecoInfo *ri_ = nullptr;
   Gramatica *g_ = nullptr;
@@ -126,6 +125,10 @@ class BusquedaGramatica {
   std::vector<int> entradas_;
   std::vector<int> marca_slm_;        // SLM: node already scored from the current source node
   int sello_slm_ = 0;
+  // The frame's likelihoods still to compute: mixture, cell, value (reused, never shrunk).
+  std::vector<const MezclaGauss *> mezclas_;
+  std::vector<float *> celdas_;
+  std::vector<float> valores_;
   PoolTrazas pool_;
   long total_estados_ = 0;
   long estados_activos_ = 0;
