@@ -113,7 +113,14 @@ class BusquedaGramatica {
   Gramatica *g_ = nullptr;
   int num_nodos_ = 0;
   std::vector<int> desplazamiento_;   // first flat state of each node
-  std::vector<uint8_t> candidato_final_;  // node labelled <fin> or with an arc to <fin>
+  std::vector<uint8_t> candidato_final_;
+  // Per flat state: its transitions trans_inicio_[i] .. trans_inicio_[i+1]-1 (destination state
+  // within the word, log10 probability), its likelihood cell and its mixture.
+  std::vector<int> trans_inicio_;
+  std::vector<int> trans_destino_;
+  std::vector<float> trans_log_;
+  std::vector<float *> celda_;
+  std::vector<const MezclaGauss *> mezcla_;  // node labelled <fin> or with an arc to <fin>
   Conjunto a_, b_;                    // actual, siguiente
   std::vector<int> activos_;          // nodes with active states in actual, ascending
   std::vector<int> activos_sig_;      // nodes touched while building siguiente
