@@ -23,9 +23,19 @@ float log_verosimilitud_suma(const MezclaGauss &m, const float *x);
 // its log10 weight (the first one on ties).
 float log_verosimilitud_max(const MezclaGauss &m, const float *x);
 
+// The same two scores in portable code, which is what they run on a processor without AVX2
+// (the faster kernels give the same bits; the tests compare them).
+float log_verosimilitud_suma_portable(const MezclaGauss &m, const float *x);
+float log_verosimilitud_max_portable(const MezclaGauss &m, const float *x);
+
 inline float log_verosimilitud(const MezclaGauss &m, const float *x, int suma_gaussianas) {
   return suma_gaussianas ? log_verosimilitud_suma(m, x) : log_verosimilitud_max(m, x);
 }
+
+// The likelihoods of n mixtures for one observation, salida[i] = log_verosimilitud(*m[i], x,
+// suma_gaussianas), the same bits; several at a time where the processor can overlap them.
+void log_verosimilitudes(const MezclaGauss *const *m, int n, const float *x, float *salida,
+                         int suma_gaussianas);
 
 // The likelihood through a shared cell: the cell's value when it holds one for this frame,
 // otherwise the likelihood computed now and stored in the cell. Every word state built on the

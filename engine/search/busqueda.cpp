@@ -81,6 +81,27 @@ void BusquedaGramatica::iniciar(RecoInfo *ri, Gramatica *g, bool todos_activos) 
   }
   desplazamiento_[num_nodos_] = int(total);
   total_estados_ = total;
+  // The word states' transitions and likelihood cells, copied into flat arrays in the order of
+  // the flat states, so that the per-frame loops read them in sequence.
+  trans_inicio_.assign(size_t(total) + 1, 0);
+  trans_destino_.clear();
+  trans_log_.clear();
+  celda_.assign(size_t(total), nullptr);
+  mezcla_.assign(size_t(total), nullptr);
+  for (int n = 0; n < num_nodos_; ++n) {
+    const PalabraVoc *w = g->nodos[n].palabra;
+    const int estados = w ? w->num_estados : 0;
+    for (int i = 0; i < estados; ++i) {
+      const EstadoPalabra &e = w->info_estados[i];
+      const size_t plano = size_t(desplazamiento_[n] + i);
+      trans_inicio_[plano] = int(trans_destino_.size());
+      trans_destino_.insert(trans_destino_.end(), e.sucesores, e.sucesores + e.num_sucesores);
+      trans_log_.insert(trans_log_.end(), e.log_trans, e.log_trans + e.num_sucesores);
+      celda_[plano] = e.verosimilitud;
+      mezcla_[plano] = e.mezcla;
+    }
+  }
+  trans_inicio_[size_t(total)] = int(trans_destino_.size());
 
   for (Conjunto *c : {&a_, &b_}) {
     c->puntuacion.assign(size_t(total), -10000.0f);
@@ -129,6 +150,11 @@ void BusquedaGramatica::liberar() {
   }
   activos_ = {};
   activos_sig_ = {};
+  trans_inicio_ = {};
+  trans_destino_ = {};
+  trans_log_ = {};
+  celda_ = {};
+  mezcla_ = {};
 }
 
 void BusquedaGramatica::activar(Conjunto &c, int n, int estado, float puntuacion, Traza *traza) {
@@ -154,11 +180,6 @@ void BusquedaGramatica::vaciar(Conjunto &c, const std::vector<int> &nodos) {
 
 // ---------------------------------------------------------------------------------------------
 // Per-frame step
-
-float BusquedaGramatica::verosimilitud(const EstadoPalabra &e, const float *x) {
-  if (*e.verosimilitud == sin_calcular) gaussianas_ += e.mezcla->num_gauss;
-  return verosimilitud_cacheada(*e.mezcla, e.verosimilitud, x, ri_->flags->suma_gaussianas);
-}
 
 // A word is entered at its state 0 when the new score beats the threshold and whatever already
 // waits there. An inactive state 0 is always beaten: its stored start value is no score.
@@ -229,23 +250,31 @@ void BusquedaGramatica::paso(const float *x, int t) {
 
 // 1. Transitions inside words.
 void BusquedaGramatica::transiciones_internas(float umbral_estados) {
+  const int *inicio = trans_inicio_.data();
+  const int *destino = trans_destino_.data();
+  const float *log_trans = trans_log_.data();
+  const float *puntuacion = a_.puntuacion.data();
+  Traza *const *traza = a_.traza.data();
+  float *puntuacion_sig = b_.puntuacion.data();
+  Traza **traza_sig = b_.traza.data();
+  const uint8_t *marca_sig = b_.marca.data();
   for (int n : activos_) {
-    const PalabraVoc *w = g_->nodos[n].palabra;
-    int d = desplazamiento_[n];
-    for (int k = 0; k < a_.num[n]; ++k) {
-      int i = a_.lista[d + k];
-      float sc = a_.puntuacion[d + i];
-      Traza *tr = a_.traza[d + i];
-      const EstadoPalabra &e = w->info_estados[i];
-      for (int s = 0; s < e.num_sucesores; ++s) {
-        float a = sc + e.log_trans[s];
+    const int d = desplazamiento_[n];
+    const int *lista = a_.lista.data() + d;
+    const int num = a_.num[n];
+    for (int k = 0; k < num; ++k) {
+      const int plano = d + lista[k];
+      const float sc = puntuacion[plano];
+      Traza *tr = traza[plano];
+      for (int s = inicio[plano]; s < inicio[plano + 1]; ++s) {
+        const float a = sc + log_trans[s];
         if (!(a > umbral_estados)) continue;
-        int j = e.sucesores[s];
-        int idx = d + j;
-        if (b_.marca[idx]) {
-          if (a > b_.puntuacion[idx]) {
-            b_.puntuacion[idx] = a;
-            b_.traza[idx] = tr;
+        const int j = destino[s];
+        const int idx = d + j;
+        if (marca_sig[idx]) {
+          if (a > puntuacion_sig[idx]) {
+            puntuacion_sig[idx] = a;
+            traza_sig[idx] = tr;
           }
         } else {
           activar(b_, n, j, a, tr);
@@ -338,21 +367,43 @@ void BusquedaGramatica::siguiente_a_actual() {
 }
 
 // 4. Observation: every active state gets the state likelihood, shared through the model
-// state's cache. Nodes left without active states leave the active list.
+// state's cache. The cells this frame still lacks are gathered first and computed together
+// (log_verosimilitudes overlaps them); a gathered cell holds `pendiente` meanwhile, so a model
+// state that several active states use is gathered once. Nodes left without active states
+// leave the active list.
 void BusquedaGramatica::observar(const float *x) {
+  constexpr float pendiente = 2 * sin_calcular;  // no likelihood: a cell waiting in the list
   const float peso_ac = ri_->analisis->peso_acustico;
+  mezclas_.clear();
+  celdas_.clear();
+  for (int n : activos_) {
+    const int d = desplazamiento_[n];
+    for (int k = 0; k < a_.num[n]; ++k) {
+      const int plano = d + a_.lista[d + k];
+      float *celda = celda_[size_t(plano)];
+      if (*celda != sin_calcular) continue;
+      *celda = pendiente;
+      mezclas_.push_back(mezcla_[size_t(plano)]);
+      celdas_.push_back(celda);
+      gaussianas_ += mezcla_[size_t(plano)]->num_gauss;
+    }
+  }
+  valores_.resize(mezclas_.size());
+  log_verosimilitudes(mezclas_.data(), int(mezclas_.size()), x, valores_.data(),
+                      ri_->flags->suma_gaussianas);
+  for (size_t i = 0; i < celdas_.size(); ++i) *celdas_[i] = valores_[i];
+
   long activos_trama = 0;
   size_t quedan = 0;
   for (int n : activos_) {
-    const PalabraVoc *w = g_->nodos[n].palabra;
     int d = desplazamiento_[n];
     if (a_.num[n] == 0) continue;
     activos_[quedan++] = n;
     for (int k = 0; k < a_.num[n]; ++k) {
-      int i = a_.lista[d + k];
-      float &sc = a_.puntuacion[d + i];
+      const int plano = d + a_.lista[d + k];
+      float &sc = a_.puntuacion[size_t(plano)];
       if (sc > mejor_previa_) mejor_previa_ = sc;
-      sc += peso_ac * verosimilitud(w->info_estados[i], x);
+      sc += peso_ac * *celda_[size_t(plano)];
       if (sc > mejor_actual_) mejor_actual_ = sc;
     }
     activos_trama += a_.num[n];

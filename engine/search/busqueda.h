@@ -108,13 +108,19 @@ class BusquedaGramatica {
   void observar(const float *x);
   void penalizar_estados();
   void vaciar(Conjunto &c, const std::vector<int> &nodos);
-  float verosimilitud(const EstadoPalabra &e, const float *x);
 
   RecoInfo *ri_ = nullptr;
   Gramatica *g_ = nullptr;
   int num_nodos_ = 0;
   std::vector<int> desplazamiento_;   // first flat state of each node
-  std::vector<uint8_t> candidato_final_;  // node labelled <fin> or with an arc to <fin>
+  std::vector<uint8_t> candidato_final_;
+  // Per flat state: its transitions trans_inicio_[i] .. trans_inicio_[i+1]-1 (destination state
+  // within the word, log10 probability), its likelihood cell and its mixture.
+  std::vector<int> trans_inicio_;
+  std::vector<int> trans_destino_;
+  std::vector<float> trans_log_;
+  std::vector<float *> celda_;
+  std::vector<const MezclaGauss *> mezcla_;  // node labelled <fin> or with an arc to <fin>
   Conjunto a_, b_;                    // actual, siguiente
   std::vector<int> activos_;          // nodes with active states in actual, ascending
   std::vector<int> activos_sig_;      // nodes touched while building siguiente
@@ -126,6 +132,10 @@ class BusquedaGramatica {
   std::vector<int> entradas_;
   std::vector<int> marca_slm_;        // SLM: node already scored from the current source node
   int sello_slm_ = 0;
+  // The frame's likelihoods still to compute: mixture, cell, value (reused, never shrunk).
+  std::vector<const MezclaGauss *> mezclas_;
+  std::vector<float *> celdas_;
+  std::vector<float> valores_;
   PoolTrazas pool_;
   long total_estados_ = 0;
   long estados_activos_ = 0;

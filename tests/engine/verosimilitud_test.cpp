@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -161,6 +163,59 @@ TEST(Verosimilitud, DistanciaEnCualquierDimension) {
     }
     EXPECT_NEAR(distancia_gauss(x.data(), mu.data(), lam.data(), d), esperado,
                 1e-5 * esperado + 1e-6);
+  }
+}
+
+// A mixture of k Gaussians of dimension d with random means, inverse variances, weights and
+// constants (what the loader computes from them does not matter here).
+using Mezcla = std::unique_ptr<MezclaGauss, void (*)(void *)>;
+Mezcla mezcla_al_azar(int k, int d, std::mt19937 &azar) {
+  Mezcla m(crea_mezcla(k, d), std::free);
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  std::uniform_real_distribution<float> uniforme(0.05f, 4.0f);
+  for (int g = 0; g < k; ++g) {
+    m->log_pesos[g] = -uniforme(azar);
+    m->log_cte_gauss[g] = 5.0f * normal(azar);
+    m->ln_cte_gauss[g] = 2.302585 * m->log_cte_gauss[g];
+    for (int j = 0; j < d; ++j) {
+      m->gauss[g].medias[j] = 2.0f * normal(azar);
+      m->gauss[g].inv_varianzas[j] = uniforme(azar);
+    }
+  }
+  return m;
+}
+
+TEST(Verosimilitud, LosNucleosRapidosDanLosMismosBitsQueElPortable) {
+  // Every size around the 8-Gaussian register and the 16-Gaussian block, dimensions around the
+  // 8-float register (37 is the shipped models'), observations near a mean and far from all; and
+  // mixtures taken several at a time, in every order of sizes, against one by one.
+  std::mt19937 azar(7);
+  std::normal_distribution<float> normal(0.0f, 1.0f);
+  for (int d : {1, 5, 8, 13, 16, 37, 40}) {
+    std::vector<Mezcla> mezclas;
+    for (int k : {1, 3, 7, 8, 9, 15, 16, 17, 33, 8, 8, 8}) mezclas.push_back(mezcla_al_azar(k, d, azar));
+    std::vector<const MezclaGauss *> lista;
+    for (const Mezcla &m : mezclas) lista.push_back(m.get());
+    for (float lejania : {0.0f, 0.5f, 3.0f, 300.0f}) {
+      SCOPED_TRACE(testing::Message() << "d " << d << ", " << lejania);
+      std::vector<float> x(d);
+      for (int j = 0; j < d; ++j) x[j] = mezclas[3]->gauss[2].medias[j] + lejania * normal(azar);
+      for (const Mezcla &m : mezclas) {
+        SCOPED_TRACE(m->num_gauss);
+        EXPECT_EQ(log_verosimilitud_suma(*m, x.data()), log_verosimilitud_suma_portable(*m, x.data()));
+        EXPECT_EQ(log_verosimilitud_max(*m, x.data()), log_verosimilitud_max_portable(*m, x.data()));
+      }
+      for (int suma : {1, 0}) {
+        for (int inicio = 0; inicio < 4; ++inicio) {
+          std::vector<const MezclaGauss *> orden(lista.begin() + inicio, lista.end());
+          std::reverse(orden.begin(), orden.begin() + inicio);
+          std::vector<float> juntas(orden.size());
+          log_verosimilitudes(orden.data(), int(orden.size()), x.data(), juntas.data(), suma);
+          for (size_t i = 0; i < orden.size(); ++i)
+            EXPECT_EQ(juntas[i], log_verosimilitud(*orden[i], x.data(), suma)) << i;
+        }
+      }
+    }
   }
 }
 
