@@ -1,7 +1,5 @@
 #include "inscripcion_dlg.h"
 
-#include <wx/sizer.h>
-
 #include "progreso_dlg.h"
 #include "texto_wx.h"
 #include "voz.h"
@@ -10,54 +8,22 @@ namespace quorvel {
 
 CInscripcionDlg::CInscripcionDlg(wxWindow *padre, std::vector<ElementoPractica> palabras, std::string carpeta,
                                  CInscripcion::FuncionAdaptar adaptar)
-    : wxDialog(padre, wxID_ANY, De1252("Grabar palabras de adaptaci\xF3n"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE),
-      turno(this),
+    : CVentanaPalabra(padre, wxID_ANY, De1252("Grabar palabras de adaptaci\xF3n")),
       inscripcion(std::move(carpeta), std::move(palabras), turno, VozDelPrograma(), [] { Callar(); },
                   std::move(adaptar)),
-      imagen(this, wxID_ANY, 360, 300),
-      luz(this, wxID_ANY, 60, 60),
       temporizador(this) {
   avance = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(560, -1),
                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
   avance->SetFont(FuenteJuego(20, wxFONTWEIGHT_BOLD, wxFONTFAMILY_SWISS));
-  palabra = new CPalabraMarcada(this);
-  mensaje = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(560, -1),
-                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-  mensaje->SetFont(FuenteJuego(22));
   oirModelo = new wxButton(this, wxID_ANY, "Escuchar la palabra");
   repetir = new wxButton(this, wxID_ANY, "Repetir");
   siguiente = new wxButton(this, wxID_ANY, "Siguiente");
-
-  auto *medio = new wxBoxSizer(wxHORIZONTAL);
-  medio->Add(imagen.Control(), 0, wxALL, 6);
-  medio->Add(luz.Control(), 0, wxALL | wxALIGN_TOP, 6);
-  auto *botones = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton *b : {oirModelo, repetir, siguiente}) botones->Add(b, 0, wxALL, 4);
-  botones->AddStretchSpacer();
-  botones->Add(new wxButton(this, wxID_CANCEL, "Cerrar"), 0, wxALL, 4);
-  auto *caja = new wxBoxSizer(wxVERTICAL);
-  caja->Add(avance, 0, wxEXPAND | wxALL, 6);
-  caja->Add(medio, 0, wxALIGN_CENTRE);
-  caja->Add(palabra, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-  caja->Add(mensaje, 0, wxEXPAND | wxALL, 6);
-  caja->Add(botones, 0, wxEXPAND | wxALL, 4);
-  SetSizerAndFit(caja);
-  CentreOnParent();
-  for (wxButton *b : {oirModelo, repetir, siguiente}) b->Disable();
-
+  Componer(avance, {oirModelo, repetir, siguiente}, [this](int t) { return inscripcion.TurnoVigente(t); },
+           [this](FinTurno f) { FinDeTurno(f); });
   oirModelo->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OirModelo(); });
   repetir->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Repetir(); });
   siguiente->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Siguiente(); });
   Bind(wxEVT_TIMER, [this](wxTimerEvent &) { Siguiente(); });
-  turno.alCambiarLuz = [this](int t, Luz l) {
-    if (inscripcion.TurnoVigente(t))
-      luz.Mostrar(cargador, l == Luz::Roja ? "Images\\semaforoROJO.jpg" : "Images\\semaforoVERDE.jpg");
-  };
-  turno.alTerminar = [this](FinTurno f) { FinDeTurno(f); };
-  turno.alFallar = [this](int t, std::string texto, std::string titulo) {
-    if (inscripcion.TurnoVigente(t)) MostrarMensaje(this, texto, titulo);
-  };
 }
 
 CInscripcionDlg::~CInscripcionDlg() {
@@ -88,16 +54,6 @@ void CInscripcionDlg::Arrancar() {
   Mostrar();
 }
 
-int CInscripcionDlg::ShowModal() {
-  Arrancar();
-  return wxDialog::ShowModal();
-}
-
-void CInscripcionDlg::PonerMensaje(const std::string &t) {
-  textoMensaje = t;
-  PonerTexto(mensaje, t);
-}
-
 void CInscripcionDlg::PonerAvance() {
   const int n = inscripcion.Guardadas();
   textoAvance = inscripcion.Terminada()
@@ -121,7 +77,7 @@ void CInscripcionDlg::Mostrar() {
 
 void CInscripcionDlg::FinDeTurno(const FinTurno &fin) {
   if (!inscripcion.TurnoVigente(fin.turno) || inscripcion.Terminada()) return;
-  luz.Mostrar(cargador, "Images\\semaforoROJO.jpg");
+  LuzRoja();
   if (!fin.valido) {
     PonerMensaje(kMensajeFalloEscucha);
     return;

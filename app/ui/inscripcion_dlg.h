@@ -20,7 +20,7 @@
 
 namespace quorvel {
 
-class CInscripcionDlg : public wxDialog {
+class CInscripcionDlg : public CVentanaPalabra {
  public:
   // palabras: the words to say (those chosen from the content by default); carpetaUsuario: the
   // learner's folder (the current learner by default).
@@ -31,8 +31,7 @@ class CInscripcionDlg : public wxDialog {
   ~CInscripcionDlg() override;
 
   // The start-up behind the progress window and the first word; ShowModal runs it.
-  void Arrancar();
-  int ShowModal() override;
+  void Arrancar() override;
 
   // The buttons.
   void OirModelo();
@@ -45,29 +44,22 @@ class CInscripcionDlg : public wxDialog {
   CInscripcion &Inscripcion() { return inscripcion; }
   bool Juzgado() const { return juzgado; }
   const JuicioPractica &UltimoJuicio() const { return ultimo; }
-  const std::string &TextoMensaje() const { return textoMensaje; }
   const std::string &TextoAvance() const { return textoAvance; }
 
  private:
   void Mostrar();
   void FinDeTurno(const FinTurno &fin);
   void Fin();
-  void PonerMensaje(const std::string &texto1252);
   void PonerAvance();
 
-  CCargadorImagen cargador;
-  CDialogoTurnoWx turno;
   CInscripcion inscripcion;
-  LugarImagen imagen;
-  LugarImagen luz;
-  wxStaticText *avance, *mensaje;
-  CPalabraMarcada *palabra;
+  wxStaticText *avance;
   wxButton *oirModelo, *repetir, *siguiente;
   wxTimer temporizador;
   int pausa = 1500;
   bool arrancado = false, listo = false, juzgado = false;
   JuicioPractica ultimo;
-  std::string textoMensaje, textoAvance;
+  std::string textoAvance;
 };
 
 }  // namespace quorvel
