@@ -638,6 +638,7 @@ JuicioPractica CPractica::Juzgar(int n, const std::string &frase) {
       j.palabras[std::size_t(v->palabra)].sonidos[std::size_t(v->sonido)].oido = v->dicho;
   PuntuarVariantes(uv, variantes[std::size_t(n)], j);
   Marcar(j);
+  j.verificado = verificador.Decision() == Juicio::Aceptada;
   return j;
 }
 

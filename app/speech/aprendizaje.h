@@ -100,6 +100,8 @@ struct JuicioPractica {
   float mediana = 0;  // median phone score of the attempt
   bool valido = false;  // false: nothing was heard, or the verifier could not score it
   int codigo = 0;       // the verifier's code when it failed
+  // The verifier accepted the asked words as a game accepts an answer (Decision()).
+  bool verificado = false;
   std::vector<PalabraJuzgada> palabras;
   // No sound marked wrong.
   bool Aceptado() const;

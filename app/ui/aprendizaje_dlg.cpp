@@ -141,10 +141,58 @@ void CPalabraMarcada::Pintar() {
   linea(sonidos, 24, 74);
 }
 
+CVentanaPalabra::CVentanaPalabra(wxWindow *padre, int id, const wxString &titulo)
+    : wxDialog(padre, id, titulo, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      turno(this),
+      imagen(this, 1026, 360, 300),
+      luz(this, 1058, 60, 60) {
+  palabra = new CPalabraMarcada(this);
+  mensaje = new wxStaticText(this, 1031, "", wxDefaultPosition, wxSize(560, -1),
+                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+  mensaje->SetFont(FuenteJuego(22));
+}
+
+void CVentanaPalabra::Componer(wxWindow *arriba, std::initializer_list<wxButton *> lista,
+                               std::function<bool(int)> vigente, std::function<void(FinTurno)> alTerminar) {
+  auto *medio = new wxBoxSizer(wxHORIZONTAL);
+  medio->Add(imagen.Control(), 0, wxALL, 6);
+  medio->Add(luz.Control(), 0, wxALL | wxALIGN_TOP, 6);
+  auto *botones = new wxBoxSizer(wxHORIZONTAL);
+  for (wxButton *b : lista) botones->Add(b, 0, wxALL, 4);
+  botones->AddStretchSpacer();
+  botones->Add(new wxButton(this, wxID_CANCEL, "Cerrar"), 0, wxALL, 4);
+  auto *caja = new wxBoxSizer(wxVERTICAL);
+  if (arriba) caja->Add(arriba, 0, wxEXPAND | wxALL, 6);
+  caja->Add(medio, 0, wxALIGN_CENTRE);
+  caja->Add(palabra, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+  caja->Add(mensaje, 0, wxEXPAND | wxALL, 6);
+  caja->Add(botones, 0, wxEXPAND | wxALL, 4);
+  SetSizerAndFit(caja);
+  CentreOnParent();
+  for (wxButton *b : lista) b->Disable();
+
+  turno.alCambiarLuz = [this, vigente](int t, Luz l) {
+    if (vigente(t)) luz.Mostrar(cargador, l == Luz::Roja ? "Images\\semaforoROJO.jpg" : "Images\\semaforoVERDE.jpg");
+  };
+  turno.alTerminar = std::move(alTerminar);
+  turno.alFallar = [this, vigente](int t, std::string texto, std::string titulo) {
+    if (vigente(t)) MostrarMensaje(this, texto, titulo);
+  };
+}
+
+int CVentanaPalabra::ShowModal() {
+  Arrancar();
+  return wxDialog::ShowModal();
+}
+
+void CVentanaPalabra::PonerMensaje(const std::string &t) {
+  textoMensaje = t;
+  PonerTexto(mensaje, t);
+}
+
 CAprendizajeDlg::CAprendizajeDlg(wxWindow *padre, std::vector<ElementoPractica> elementos, bool barajar,
                                  std::unique_ptr<CRegistroPractica> r)
-    : wxDialog(padre, 140, "Aprendizaje", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-      turno(this),
+    : CVentanaPalabra(padre, 140, "Aprendizaje"),
       practica(
           [&] {
             if (barajar)
@@ -153,45 +201,17 @@ CAprendizajeDlg::CAprendizajeDlg(wxWindow *padre, std::vector<ElementoPractica> 
             return std::move(elementos);
           }(),
           turno, VozDelPrograma(), [] { Callar(); }),
-      registro(r ? std::move(r) : RegistroDelPrograma()),
-      imagen(this, 1026, 360, 300),
-      luz(this, 1058, 60, 60) {
-  palabra = new CPalabraMarcada(this);
-  mensaje = new wxStaticText(this, 1031, "", wxDefaultPosition, wxSize(560, -1),
-                             wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
-  mensaje->SetFont(FuenteJuego(22));
+      registro(r ? std::move(r) : RegistroDelPrograma()) {
   oirModelo = new wxButton(this, 1032, "Escuchar la palabra");
   oirIntento = new wxButton(this, 1033, De1252("O\xEDr mi intento"));
   repetir = new wxButton(this, 1034, "Repetir");
   siguiente = new wxButton(this, 1035, "Siguiente");
-
-  auto *medio = new wxBoxSizer(wxHORIZONTAL);
-  medio->Add(imagen.Control(), 0, wxALL, 6);
-  medio->Add(luz.Control(), 0, wxALL | wxALIGN_TOP, 6);
-  auto *botones = new wxBoxSizer(wxHORIZONTAL);
-  for (wxButton *b : {oirModelo, oirIntento, repetir, siguiente}) botones->Add(b, 0, wxALL, 4);
-  botones->AddStretchSpacer();
-  botones->Add(new wxButton(this, wxID_CANCEL, "Cerrar"), 0, wxALL, 4);
-  auto *caja = new wxBoxSizer(wxVERTICAL);
-  caja->Add(medio, 0, wxALIGN_CENTRE);
-  caja->Add(palabra, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-  caja->Add(mensaje, 0, wxEXPAND | wxALL, 6);
-  caja->Add(botones, 0, wxEXPAND | wxALL, 4);
-  SetSizerAndFit(caja);
-  CentreOnParent();
-  for (wxButton *b : {oirModelo, oirIntento, repetir, siguiente}) b->Disable();
-
+  Componer(nullptr, {oirModelo, oirIntento, repetir, siguiente},
+           [this](int t) { return practica.TurnoVigente(t); }, [this](FinTurno f) { FinDeTurno(f); });
   oirModelo->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OirModelo(); });
   oirIntento->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OirIntento(); });
   repetir->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Repetir(); });
   siguiente->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Siguiente(); });
-  turno.alCambiarLuz = [this](int t, Luz l) {
-    if (practica.TurnoVigente(t)) luz.Mostrar(cargador, l == Luz::Roja ? "Images\\semaforoROJO.jpg" : "Images\\semaforoVERDE.jpg");
-  };
-  turno.alTerminar = [this](FinTurno f) { FinDeTurno(f); };
-  turno.alFallar = [this](int t, std::string texto, std::string titulo) {
-    if (practica.TurnoVigente(t)) MostrarMensaje(this, texto, titulo);
-  };
 }
 
 CAprendizajeDlg::~CAprendizajeDlg() {
@@ -214,16 +234,6 @@ void CAprendizajeDlg::Arrancar() {
   Mostrar(0);
 }
 
-int CAprendizajeDlg::ShowModal() {
-  Arrancar();
-  return wxDialog::ShowModal();
-}
-
-void CAprendizajeDlg::PonerMensaje(const std::string &t) {
-  textoMensaje = t;
-  PonerTexto(mensaje, t);
-}
-
 void CAprendizajeDlg::Mostrar(int n) {
   actual = n;
   juzgado = false;
@@ -239,7 +249,7 @@ void CAprendizajeDlg::Mostrar(int n) {
 
 void CAprendizajeDlg::FinDeTurno(const FinTurno &fin) {
   if (!practica.TurnoVigente(fin.turno)) return;
-  luz.Mostrar(cargador, "Images\\semaforoROJO.jpg");
+  LuzRoja();
   if (!fin.valido) {
     PonerMensaje(kMensajeFalloEscucha);
     return;

@@ -11,6 +11,8 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -40,7 +42,37 @@ class CPalabraMarcada : public wxPanel {
   bool juzgada = false;
 };
 
-class CAprendizajeDlg : public wxDialog {
+// What the practice and the enrolment windows share: the picture with the traffic light beside
+// it, the word with its marks, the message line, a row of buttons and "Cerrar"; the worker's
+// turns reach the window through `turno`, and ShowModal starts the window first (Arrancar).
+class CVentanaPalabra : public wxDialog {
+ public:
+  virtual void Arrancar() = 0;
+  int ShowModal() override;
+  const std::string &TextoMensaje() const { return textoMensaje; }
+
+ protected:
+  CVentanaPalabra(wxWindow *padre, int id, const wxString &titulo);
+  // Lays the window out: `arriba` (none: nothing) above the picture, then the word, the
+  // message and the buttons, which start disabled. The light follows the turns `vigente` says
+  // are current, and their failures are shown; alTerminar receives every turn's end.
+  void Componer(wxWindow *arriba, std::initializer_list<wxButton *> botones,
+                std::function<bool(int turno)> vigente, std::function<void(FinTurno)> alTerminar);
+  void PonerMensaje(const std::string &texto1252);
+  void LuzRoja() { luz.Mostrar(cargador, "Images\\semaforoROJO.jpg"); }
+
+  CCargadorImagen cargador;
+  CDialogoTurnoWx turno;
+  LugarImagen imagen;
+  LugarImagen luz;
+  CPalabraMarcada *palabra;
+  wxStaticText *mensaje;
+
+ private:
+  std::string textoMensaje;
+};
+
+class CAprendizajeDlg : public CVentanaPalabra {
  public:
   // elementos: what to practise (the content's own by default), in order unless barajar.
   explicit CAprendizajeDlg(wxWindow *padre, std::vector<ElementoPractica> elementos = LeerElementosPractica(),
@@ -48,8 +80,7 @@ class CAprendizajeDlg : public wxDialog {
   ~CAprendizajeDlg() override;
 
   // The start-up behind the progress window and the first word; ShowModal runs it.
-  void Arrancar();
-  int ShowModal() override;
+  void Arrancar() override;
 
   // The buttons.
   void OirModelo();
@@ -60,30 +91,21 @@ class CAprendizajeDlg : public wxDialog {
   int Actual() const { return actual; }
   const JuicioPractica &UltimoJuicio() const { return ultimo; }
   bool Juzgado() const { return juzgado; }
-  const std::string &TextoMensaje() const { return textoMensaje; }
   CPractica &Practica() { return practica; }
 
  private:
   void Mostrar(int n);
   void FinDeTurno(const FinTurno &fin);
   void PararSonido();
-  void PonerMensaje(const std::string &texto1252);
 
-  CCargadorImagen cargador;
-  CDialogoTurnoWx turno;
   CPractica practica;
   std::unique_ptr<CRegistroPractica> registro;
-  LugarImagen imagen;
-  LugarImagen luz;
-  CPalabraMarcada *palabra;
-  wxStaticText *mensaje;
   wxButton *oirModelo, *oirIntento, *repetir, *siguiente;
   std::thread reproduccion;
   int actual = 0;
   int turnoActual = 0;
   bool arrancado = false, listo = false, juzgado = false;
   JuicioPractica ultimo;
-  std::string textoMensaje;
 };
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 // The three games and the practice plug into the main window here.
 #include "aprendizaje_dlg.h"
 #include "dorvik_dlg.h"
+#include "inscripcion_dlg.h"
 #include "pemoxa_dlg.h"
 #include "quorvel_dlg.h"
 #include "truvali_dlg.h"
@@ -23,6 +24,10 @@ const bool registrados = [] {
   };
   Lanzadores().aprendizaje = [](wxWindow *padre) {
     CAprendizajeDlg d(padre);
+    d.ShowModal();
+  };
+  Lanzadores().inscripcion = [](wxWindow *padre) {
+    CInscripcionDlg d(padre);
     d.ShowModal();
   };
   return true;

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "about_dlg.h"
+#include "inscripcion.h"
 #include "seleccionar_tema_dlg.h"
 #include "texto_wx.h"
 #include "usuarios_dlg.h"
@@ -46,6 +47,7 @@ CQuorvelDlg::CQuorvelDlg(bool cargarVoz)
   auto *usuario = new wxMenu;
   usuario->Append(kIdElegirUsuario, "Elegir usuario...");
   usuario->Append(kIdProgresoUsuario, "Progreso...");
+  usuario->Append(kIdGrabarPalabras, De1252("Grabar palabras de adaptaci\xF3n..."));
   barra->Append(usuario, "Usuario");
   auto *audio = new wxMenu;
   audio->Append(kIdAjustarMicrofono, De1252("Ajustar Micr\xF3" "fono"));
@@ -58,6 +60,7 @@ CQuorvelDlg::CQuorvelDlg(bool cargarVoz)
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdAcercaDe);
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdElegirUsuario);
   Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdProgresoUsuario);
+  Bind(wxEVT_MENU, [this](wxCommandEvent &e) { Ejecutar(e.GetId()); }, kIdGrabarPalabras);
   // The learner of the last session plays on ("Sin usuario" when none was chosen).
   PonerUsuario(usuarios.Elegido(), false);
 
@@ -154,6 +157,8 @@ void CQuorvelDlg::TituloUsuario() {
   // "Sin usuario" keeps the program's own title.
   const std::string titulo = "\xA1Zuvela!";
   SetTitle(De1252(UsuarioActual().empty() ? titulo : titulo + " - " + UsuarioActual()));
+  // Words are recorded for a learner only.
+  if (wxMenuBar *barra = GetMenuBar()) barra->Enable(kIdGrabarPalabras, !UsuarioActual().empty());
 }
 
 void CQuorvelDlg::Imposible() {
@@ -187,6 +192,14 @@ void CQuorvelDlg::Ejecutar(int id) {
       d.ShowModal();
       return;
     }
+    case kIdGrabarPalabras:
+      if (UsuarioActual().empty())
+        MostrarMensaje(this, kMensajeInscripcionSinUsuario, "Grabar palabras", wxOK | wxICON_INFORMATION);
+      else if (Lanzadores().inscripcion)
+        Lanzadores().inscripcion(this);
+      else
+        Imposible();
+      return;
     case kIdAjustarMicrofono:
       if (Lanzadores().microfono) Lanzadores().microfono(this); else Imposible();
       return;

@@ -33,6 +33,7 @@ struct LanzadoresQuorvel {
   std::function<void(wxWindow *)> editor;      // the game choice, then the scenario editor
   std::function<void(wxWindow *)> microfono;   // "Ajustar Micrófono"
   std::function<void(wxWindow *)> aprendizaje; // practice of words with marks on every sound
+  std::function<void(wxWindow *)> inscripcion; // the current learner's words for the adaptation
 };
 LanzadoresQuorvel &Lanzadores();
 
@@ -49,6 +50,7 @@ enum : int {
   // "Usuario" menu.
   kIdElegirUsuario = 32080,
   kIdProgresoUsuario = 32081,
+  kIdGrabarPalabras = 32082,
 };
 
 class CQuorvelDlg : public wxFrame {
