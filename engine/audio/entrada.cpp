@@ -18,6 +18,9 @@ void cierra(int &fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
 }
+
+// The input descriptor opened or closed: what was read ahead of the old one is not its.
+void olvida_adelanto(AnalisisInfo *a) { a->adelanto_inicio = a->adelanto_fin = 0; }
 }  // namespace
 
 extern "C" {
@@ -31,6 +34,7 @@ SENDREL_API int reco_ini_audio(RecoInfo *ri) try {
     // With a pipe, its read end is already the input; otherwise the file the client named.
     if (a->descriptor_pipe < 0) {
       cierra(a->descriptor_entrada);
+      olvida_adelanto(a);
       a->descriptor_entrada =
           ::open(sendrel::ruta_nativa(a->fichero_entrada).c_str(), O_RDONLY | O_CLOEXEC);
     }
@@ -41,10 +45,12 @@ SENDREL_CAPTURA("reco_ini_audio", -1)
 
 SENDREL_API int free_audio(RecoInfo *ri) try {
   AnalisisInfo *a = ri->analisis;
-  if (a->dispositivo == 0)
+  if (a->dispositivo == 0) {
     sendrel::cerrar_tarjeta(ri);
-  else
+  } else {
     cierra(a->descriptor_entrada);
+    olvida_adelanto(a);
+  }
   return 0;
 }
 SENDREL_CAPTURA("free_audio", -1)
@@ -58,6 +64,7 @@ SENDREL_API int reco_ini_pipe(RecoInfo *ri) try {
     ::close(a->descriptor_entrada);
   a->descriptor_entrada = extremos[0];
   a->descriptor_pipe = extremos[1];
+  olvida_adelanto(a);
   return 0;
 }
 SENDREL_CAPTURA("reco_ini_pipe", -1)
@@ -75,7 +82,10 @@ SENDREL_CAPTURA("reco_write_pipe", 0)
 SENDREL_API int reco_fin_pipe(RecoInfo *ri) try {
   AnalisisInfo *a = ri->analisis;
   cierra(a->descriptor_pipe);
-  if (!std::atomic_ref<int>(ri->reconociendo).load()) cierra(a->descriptor_entrada);
+  if (!std::atomic_ref<int>(ri->reconociendo).load()) {
+    cierra(a->descriptor_entrada);
+    olvida_adelanto(a);
+  }
   return 0;
 }
 SENDREL_CAPTURA("reco_fin_pipe", -1)

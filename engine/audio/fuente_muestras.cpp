@@ -1,5 +1,6 @@
 #include "fuente_muestras.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -23,6 +24,9 @@ short alaw_a_lineal(unsigned char codigo) {
 
 namespace {
 
+// The input is read in blocks of whatever the file or pipe holds (a pipe's read returns what
+// is there, so nothing waits for more than the frame needs); the bytes beyond the frame stay in
+// the read-ahead for the next frame, or the next utterance on the same input.
 Lectura leer_descriptor(RecoInfo *ri, short *destino, int n, int *leidas) {
   AnalisisInfo *a = ri->analisis;
   const RecoFlags *f = ri->flags;
@@ -32,29 +36,43 @@ Lectura leer_descriptor(RecoInfo *ri, short *destino, int n, int *leidas) {
     return Lectura::Fin;
   }
   const int por_muestra = f->ley_a ? 1 : 2;
-  // Work in blocks so that no allocation is needed whatever n is.
-  unsigned char bloque[4096];
+  unsigned char *adelanto = a->adelanto;
   int hechas = 0;
   bool fin = false;
-  while (hechas < n && !fin) {
-    int pedir = n - hechas;
-    if (pedir * por_muestra > int(sizeof bloque)) pedir = int(sizeof bloque) / por_muestra;
-    size_t bytes = lee_todo(a->descriptor_entrada, bloque, size_t(pedir) * por_muestra);
-    int completas = int(bytes / size_t(por_muestra));
-    if (completas < pedir) fin = true;  // a trailing odd byte is dropped with the rest
+  while (hechas < n) {
+    const int hay = a->adelanto_fin - a->adelanto_inicio;
+    if (hay < por_muestra) {
+      if (fin) break;  // a trailing odd byte is dropped with the rest
+      // What is left (at most half a sample) goes to the front, then one read fills the rest.
+      std::memmove(adelanto, adelanto + a->adelanto_inicio, size_t(hay));
+      a->adelanto_inicio = 0;
+      a->adelanto_fin = hay;
+      ssize_t r;
+      do {
+        r = ::read(a->descriptor_entrada, adelanto + hay, size_t(SENDREL_ADELANTO_ENTRADA - hay));
+      } while (r < 0 && errno == EINTR);
+      if (r <= 0)
+        fin = true;
+      else
+        a->adelanto_fin += int(r);
+      continue;
+    }
+    const int completas = std::min(hay / por_muestra, n - hechas);
+    const unsigned char *b = adelanto + a->adelanto_inicio;
     for (int i = 0; i < completas; ++i) {
       if (f->ley_a) {
-        destino[hechas + i] = alaw_a_lineal(bloque[i]);
+        destino[hechas + i] = alaw_a_lineal(b[i]);
       } else {
-        const unsigned char *b = bloque + 2 * i;
-        destino[hechas + i] = a->big_endian ? short((b[0] << 8) | b[1]) : short((b[1] << 8) | b[0]);
+        const unsigned char *m = b + 2 * i;
+        destino[hechas + i] = a->big_endian ? short((m[0] << 8) | m[1]) : short((m[1] << 8) | m[0]);
       }
     }
+    a->adelanto_inicio += completas * por_muestra;
     hechas += completas;
   }
   if (hechas < n) std::memset(destino + hechas, 0, sizeof(short) * size_t(n - hechas));
   if (leidas) *leidas = hechas;
-  return fin ? Lectura::Fin : Lectura::Bien;
+  return hechas < n ? Lectura::Fin : Lectura::Bien;
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ extern "C" {
 /* Size of every owned path buffer of the flags. */
 #define SENDREL_LONG_RUTA 1024
 #define SENDREL_MAX_DEFORMACIONES 8 /* warps -J may list */
+#define SENDREL_ADELANTO_ENTRADA 4096 /* bytes of read-ahead of the input descriptor */
 /* Longest option value the parser takes (a path fills a whole buffer); longer values are
  * refused, never cut: a cut path names another file. */
 #define SENDREL_LONG_VALOR (SENDREL_LONG_RUTA - 1)
@@ -251,6 +252,13 @@ typedef struct AnalisisInfo {
   /* audio devices (sound card input, -E playback) */
   DispositivoEntrada dispositivo_entrada; /* capture, opened by reco_ini_audio with -1 0 */
   DispositivoSalida dispositivo_salida;   /* playback of the processed signal (-E) */
+
+  /* read-ahead of the input descriptor (file or pipe): the input is read in blocks of what is
+   * there, and bytes read but not yet taken stay here for the next frame or utterance; emptied
+   * whenever the descriptor is opened or closed */
+  unsigned char adelanto[SENDREL_ADELANTO_ENTRADA];
+  int adelanto_inicio;      /* first byte not yet taken */
+  int adelanto_fin;         /* end of the bytes read */
 } AnalisisInfo;
 
 /* The engine context. Allocated by the client; the library fills every field it reads. */

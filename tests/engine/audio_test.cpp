@@ -23,6 +23,7 @@
 #include "audio_dispositivo.h"
 #include "modelo_diminuto.h"
 #include "frontal.h"
+#include "fuente_muestras.h"
 #include "sendrel.h"
 
 namespace fs = std::filesystem;
@@ -547,3 +548,66 @@ TEST_F(RecoVivo, ReproduccionDeLaSenalProcesada) {
 }
 
 }  // namespace
+
+// A file or a pipe is read ahead in blocks: whatever sizes the frames ask for, and however the
+// writer of a pipe splits its bytes, every sample comes out once and in order, a read that
+// runs past the end gives what there was and zeros, and a trailing odd byte is dropped.
+TEST(EntradaPorDescriptor, CadaMuestraUnaVezYEnOrdenSeaComoSeaLaLectura) {
+  const std::vector<short> senal = rampa(9000);
+  std::string bytes(reinterpret_cast<const char *>(senal.data()), senal.size() * sizeof(short));
+  bytes += '\x7f';  // half a sample at the end
+  const std::vector<int> pedidos = {160, 1, 3000, 77, 4096, 160, 2000, 5000};
+  auto lee_todo_en_trozos = [&](RecoInfo &ri, int ley_a) {
+    ri.flags->ley_a = ley_a;
+    std::vector<short> leidas;
+    sendrel::Lectura ultima = sendrel::Lectura::Bien;
+    for (size_t k = 0; ultima == sendrel::Lectura::Bien; ++k) {
+      const int n = pedidos[k % pedidos.size()];
+      std::vector<short> trozo(size_t(n), short(1));
+      int reales = -1;
+      ultima = sendrel::lee_muestras(&ri, trozo.data(), n, &reales);
+      EXPECT_GE(reales, 0);
+      leidas.insert(leidas.end(), trozo.begin(), trozo.begin() + reales);
+      for (int i = reales; i < n; ++i) EXPECT_EQ(trozo[size_t(i)], 0) << "relleno tras el fin";
+      if (ultima == sendrel::Lectura::Bien) EXPECT_EQ(reales, n);
+    }
+    EXPECT_EQ(ultima, sendrel::Lectura::Fin);
+    return leidas;
+  };
+  const fs::path dir = fs::temp_directory_path() / ("adelanto-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string fichero = (dir / "senal.raw").string();
+  std::ofstream(fichero, std::ios::binary) << bytes;
+
+  RecoInfo ri{};
+  ASSERT_EQ(reco_ini_info(&ri), 0);
+  ri.analisis->dispositivo = 1;
+  std::snprintf(ri.analisis->fichero_entrada, SENDREL_LONG_RUTA, "%s", fichero.c_str());
+  // 16-bit samples from a file, twice (opening it again starts from its beginning).
+  for (int vez = 0; vez < 2; ++vez) {
+    ASSERT_EQ(reco_ini_audio(&ri), 0);
+    EXPECT_EQ(lee_todo_en_trozos(ri, 0), senal) << "vez " << vez;
+  }
+  // A-law: one byte per sample, the odd byte included.
+  ASSERT_EQ(reco_ini_audio(&ri), 0);
+  const std::vector<short> alaw = lee_todo_en_trozos(ri, 1);
+  ASSERT_EQ(alaw.size(), bytes.size());
+  for (size_t i = 0; i < bytes.size(); i += 997)
+    EXPECT_EQ(alaw[i], sendrel::alaw_a_lineal(static_cast<unsigned char>(bytes[i])));
+  free_audio(&ri);
+
+  // A pipe written in pieces of 7 bytes by another thread.
+  ASSERT_EQ(reco_ini_pipe(&ri), 0);
+  ri.reconociendo = 1;  // the read end stays open when the writer ends
+  std::thread escritor([&] {
+    for (size_t p = 0; p < bytes.size(); p += 7)
+      reco_write_pipe(&ri, bytes.data() + p, int(std::min<size_t>(7, bytes.size() - p)));
+    reco_fin_pipe(&ri);
+  });
+  EXPECT_EQ(lee_todo_en_trozos(ri, 0), senal);
+  escritor.join();
+  ri.reconociendo = 0;
+  free_audio(&ri);
+  liberar_reconocedor(&ri);
+  fs::remove_all(dir);
+}
