@@ -21,6 +21,23 @@ std::string RutaEnFlags(const std::string &ruta) {
   std::replace(r.begin(), r.end(), '/', '\\');
   return ".\\" + r;
 }
+// Models trained on another analysis than the recogniser's default (the telephone band, other
+// filters) say so in their folder's analisis.flg; its band (-W) and filter (-o) options go into
+// the flags, and nothing else it might hold.
+std::string OpcionesDeAnalisis(const std::string &modelos) {
+  std::string texto, t;
+  if (!LeerArchivo(modelos + "\\analisis.flg", texto)) return t;
+  std::size_t inicio = 0;
+  while (inicio < texto.size()) {
+    std::size_t fin = texto.find('\n', inicio);
+    if (fin == std::string::npos) fin = texto.size();
+    std::string linea = texto.substr(inicio, fin - inicio);
+    while (!linea.empty() && (linea.back() == '\r' || linea.back() == ' ')) linea.pop_back();
+    if (linea.rfind("-W", 0) == 0 || linea.rfind("-o", 0) == 0) t += linea + kFin;
+    inicio = fin + 1;
+  }
+  return t;
+}
 }  // namespace
 
 void CGeneradorFicheros::EscribirFlags() {
@@ -43,6 +60,7 @@ void CGeneradorFicheros::EscribirFlags() {
         std::string("-f 16"), std::string(), "-M " + RutaEnFlags(modelos + "\\modelo_Tesu.cdhmm"),
         std::string(), "-u " + RutaEnFlags(modelos + "\\subfonemas.uni"), std::string()})
     t += linea + kFin;
+  t += OpcionesDeAnalisis(modelos);
   for (const auto &id : escenas) t += "-g " + RutaEnFlags(destino + "\\" + id + ".jsgf") + kFin + kFin;
   t += "-v " + RutaEnFlags(destino + "\\vocabulario.voc") + kFin + kFin;
   for (const char *linea :

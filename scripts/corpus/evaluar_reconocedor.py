@@ -77,6 +77,11 @@ def flags_lineas(modelos, voc, gram):
     out = ["-u " + os.path.join(modelos, "subfonemas.uni"),
            "-M " + os.path.join(modelos, "modelo_Tesu.cdhmm"), "-v " + voc, "-g " + gram,
            "-c S", "-t 30", "-b 125", "-B 125", "-I", "-f 16", "-A 0", "-m 0.99"]
+    # The analysis the models were trained on (sendrel-entrenar writes it beside them).
+    analisis = os.path.join(modelos, "analisis.flg")
+    if os.path.exists(analisis):
+        with open(analisis, encoding="ascii") as f:
+            out += [l.strip() for l in f if l.strip()]
     if os.environ.get("BANDA"):
         out.append("-W" + os.environ["BANDA"])
     if os.environ.get("FILTROS"):

@@ -53,6 +53,21 @@ TEST_F(Ficheros, FlagsDelTemaDeEjemploEnElOrdenDeLaLista) {
   EXPECT_EQ(g.Escenas(), (std::vector<std::string>{"perro", "gato"}));
 }
 
+// Models trained on the telephone band say so beside them (analisis.flg, written by the
+// trainer): the engine's flags take its band and filter options, and nothing else it holds.
+TEST_F(Ficheros, LasOpcionesDeAnalisisDeLosModelosPasanALosFlags) {
+  EscribirBytes("Temas/Truvali/animales/escenas.lsc", "'perro'\r\n");
+  EscribirBytes("usuarios/ana/modelos/analisis.flg", "-W300-3400\r\n-o 16\n-g .\\otra.jsgf\r\n");
+  CGeneradorFicheros g("Temas\\Truvali\\animales");
+  g.PonerModelos("usuarios\\ana\\modelos");
+  g.EscribirFlags();
+  const std::string flags = LeerBytes("cosas/tmp/Temas/Truvali/animales/flags.flg");
+  EXPECT_NE(flags.find("-u .\\usuarios\\ana\\modelos\\subfonemas.uni\r\n\r\n-W300-3400\r\n-o 16\r\n-g "),
+            std::string::npos)
+      << flags;
+  EXPECT_EQ(flags.find("otra.jsgf"), std::string::npos);
+}
+
 TEST_F(Ficheros, TemaSinListaYIdsPeligrosos) {
   // No escenas.lsc: no -g line at all.
   std::filesystem::create_directories("Temas/Pemoxa/vacio");

@@ -196,6 +196,39 @@ TEST(Parametros, ElFicheroDeUnaRespuestaDaLosRasgosDeSuGrabacion) {
   EXPECT_GT(mayor_cruda, 2.0);  // the case shows the fault only when the raw means are large
 }
 
+// A model folder says the analysis it was trained on; the default says nothing.
+TEST(Analisis, LaCarpetaDeModelosGuardaElAnalisisConElQueSeEntreno) {
+  const fs::path dir = fs::temp_directory_path() / ("analisis-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::string error;
+  Banda telefono;
+  telefono.inferior = 300, telefono.superior = 3400, telefono.filtros = 16;
+  ASSERT_TRUE(escribe_analisis(dir.string(), telefono, error)) << error;
+  Banda leida;
+  ASSERT_TRUE(lee_analisis(dir.string(), leida, error)) << error;
+  EXPECT_EQ(leida.inferior, 300.0f);
+  EXPECT_EQ(leida.superior, 3400.0f);
+  EXPECT_EQ(leida.filtros, 16);
+  // Trained again on the default analysis: the old file goes, and reading changes nothing.
+  ASSERT_TRUE(escribe_analisis(dir.string(), Banda{}, error)) << error;
+  EXPECT_FALSE(fs::exists(dir / "analisis.flg"));
+  Banda sin;
+  sin.filtros = 20;
+  ASSERT_TRUE(lee_analisis(dir.string(), sin, error));
+  EXPECT_EQ(sin.filtros, 20);
+  // Anything else in it is refused with a message.
+  for (const char *malo : {"-g otra.jsgf\r\n", "-W3400-300\r\n", "-o 2\r\n"}) {
+    std::FILE *f = std::fopen((dir / "analisis.flg").c_str(), "wb");
+    std::fputs(malo, f);
+    std::fclose(f);
+    Banda b;
+    error.clear();
+    EXPECT_FALSE(lee_analisis(dir.string(), b, error)) << malo;
+    EXPECT_FALSE(error.empty()) << malo;
+  }
+  fs::remove_all(dir);
+}
+
 TEST(Etiquetas, LasPalabrasDanLosFonemasYUnidadesQueEscribeLaAplicacion) {
   struct Caso {
     const char *palabra;

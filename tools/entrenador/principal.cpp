@@ -2,7 +2,11 @@
 //
 //   sendrel-entrenar entrenar MANIFIESTO CARPETA [options]
 //       Writes CARPETA/modelo_Tesu.cdhmm, CARPETA/subfonemas.uni and
-//       CARPETA/tmp/lista_params.gui, and prints the held-out figures.
+//       CARPETA/tmp/lista_params.gui, and prints the held-out figures. Models trained on
+//       another analysis than the recogniser's default (--banda, --filtros) also get
+//       CARPETA/analisis.flg, the recogniser's options that analysis needs ("-W300-3400",
+//       "-o 16"): the game's flags take them from there, and evaluar, adaptar and reconocer
+//       analyse as it says (adaptar copies it to SALIDA).
 //   sendrel-entrenar evaluar CARPETA MANIFIESTO
 //       Loads CARPETA's files with the recogniser's readers and prints the figures on the
 //       manifest's held-out utterances (set "evaluacion").
@@ -112,7 +116,7 @@ int entrenar_cmd(int argc, char **argv) {
   mkdir(carpeta.c_str(), 0755);
   if (!escribir_modelos(res.modelos, carpeta + "/modelo_Tesu.cdhmm", error) ||
       !escribir_unidades(res.modelos, res.modelo_de_unidad, carpeta + "/subfonemas.uni", error) ||
-      !escribir_lista(carpeta, error)) {
+      !escribir_lista(carpeta, error) || !escribe_analisis(carpeta, op.banda, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
@@ -151,14 +155,19 @@ void imprimir_cifras(const Cifras &c) {
 
 int evaluar_cmd(int argc, char **argv) {
   Opciones op;
+  if (argc < 4) return uso();
+  const std::string carpeta = argv[2];
+  std::string error;
+  if (!lee_analisis(carpeta, op.banda, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
   if (argc == 6 && std::strcmp(argv[4], "--banda") == 0) {
     if (!banda(argv[5], op.banda)) return uso();
   } else if (argc != 4) {
     return uso();
   }
-  const std::string carpeta = argv[2];
   ConjuntoModelos m;
-  std::string error;
   std::vector<Enunciado> corpus;
   if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error) ||
       !cargar_corpus(argv[3], op, corpus, error)) {
@@ -183,6 +192,13 @@ int adaptar_cmd(int argc, char **argv) {
   Opciones op;
   op.silencioso = true;
   OpcionesAdaptacion oa;
+  {
+    std::string error;
+    if (!lee_analisis(argv[2], op.banda, error)) {
+      std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+      return 255;
+    }
+  }
   for (int i = 5; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hay = i + 1 < argc;
@@ -216,7 +232,7 @@ int adaptar_cmd(int argc, char **argv) {
   mkdir(salida.c_str(), 0755);
   if (!escribir_unidades(m, modelo_de_unidad, salida + "/subfonemas.uni", error) ||
       !escribir_modelos(m, salida + "/modelo_Tesu.cdhmm", error) ||
-      !escribir_lista(salida, error)) {
+      !escribir_lista(salida, error) || !escribe_analisis(salida, op.banda, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
@@ -235,7 +251,9 @@ int reconocer_cmd(int argc, char **argv) {
   }
   Audio audio;
   Rasgos r;
-  if (!leer_wav(argv[3], audio, error) || !calcular_rasgos(audio, r, error)) {
+  Banda analisis;
+  if (!lee_analisis(carpeta, analisis, error) || !leer_wav(argv[3], audio, error) ||
+      !calcular_rasgos(audio, r, error, analisis)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }

@@ -1,5 +1,7 @@
 #include "rasgos.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -7,7 +9,9 @@
 
 #include <cmath>
 
+#include "flags.h"
 #include "frontal.h"
+#include "ruta_nativa.h"
 
 namespace entrenador {
 namespace {
@@ -119,6 +123,54 @@ bool leer_parametros(const std::string &ruta, Rasgos &r, std::string &error) {
   vesquil::reconstruye_observaciones(estaticos.data(), r.tramas, n, true, r.obs.data(),
                                      r.energia.data());
   return true;
+}
+
+// The analysis a model folder was trained on, as recogniser options (none: the default).
+constexpr const char *kAnalisis = "/analisis.flg";
+
+bool escribe_analisis(const std::string &carpeta, const Banda &b, std::string &error) {
+  const std::string ruta = carpeta + kAnalisis;
+  if (b.inferior == 0 && b.superior == 0 && b.filtros == Banda{}.filtros) {
+    std::remove(ruta.c_str());
+    return true;
+  }
+  char texto[96];
+  int n = 0;
+  if (b.inferior != 0 || b.superior != 0)
+    n += std::snprintf(texto + n, sizeof texto - size_t(n), "-W%g-%g\r\n", double(b.inferior),
+                       double(b.superior));
+  if (b.filtros != Banda{}.filtros)
+    n += std::snprintf(texto + n, sizeof texto - size_t(n), "-o %d\r\n", b.filtros);
+  FILE *f = sendrel::abrir_fichero(ruta.c_str(), "wb");
+  const bool ok = f && std::fputs(texto, f) >= 0;
+  if (!f || std::fclose(f) != 0 || !ok) {
+    error = "no se puede escribir " + ruta;
+    return false;
+  }
+  return true;
+}
+
+bool lee_analisis(const std::string &carpeta, Banda &b, std::string &error) {
+  const std::string ruta = carpeta + kAnalisis;
+  std::ifstream f(ruta, std::ios::binary);
+  if (!f) return true;
+  bool ok = true;
+  for (std::string l; ok && std::getline(f, l);) {
+    while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+    if (l.empty()) continue;
+    if (l.rfind("-W", 0) == 0) {
+      ok = sendrel::lee_banda(l.c_str() + 2, &b.inferior, &b.superior);
+    } else if (l.rfind("-o", 0) == 0) {
+      char *fin = nullptr;
+      const long v = std::strtol(l.c_str() + 2, &fin, 10);
+      ok = fin && !*fin && v >= 4 && v <= 64;
+      if (ok) b.filtros = int(v);
+    } else {
+      ok = false;
+    }
+  }
+  if (!ok) error = ruta + ": opcion de analisis no valida";
+  return ok;
 }
 
 }  // namespace entrenador

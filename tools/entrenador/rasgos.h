@@ -30,6 +30,14 @@ struct Banda {
 };
 bool calcular_rasgos(const Audio &audio, Rasgos &r, std::string &error, const Banda &banda = {});
 
+// The analysis a model folder was trained on, kept beside its models as CARPETA/analisis.flg
+// in the recogniser's own options ("-W300-3400", "-o 16"), so the game's flags and the
+// trainer's other commands analyse as the models were trained. The default analysis writes no
+// file (and removes an old one). lee_analisis leaves `b` alone when there is no file, and is
+// false with a message for one holding anything else.
+bool escribe_analisis(const std::string &carpeta, const Banda &b, std::string &error);
+bool lee_analisis(const std::string &carpeta, Banda &b, std::string &error);
+
 // The observations of a parameter file the recogniser wrote for the verifier on a turn
 // (cosas/tmp/params.prm: an int32 count n, then n floats per frame of the static vector as the
 // analysis gave it, before any mean is subtracted), rebuilt with the verifier's own reader into
