@@ -108,17 +108,28 @@ std::string SinRelleno(std::string_view frase) {
   return limpia;
 }
 
+int CuentaRelleno(std::string_view frase) {
+  const auto &relleno = PalabrasRelleno();
+  int n = 0;
+  for (const std::string &palabra : PalabrasDeTexto(frase))
+    n += std::find(relleno.begin(), relleno.end(), palabra) != relleno.end();
+  return n;
+}
+
 std::string CabeceraGramatica(std::string_view id) {
   return std::string("#JSGF V1.0 ISO8859-1 en;") + kFin + kFin + "grammar fsg." +
          std::string(id) + ";" + kFin + kFin + "public ";
 }
 
-// Every filler word a sentence goes through costs a weight of 1/100 (two units of the score, on
+// Every filler word a sentence goes through costs a weight of 1e-5 (five units of the score, on
 // top of the engine's insertion penalty). Without it a free loop of phones explains an unheard
 // voice better than the answer's own words, and short right answers came out as strings of
-// fillers; with it a quarter fewer right answers are lost, at one wrong answer in a hundred more
-// (held-out human speakers, make eval-models).
-constexpr const char *kPesoRelleno = "/0.01/ ";
+// fillers. A heavier cost puts the answer in more sentences, other phrases' included; those
+// then come out as the answer amid many fillers, which the game does not take as an answer
+// (kMaxRellenoRespuesta). Chosen on held-out human speakers (scripts/corpus/CORPUS.md): 1e-5
+// with that bound scores more right answers than 0.01 or 0.001, with fewer wrong ones than 0.01
+// without it.
+constexpr const char *kPesoRelleno = "/0.00001/ ";
 
 std::string ReglaFonemas() {
   std::string t;

@@ -26,6 +26,8 @@ const std::vector<std::string> &PalabrasRelleno();
 // The sentence without its filler phonemes (the single units of the filler rule), words joined
 // by one blank: "B esto es un perro a " gives "esto es un perro".
 std::string SinRelleno(std::string_view frase);
+// How many filler words the sentence holds.
+int CuentaRelleno(std::string_view frase);
 
 // Where the files generated for the theme folder `carpeta` ("Temas\Truvali\animales") go:
 // the same path under the cache folder cosas\tmp ("cosas\tmp\Temas\Truvali\animales"). They

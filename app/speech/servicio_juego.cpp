@@ -160,7 +160,8 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
 }
 
 Juicio CServicioJuego::JuzgarFrase(const std::string &frase) {
-  if (!TienePalabraConFonemas(frase)) return Juicio::SinRespuesta;
+  if (!TienePalabraConFonemas(frase) || CuentaRelleno(frase) > kMaxRellenoRespuesta)
+    return Juicio::SinRespuesta;
   if (!verificador.Inicializado()) return Juicio::Aceptada;
   try {
     EscribirFraseVerificacion(frase);

@@ -36,6 +36,13 @@ const std::vector<std::string> &DeterminantesTruvali();
 // True when the sentence holds a word that is not a filler phoneme (so it may be an answer).
 bool TienePalabraConFonemas(const std::string &frase);
 
+// A sentence with more filler phonemes than this is no answer, whatever words it holds: the
+// answer then covers a small part of what was said. A right answer comes out with a few fillers
+// at most (breath, room noise, a lead-in the grammar does not hold); another phrase said in the
+// turn comes out as the scene's words amid a string of fillers, and these were most of the wrong
+// answers the game scored (held-out human speakers, scripts/corpus/CORPUS.md).
+inline constexpr int kMaxRellenoRespuesta = 3;
+
 // Shown when the recogniser could not be started (caption "Error").
 std::string MensajeSinReconocedor(int codigo);
 // Shown at start-up when the verifier could not be loaded (caption "Aviso"): the game goes on

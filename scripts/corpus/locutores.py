@@ -293,8 +293,10 @@ def evaluar(bin_dir, modelos, corpus, pliegue, trabajo):
             continue
         for cond in CONDICIONES:
             sys.stderr.write("  %s, %s: conjunto cerrado y juego\n" % (g, cond))
+            # SOLO_JUEGO=1 measures the game's judgement alone (a change to it needs no closed set).
             res["%s|%s" % (g, cond)] = {
-                "cerrado": cerrado(bin_dir, modelos, g, graba[g], destino, cond),
+                "cerrado": None if os.environ.get("SOLO_JUEGO") else
+                cerrado(bin_dir, modelos, g, graba[g], destino, cond),
                 "juego": juego(bin_dir, modelos, g, graba[g], destino, audio_dir, sala, cond)}
     guardar_resultados(trabajo, pliegue, res)
     return res
