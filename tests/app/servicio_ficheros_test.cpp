@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ayudas_contenido.h"
+#include "ayudas_servicio.h"
 #include "generador_gramaticas.h"
 #include "reconocedor.h"
 #include "servicio_juego.h"
@@ -152,6 +153,29 @@ TEST(Vocabulario, FrasesQueNoSonRespuesta) {
       {"B perro", true},             {"x", false},       {"X ", true},
   };
   for (const auto &[frase, esperada] : casos) EXPECT_EQ(TienePalabraConFonemas(frase), esperada) << frase;
+}
+
+// The answer amid a string of fillers is another phrase heard as the scene's words: no answer,
+// before the verifier is asked (here there is none, so any answer would stand).
+TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
+  struct Caso {
+    const char *frase;
+    int rellenos;
+    Juicio juicio;
+  };
+  const std::vector<Caso> casos = {
+      {"perro ", 0, Juicio::Aceptada},
+      {"e s un perro o ", 3, Juicio::Aceptada},      // a lead-in the grammar lacks, a breath
+      {"p a e e J pelo ", 5, Juicio::SinRespuesta},
+      {"i n i n B n o p s esto n t a ", 12, Juicio::SinRespuesta},
+      {"B a ", 2, Juicio::SinRespuesta},             // no word at all
+  };
+  pruebas::DialogoDePrueba dialogo;
+  CServicioJuego s(TipoJuego::Truvali, "animales", dialogo, nullptr, nullptr);
+  for (const Caso &c : casos) {
+    EXPECT_EQ(CuentaRelleno(c.frase), c.rellenos) << c.frase;
+    EXPECT_EQ(s.Juzgar(c.frase), c.juicio) << c.frase;
+  }
 }
 
 // A verification result built by hand: words (vocabulary index, phone scores).
