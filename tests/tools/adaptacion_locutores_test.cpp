@@ -67,13 +67,17 @@ class AdaptacionLocutores : public ::testing::Test {
         " --min-contexto 8 --tramas-por-gauss 20 --silencioso --hilos 2 >/dev/null && "
         "python3 " + corpus + "/adaptacion_locutores.py " + bin + " " + d + "/modelos " + d +
         "/corpus.tsv tux " + d + "/trabajo --n 5 2>&1");
+    // The same from what a game keeps: each adaptation recording said in a listening turn.
+    turnos_ = prueba_orden::EjecutarOrden(
+        "ADAPTAR_DE=turnos python3 " + corpus + "/adaptacion_locutores.py " + bin + " " + d +
+        "/modelos " + d + "/corpus.tsv tux " + d + "/trabajo_turnos --n 5 2>&1");
     listo_ = true;
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
 
   static inline fs::path dir_;
   static inline bool listo_ = false;
-  static inline prueba_orden::Salida resultado_;
+  static inline prueba_orden::Salida resultado_, turnos_;
 };
 
 TEST_F(AdaptacionLocutores, SoloMideGrabacionesQueLaAdaptacionNoUso) {
@@ -114,6 +118,32 @@ TEST_F(AdaptacionLocutores, SoloMideGrabacionesQueLaAdaptacionNoUso) {
     // | tux:1 | cond | si/rechazada | right before (n) | after | wrong before (n) | after |
     EXPECT_NE(resultado_.texto.find(std::string("| tux:1 | ") + cond + " | "), std::string::npos)
         << resultado_.texto;
+  }
+}
+
+// With ADAPTAR_DE=turnos the adaptation reads the recogniser's parameter file of each turn (a
+// 13, then 13 values per frame), one per recording the other measure adapts on, in the same sets.
+TEST_F(AdaptacionLocutores, DesdeLosTurnosAdaptaConLosFicherosDeParametrosDelJuego) {
+  ASSERT_TRUE(listo_) << "eSpeak NG no pudo sintetizar el corpus de prueba";
+  ASSERT_EQ(turnos_.estado, 0) << turnos_.texto;
+  for (const char *cond : {"microfono", "telefono"}) {
+    const std::string nombre = std::string("adapt_tux_1_") + cond + ".tsv";
+    const auto de_turnos = LeerTsv(dir_ / "trabajo_turnos" / "tux" / nombre);
+    const auto de_grabaciones = LeerTsv(dir_ / "trabajo" / "tux" / nombre);
+    ASSERT_EQ(de_turnos.size(), de_grabaciones.size()) << cond;
+    for (std::size_t k = 0; k < de_turnos.size(); ++k) {
+      const fs::path prm = de_turnos[k][0];
+      EXPECT_EQ(prm.extension(), ".prm") << prm;
+      std::error_code ec;
+      const auto tam = fs::file_size(prm, ec);
+      ASSERT_FALSE(ec) << prm;
+      EXPECT_GT(tam, 4u + 52u * 50u) << prm;  // the turn's frames, room noise included
+      EXPECT_EQ((tam - 4) % 52, 0u) << prm;
+      EXPECT_EQ(de_turnos[k][1], de_grabaciones[k][1]);
+      EXPECT_EQ(de_turnos[k][3], de_grabaciones[k][3]);
+    }
+    EXPECT_NE(turnos_.texto.find(std::string("| tux:1 | ") + cond + " | "), std::string::npos)
+        << turnos_.texto;
   }
 }
 
