@@ -96,11 +96,15 @@ const std::vector<std::string> &PalabrasRelleno() {
   return palabras;
 }
 
-std::string SinRelleno(std::string_view frase) {
+bool EsRelleno(std::string_view palabra) {
   const auto &relleno = PalabrasRelleno();
+  return std::find(relleno.begin(), relleno.end(), palabra) != relleno.end();
+}
+
+std::string SinRelleno(std::string_view frase) {
   std::string limpia;
   for (const std::string &palabra : PalabrasDeTexto(frase)) {
-    if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) {
+    if (!EsRelleno(palabra)) {
       if (!limpia.empty()) limpia += ' ';
       limpia += palabra;
     }
@@ -109,11 +113,9 @@ std::string SinRelleno(std::string_view frase) {
 }
 
 int CuentaRelleno(std::string_view frase) {
-  const auto &relleno = PalabrasRelleno();
-  int n = 0;
-  for (const std::string &palabra : PalabrasDeTexto(frase))
-    n += std::find(relleno.begin(), relleno.end(), palabra) != relleno.end();
-  return n;
+  const auto palabras = PalabrasDeTexto(frase);
+  return int(std::count_if(palabras.begin(), palabras.end(),
+                           [](const std::string &p) { return EsRelleno(p); }));
 }
 
 std::string CabeceraGramatica(std::string_view id) {

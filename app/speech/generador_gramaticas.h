@@ -25,6 +25,8 @@ const std::vector<std::string> &PalabrasRelleno();
 
 // The sentence without its filler phonemes (the single units of the filler rule), words joined
 // by one blank: "B esto es un perro a " gives "esto es un perro".
+// True for a filler phoneme of the grammars' loop.
+bool EsRelleno(std::string_view palabra);
 std::string SinRelleno(std::string_view frase);
 // How many filler words the sentence holds.
 int CuentaRelleno(std::string_view frase);

@@ -30,10 +30,9 @@ const std::vector<std::string> &DeterminantesTruvali() {
 
 bool TienePalabraConFonemas(const std::string &frase) {
   if (frase == kNoFinGramatica) return false;
-  const auto &relleno = PalabrasRelleno();
-  for (const std::string &palabra : PalabrasDeTexto(frase))
-    if (std::find(relleno.begin(), relleno.end(), palabra) == relleno.end()) return true;
-  return false;
+  const auto palabras = PalabrasDeTexto(frase);
+  return std::any_of(palabras.begin(), palabras.end(),
+                     [](const std::string &p) { return !EsRelleno(p); });
 }
 
 std::string MensajeSinReconocedor(int codigo) {
