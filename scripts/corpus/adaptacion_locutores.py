@@ -53,21 +53,14 @@ def elegir_adaptacion(grupo, graba, n):
 
 def parametros_de_turnos(bin_dir, modelos, elegidas, base, audio_dir, sala, condicion):
     """The recogniser's parameter file of each recording said in a game's listening turn."""
-    plan = base + "_turnos.tsv"
-    with open(plan, "w", encoding="cp1252", newline="\n") as f:
-        for k, (_, t) in enumerate(elegidas):
-            f.write("E\ta%d\t%s\n" % (k, lo.a_espanol(t)))
-        for k, (w, _) in enumerate(elegidas):
-            raw = os.path.join(audio_dir, "%s_adapt_%s.raw" % (condicion, os.path.basename(w)[:-4]))
-            lo.hacer_turno(w, raw, comun.rng("turno_adaptacion", w), sala, condicion == "telefono")
-            f.write("T\t%d\tadaptacion\t%s\n" % (k, raw))
+    turnos = []
+    for k, (w, _) in enumerate(elegidas):
+        raw = os.path.join(audio_dir, "%s_adapt_%s.raw" % (condicion, os.path.basename(w)[:-4]))
+        lo.hacer_turno(w, raw, comun.rng("turno_adaptacion", w), sala, condicion == "telefono")
+        turnos.append((k, "adaptacion", raw))
     destino = base + "_parametros"
-    r = subprocess.run([os.path.join(bin_dir, "juicio_turnos"), plan, plan[:-4] + ".res",
-                        "--modelos", modelos, "--parametros", destino],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        raise RuntimeError("juicio_turnos (%d): %s" % (r.returncode,
-                                                     r.stderr.decode("cp1252", "replace")))
+    lo.juicio_turnos(bin_dir, modelos, base + "_turnos.tsv", [t for _, t in elegidas], turnos,
+                     ["--parametros", destino])
     return [os.path.join(destino, "turno%03d.prm" % k) for k in range(len(elegidas))]
 
 

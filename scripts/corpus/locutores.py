@@ -237,27 +237,35 @@ def plan_juego(grupo, graba, audio_dir, sala, condicion):
     return escenas, plan
 
 
+def juicio_turnos(bin_dir, modelos, ruta_plan, escenas, turnos, opciones=()):
+    """Writes the plan (scenes of converter texts; turns of scene, kind, raw file) and runs
+    juicio_turnos over it with the given models; returns the results file."""
+    with open(ruta_plan, "w", encoding="cp1252", newline="\n") as f:
+        for i, t in enumerate(escenas):
+            f.write("E\te%d\t%s\n" % (i, a_espanol(t)))
+        for escena, clase, raw in turnos:
+            f.write("T\t%d\t%s\t%s\n" % (escena, clase, raw))
+    resultados = ruta_plan[:-4] + ".res"
+    r = subprocess.run([os.path.join(bin_dir, "juicio_turnos"), ruta_plan, resultados,
+                        "--modelos", modelos] + list(opciones),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if r.returncode != 0:
+        raise RuntimeError("juicio_turnos (%d): %s" % (r.returncode,
+                                                     r.stderr.decode("cp1252", "replace")))
+    return resultados
+
+
 def juego(bin_dir, modelos, grupo, graba, trabajo, audio_dir, sala, condicion):
     escenas, plan = plan_juego(grupo, graba, audio_dir, sala, condicion)
     if not escenas:
         return None
-    ruta_plan = os.path.join(trabajo, "plan_%s_%s.tsv" % (limpio(grupo), condicion))
-    with open(ruta_plan, "w", encoding="cp1252", newline="\n") as f:
-        for i, t in enumerate(escenas):
-            f.write("E\te%d\t%s\n" % (i, a_espanol(t)))
-        for escena, clase, raw in plan:
-            f.write("T\t%d\t%s\t%s\n" % (escena, clase, raw))
-    resultados = ruta_plan[:-4] + ".res"
     opciones = []
     for variable, opcion in (("DEFORMACION", "--deformacion"), ("DEFORMACIONES", "--deformaciones"),
                              ("VENTAJA", "--ventaja")):
         if os.environ.get(variable):
             opciones += [opcion, os.environ[variable]]
-    r = subprocess.run([os.path.join(bin_dir, "juicio_turnos"), ruta_plan, resultados,
-                        "--modelos", modelos] + opciones, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    if r.returncode != 0:
-        raise RuntimeError("juicio_turnos (%d): %s" % (r.returncode,
-                                                     r.stderr.decode("cp1252", "replace")))
+    resultados = juicio_turnos(bin_dir, modelos, os.path.join(
+        trabajo, "plan_%s_%s.tsv" % (limpio(grupo), condicion)), escenas, plan, opciones)
     cuenta = {}
     ejemplos = []
     cpu = audio = 0.0
