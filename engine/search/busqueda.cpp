@@ -88,6 +88,10 @@ void BusquedaGramatica::iniciar(RecoInfo *ri, Gramatica *g, bool todos_activos) 
   trans_log_.clear();
   celda_.assign(size_t(total), nullptr);
   mezcla_.assign(size_t(total), nullptr);
+  // A frame gathers at most one cell per flat state: sized here, nothing grows per frame.
+  mezclas_.reserve(size_t(total));
+  celdas_.reserve(size_t(total));
+  valores_.reserve(size_t(total));
   for (int n = 0; n < num_nodos_; ++n) {
     const PalabraVoc *w = g->nodos[n].palabra;
     const int estados = w ? w->num_estados : 0;
