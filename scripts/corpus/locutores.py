@@ -382,7 +382,8 @@ def tabla(trabajo, pliegues):
 
 def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0, -4.0, -5.0)):
     """What the game would score with other verifier thresholds, from the scores that
-    juicio_turnos wrote: right answers scored and every other turn scored, per condition."""
+    juicio_turnos wrote: right answers scored and every other turn scored, per condition.
+    A turn the game judged as no answer stays unscored at every threshold."""
     filas = {}
     for p in pliegues:
         carpeta = os.path.join(trabajo, p)
@@ -396,7 +397,10 @@ def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0
                 for linea in f:
                     c = linea.rstrip("\n").split("\t")
                     if len(c) == 5:
-                        filas.setdefault(cond, []).append((c[0] == "correcta", float(c[4])))
+                        # "nada" is no answer whatever the score: the sentence had no answer
+                        # in it, or too many fillers around it
+                        puntos = float("nan") if c[3] == "nada" else float(c[4])
+                        filas.setdefault(cond, []).append((c[0] == "correcta", puntos))
     print("| umbral | condicion | correctas puntuadas | falsas puntuadas |")
     print("|---|---|---|---|")
     for u in valores:

@@ -199,4 +199,34 @@ TEST_F(EvaluacionLocutores, LasDeformacionesPorEnunciadoLleganAAmbasMedidas) {
   EXPECT_NE(evalua("1,1.5", "mal").estado, 0);
 }
 
+// The threshold sweep recomputes the game's verdicts from the scores juicio_turnos wrote: a turn
+// the game judged as no answer (too many fillers, or no answer in the sentence) keeps its score
+// in the file but is never scored, at any threshold; a rejected one is scored once the threshold
+// falls below its score.
+TEST(EvaluacionLocutoresUmbrales, UnTurnoSinRespuestaNoPuntuaConNingunUmbral) {
+  const fs::path d = fs::temp_directory_path() / ("umbrales_test_" + std::to_string(getpid()));
+  fs::create_directories(d / "tux");
+  {
+    std::ofstream res(d / "tux" / "plan_tux_1_microfono.res");
+    res << "correcta\t1\tuna casa \tPUNTUA\t-0.2000\n"
+           "correcta\t2\tp e rr o \tnada\tnan\n"
+           "otra frase\t1\tp o a una casa p s \tnada\t0.5000\n"
+           "otra escena\t2\tel gato \trechazada\t-1.2000\n"
+           "# cpu_reconocimiento 0.1 cpu_juicio 0.0 audio 10.0\n";
+  }
+  const Salida s = prueba_orden::EjecutarOrden("python3 " + std::string(ZUVELA_FUENTES) +
+                                              "/scripts/corpus/locutores.py umbrales " +
+                                              d.string() + " tux");
+  fs::remove_all(d);
+  ASSERT_EQ(s.estado, 0) << s.texto;
+  const std::vector<std::pair<std::string, std::string>> casos = {
+      {"0.0", " 0.0 % (2) |   0.0 % (2)"},
+      {"-1.0", "50.0 % (2) |   0.0 % (2)"},
+      {"-1.5", "50.0 % (2) |  50.0 % (2)"},
+      {"-5.0", "50.0 % (2) |  50.0 % (2)"}};
+  for (const auto &[umbral, cifras] : casos)
+    EXPECT_NE(s.texto.find("| " + umbral + " | microfono |  " + cifras + " |"), std::string::npos)
+        << umbral << "\n" << s.texto;
+}
+
 }  // namespace
