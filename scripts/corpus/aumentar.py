@@ -5,13 +5,16 @@ microphones they were never given:
 - speed perturbation of the human recordings (sox "speed" 0.8, 0.9, 1.1 and 1.2: tempo and pitch
   move together, and the formants with them, much as a shorter or longer vocal tract moves them);
 - a telephone band (300-3400 Hz, as a cheap headset gives it) over every human and synthetic
-  training recording, so that a narrow band is not one speaker's trait.
+  training recording, so that a narrow band is not one speaker's trait;
+- the faster human copies (1.1 and 1.2) through the telephone band as well: the human voices
+  are mostly men's, and a shorter vocal tract heard through a narrow band is what an unheard
+  woman or child on a cheap headset sounds like.
 
 Every copy keeps its source's set and texts; its speaker is the source's with "+" and the kind
 of copy, so a fold that holds a speaker out leaves out the copies too. Draws come from a hash of
 the file name: a run is repeatable.
 
-Usage: aumentar.py CORPUS_TSV OUT_DIR [--jobs 2] [--clases v0.8,v0.9,v1.1,v1.2,tel]
+Usage: aumentar.py CORPUS_TSV OUT_DIR [--jobs 2] [--clases v0.8,v0.9,v1.1,v1.2,tel,v1.1tel,v1.2tel]
                   [--sinteticos 1.0]
                   [--manifiesto aumentados.tsv]
 Writes OUT_DIR/wav/*.wav and the manifest OUT_DIR/aumentados.tsv of the copies.
@@ -31,6 +34,9 @@ EFECTOS = {
     "v1.2": ["speed", "1.2", "rate", "-v", str(RATE)],
     "tel": ["sinc", "300-3400"],
 }
+# A copy at another speed heard through the telephone band.
+for _v in ("0.8", "0.9", "1.1", "1.2"):
+    EFECTOS["v%stel" % _v] = EFECTOS["v" + _v] + EFECTOS["tel"]
 
 
 def copiar(trabajo):
@@ -46,7 +52,7 @@ def main():
     ap.add_argument("corpus")
     ap.add_argument("salida")
     ap.add_argument("--jobs", type=int, default=2)
-    ap.add_argument("--clases", default="v0.8,v0.9,v1.1,v1.2,tel")
+    ap.add_argument("--clases", default="v0.8,v0.9,v1.1,v1.2,tel,v1.1tel,v1.2tel")
     ap.add_argument("--sinteticos", type=float, default=1.0,
                     help="share of synthetic training files that also get a telephone copy")
     ap.add_argument("--manifiesto", default="aumentados.tsv")
