@@ -9,8 +9,10 @@
 // Two sets. Development: the synthesised attempts of one half of the words, and the human
 // speakers each fold's models were trained on. Held out: the other half of the words, and the
 // human speakers each fold's models never heard (no "entrenamiento" line of theirs in the
-// fold's manifest). The wrong-sound threshold is chosen on the development set only; the
-// figures of both sets are printed with it, and with the program's own thresholds.
+// fold's manifest). The reference goodness (how well the models fit a voice they know: the
+// median over the development set's human attempts of each attempt's median goodness) and the
+// wrong-sound threshold are chosen on the development set only; the figures of both sets are
+// printed with them, and with the program's own thresholds.
 //
 //   aprendizaje_fonemas [--modelos CARPETA | --pliegues DIR --corpus CORPUS.tsv [--adaptar A]]
 //                       [--humanos N] [--vistos M] [--detalle FICHERO] [--peso W]
@@ -30,6 +32,7 @@
 // them all the same). FICHERO gets one line per attempt: text, group, set, substituted phone
 // index, the sentence, then every sound's phone, score, competitor, heard variant, goodness
 // against its best variant and that variant's phone.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -170,11 +173,12 @@ std::vector<SonidoJuzgado> Sonidos(const Caso &c, const UmbralesMarca &u) {
 }
 
 // The program's thresholds with the wrong-sound threshold of the goodness moved (the doubtful
-// one at half of it).
-UmbralesMarca ConUmbralGop(float mal) {
+// one at half of it) and the given reference goodness.
+UmbralesMarca ConUmbralGop(float mal, float referencia) {
   UmbralesMarca u;
   u.gopMal = mal;
   u.gopDudoso = mal / 2;
+  u.gopReferencia = referencia;
   return u;
 }
 
@@ -544,13 +548,29 @@ int main(int argc, char **argv) {
   }
   if (lineas) std::fclose(lineas);
 
-  // The wrong-sound threshold of the goodness that best meets the goals on the development set
-  // (the largest margin over the three), on a grid of 0.05.
+  // The reference goodness: over the development set's correct human attempts (speakers the
+  // models were trained on), the median of each attempt's median goodness; without human
+  // speakers, the program's. Then the wrong-sound threshold of the goodness that best meets the
+  // goals on the development set (the largest margin over the three), on a grid of 0.05.
+  float referencia = kGopReferencia;
+  {
+    std::vector<float> medianas;
+    for (const Caso &c : casos) {
+      if (c.conjunto != 0 || !EsHumano(c) || c.sustituido >= 0 || !c.juicio.valido) continue;
+      JuicioPractica j = c.juicio;
+      Marcar(j);
+      if (!std::isnan(j.medianaGop)) medianas.push_back(j.medianaGop);
+    }
+    if (!medianas.empty()) {
+      std::sort(medianas.begin(), medianas.end());
+      referencia = medianas[medianas.size() / 2];
+    }
+  }
   float mejor = kUmbralGopMal;
   double margen = -1e9;
   for (int i = 0; i <= 200; ++i) {
     const float u = -10.0f + 0.05f * float(i);
-    const Figuras f = Medir(casos, 0, ConUmbralGop(u));
+    const Figuras f = Medir(casos, 0, ConUmbralGop(u, referencia));
     double m = std::min(f.sustitucion.parte() - 0.80, f.correctasSint.parte() - 0.90);
     if (f.correctasHum.total) m = std::min(m, f.correctasHum.parte() - 0.90);
     if (m > margen + 1e-9) margen = m, mejor = u;
@@ -560,15 +580,16 @@ int main(int argc, char **argv) {
   std::printf("%zu intentos: %d voces x %zu salas, %d pares con un sonido cambiado, palabras del contenido%s\n",
               casos.size(), int(std::size(kVoces)), std::size(kSalas), numPar,
               corpus.empty() ? "" : ", frases cortas de locutores humanos");
-  const UmbralesMarca elegido = ConUmbralGop(mejor), programa;
+  const UmbralesMarca elegido = ConUmbralGop(mejor, referencia), programa;
   std::printf("\nUmbral elegido en desarrollo: sonido mal por debajo de %.2f, dudoso por debajo de %.2f "
-              "(por trama, frente a la mejor variante)\n", elegido.gopMal, elegido.gopDudoso);
+              "(por trama, frente a la mejor variante), bondad de referencia %.2f\n",
+              elegido.gopMal, elegido.gopDudoso, elegido.gopReferencia);
   std::printf("\nDesarrollo (mitad 0 de las palabras sintetizadas, locutores del entrenamiento), umbral elegido:\n");
   Imprimir(Medir(casos, 0, elegido), false);
   std::printf("\nInforme (mitad 1 de las palabras, locutores que los modelos no oyeron), umbral elegido:\n");
   Imprimir(Medir(casos, 1, elegido), true);
-  std::printf("\nUmbrales del programa (kUmbralGopMal %.2f, kUmbralGopDudoso %.2f):\n", programa.gopMal,
-              programa.gopDudoso);
+  std::printf("\nUmbrales del programa (kUmbralGopMal %.2f, kUmbralGopDudoso %.2f, kGopReferencia %.2f):\n",
+              programa.gopMal, programa.gopDudoso, programa.gopReferencia);
   std::printf(" desarrollo:\n");
   Imprimir(Medir(casos, 0, programa), false);
   std::printf(" informe:\n");

@@ -191,23 +191,35 @@ bool EsVocalMotor(std::string_view f) {
 }
 }  // namespace
 
+namespace {
+// The median of the finite values (NAN when there is none).
+float Mediana(std::vector<float> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : 0.5f * (v[m - 1] + v[m]);
+}
+}  // namespace
+
 void Marcar(JuicioPractica &j, const UmbralesMarca &u) {
-  std::vector<float> v;
+  std::vector<float> puntos, bondades;
   for (const auto &p : j.palabras)
-    for (const auto &s : p.sonidos)
-      if (!std::isnan(s.puntuacion)) v.push_back(s.puntuacion);
-  j.mediana = 0;
-  if (!v.empty()) {
-    std::sort(v.begin(), v.end());
-    const std::size_t m = v.size() / 2;
-    j.mediana = v.size() % 2 ? v[m] : 0.5f * (v[m - 1] + v[m]);
-  }
+    for (const auto &s : p.sonidos) {
+      if (!std::isnan(s.puntuacion)) puntos.push_back(s.puntuacion);
+      if (std::isfinite(s.gop)) bondades.push_back(s.gop);
+    }
+  j.mediana = puntos.empty() ? 0 : Mediana(puntos);
+  j.medianaGop = Mediana(bondades);
+  // What the voice's fit falls short of a known voice's, added to every sound's goodness.
+  const float alivio =
+      std::isnan(j.medianaGop) ? 0 : std::max(0.0f, u.gopReferencia - std::max(j.medianaGop, kGopMedianaMinima));
   for (auto &p : j.palabras)
     for (auto &s : p.sonidos) {
       if (!std::isnan(s.gop)) {
         // The best variant names the sound said instead; the verifier's competitor is kept
         // when no variant came near.
-        s.marca = s.gop < u.gopMal ? Marca::Mal : s.gop < u.gopDudoso ? Marca::Dudosa : Marca::Bien;
+        const float g = s.gop + alivio;
+        s.marca = g < u.gopMal ? Marca::Mal : g < u.gopDudoso ? Marca::Dudosa : Marca::Bien;
         // A vowel heard as another vowel is what a voice unlike the models' shifts first:
         // doubtful, never wrong.
         if (s.marca == Marca::Mal && EsVocalMotor(s.fonema)) s.marca = Marca::Dudosa;

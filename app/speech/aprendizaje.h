@@ -55,8 +55,17 @@ enum class Marca { Bien, Dudosa, Mal };
 // with no variant (the glides) is judged by the verifier's own phone score as below. Chosen
 // with bench/aprendizaje_fonemas (README, "Aprendizaje") on synthesised mispronunciations and
 // on the models' own training speakers, and reported on words and speakers it never used.
-inline constexpr float kUmbralGopMal = -4.45f;
-inline constexpr float kUmbralGopDudoso = -2.225f;
+inline constexpr float kUmbralGopMal = -3.1f;
+inline constexpr float kUmbralGopDudoso = -1.55f;
+
+// How well the models fit the voice counts too. The median goodness of an attempt's sounds is
+// about kGopReferencia for the speakers the models were trained on; a voice they never heard
+// scores every sound lower (median about 1.4, most sounds still right), so an attempt whose
+// median falls short of kGopReferencia has its sounds' goodness raised by the shortfall before
+// the thresholds above, and a sound is judged against the rest of its own attempt. The median
+// counts as at least kGopMedianaMinima, so a word said wholly otherwise is not excused.
+inline constexpr float kGopReferencia = 5.15f;
+inline constexpr float kGopMedianaMinima = 0.0f;
 
 // Without a variant: a sound's phone score (its own model's fit to its frames minus the best
 // other phone's, per frame), less half the median score of the attempt's sounds, below
@@ -98,6 +107,7 @@ struct PalabraJuzgada {
 // The judgement of one attempt.
 struct JuicioPractica {
   float mediana = 0;  // median phone score of the attempt
+  float medianaGop = NAN;  // median goodness of its sounds against their variants (NAN: none)
   bool valido = false;  // false: nothing was heard, or the verifier could not score it
   int codigo = 0;       // the verifier's code when it failed
   // The verifier accepted the asked words as a game accepts an answer (Decision()).
@@ -110,6 +120,7 @@ struct JuicioPractica {
 // The thresholds of the marks (defaults: the program's).
 struct UmbralesMarca {
   float gopMal = kUmbralGopMal, gopDudoso = kUmbralGopDudoso;
+  float gopReferencia = kGopReferencia;
   float mal = kUmbralMal, dudoso = kUmbralDudoso, variante = kUmbralVariante;
 };
 

@@ -174,6 +174,19 @@ TEST(MarcasPractica, SonidoOidoComoOtro) {
   EXPECT_EQ(j.palabras[0].sonidos[2].marca, Marca::Bien);
 }
 
+// "perro" as the verifier scored it (/rr/ at -9 against /s/), with each sound's goodness
+// against its best variant and that variant's phone.
+JuicioPractica PerroConBondades(const std::vector<float> &gop, const std::vector<std::string> &sustitutos) {
+  ResultadoFijo r({{"perro", {"p", "e", "rr", "o"}, {3, 3, -9, 3}, {"p", "e", "s", "o"}}});
+  JuicioPractica j = r.Juzgar({"perro"});
+  if (!j.valido) return j;
+  for (std::size_t k = 0; k < 4; ++k) {
+    j.palabras[0].sonidos[k].gop = gop[k];
+    j.palabras[0].sonidos[k].sustituto = sustitutos[k];
+  }
+  return j;
+}
+
 TEST(MarcasPractica, DeLaBondadFrenteALasVariantes) {
   // "perro" with each sound's goodness against its best one-sound variant: a variant that
   // beats the asked sound clearly makes it wrong and is the sound named; one that beats it a
@@ -185,6 +198,9 @@ TEST(MarcasPractica, DeLaBondadFrenteALasVariantes) {
     const char *marcas;
     const char *mensaje;
   };
+  // The thresholds alone: a reference goodness at the floor, so no attempt here is relieved.
+  UmbralesMarca umbrales;
+  umbrales.gopReferencia = kGopMedianaMinima;
   const float sin = NAN;
   const std::vector<Caso> casos = {
       {"todo bien", {2, 1, 3, 0.5f}, {"t", "i", "r", "u"}, "bbbb", "\xA1Muy bien!"},
@@ -197,19 +213,40 @@ TEST(MarcasPractica, DeLaBondadFrenteALasVariantes) {
       {"sin variantes", {2, 1, sin, 2}, {"t", "i", "", "u"}, "bbmb", "Dijiste /s/ en lugar de /rr/."},
   };
   for (const Caso &c : casos) {
-    ResultadoFijo r({{"perro", {"p", "e", "rr", "o"}, {3, 3, -9, 3}, {"p", "e", "s", "o"}}});
-    JuicioPractica j = r.Juzgar({"perro"});
+    JuicioPractica j = PerroConBondades(c.gop, c.sustitutos);
     ASSERT_TRUE(j.valido) << c.nombre;
-    for (std::size_t k = 0; k < 4; ++k) {
-      j.palabras[0].sonidos[k].gop = c.gop[k];
-      j.palabras[0].sonidos[k].sustituto = c.sustitutos[k];
-      // The recogniser's witness gives way to the goodness wherever there is one.
-      j.palabras[0].sonidos[k].oido = "l";
-    }
-    j.palabras[0].sonidos[2].oido = "";
-    Marcar(j);
+    // The recogniser's witness gives way to the goodness wherever there is one.
+    for (std::size_t k = 0; k < 4; ++k) j.palabras[0].sonidos[k].oido = k == 2 ? "" : "l";
+    Marcar(j, umbrales);
     EXPECT_EQ(Marcas(j), c.marcas) << c.nombre;
     EXPECT_EQ(MensajePractica(j), c.mensaje) << c.nombre;
+  }
+}
+
+TEST(MarcasPractica, SegunLoBienQueLosModelosConocenLaVoz) {
+  // With the program's reference: an attempt whose median goodness is below it has every
+  // sound's goodness raised by the shortfall (the median counted as at least the floor), so a
+  // voice the models fit poorly is judged against itself, a clear substitution stays wrong and a
+  // word said wholly otherwise is not excused.
+  struct Caso {
+    const char *nombre;
+    std::vector<float> gop;
+    const char *marcas;
+  };
+  const float sin = NAN;
+  const std::vector<Caso> casos = {
+      {"voz conocida, un sonido peor", {8, 7, -5, 9}, "bbmb"},
+      {"voz poco conocida, el mismo sonido", {2, 1, -5, 2.5f}, "bbbb"},
+      {"voz poco conocida, sustitucion clara", {2, 1, -12, 2.5f}, "bbmb"},
+      {"dicha del todo de otro modo", {-12, -12, -12, -12}, "mdmd"},
+      {"una variante sin alinear no cuenta en la mediana", {2, INFINITY, -5, INFINITY}, "bbbb"},
+      {"sin ninguna variante: la puntuacion del verificador", {sin, sin, sin, sin}, "bbmb"},
+  };
+  for (const Caso &c : casos) {
+    JuicioPractica j = PerroConBondades(c.gop, {"t", "t", "t", "t"});
+    ASSERT_TRUE(j.valido) << c.nombre;
+    Marcar(j);
+    EXPECT_EQ(Marcas(j), c.marcas) << c.nombre;
   }
 }
 
