@@ -32,10 +32,11 @@ EFECTOS = {
     "v0.9": ["speed", "0.9", "rate", "-v", str(RATE)],
     "v1.1": ["speed", "1.1", "rate", "-v", str(RATE)],
     "v1.2": ["speed", "1.2", "rate", "-v", str(RATE)],
+    "v1.3": ["speed", "1.3", "rate", "-v", str(RATE)],
     "tel": ["sinc", "300-3400"],
 }
 # A copy at another speed heard through the telephone band.
-for _v in ("0.8", "0.9", "1.1", "1.2"):
+for _v in ("0.8", "0.9", "1.1", "1.2", "1.3"):
     EFECTOS["v%stel" % _v] = EFECTOS["v" + _v] + EFECTOS["tel"]
 
 
