@@ -34,6 +34,8 @@ EFECTOS = {
     "v1.2": ["speed", "1.2", "rate", "-v", str(RATE)],
     "v1.3": ["speed", "1.3", "rate", "-v", str(RATE)],
     "tel": ["sinc", "300-3400"],
+    # a room's reverberation, as a microphone a metre away hears it
+    "eco": ["reverb", "30", "50", "40", "channels", "1", "gain", "-n", "-1"],
 }
 # A copy at another speed heard through the telephone band.
 for _v in ("0.8", "0.9", "1.1", "1.2", "1.3"):
