@@ -42,10 +42,26 @@ for _v in ("0.8", "0.9", "1.1", "1.2", "1.3"):
     EFECTOS["v%stel" % _v] = EFECTOS["v" + _v] + EFECTOS["tel"]
 
 
+def microfono_barato(nombre):
+    """A cheap microphone's colouring, drawn for one file: a low cut between 80 and 250 Hz, a
+    high cut between 4 and 7 kHz and two resonances or dips of up to 8 dB between 300 Hz and
+    4 kHz."""
+    azar = comun.rng("microfono", nombre)
+    efectos = ["highpass", "%d" % azar.uniform(80, 250), "lowpass", "%d" % azar.uniform(4000, 7000)]
+    for _ in range(2):
+        efectos += ["equalizer", "%d" % azar.uniform(300, 4000), "1o", "%.1f" % azar.uniform(-8, 8)]
+    return efectos + ["gain", "-n", "-1"]
+
+
+def efectos_de(clase, nombre):
+    return microfono_barato(nombre) if clase == "mic" else EFECTOS[clase]
+
+
 def copiar(trabajo):
     origen, salida, clase = trabajo
     if not os.path.exists(salida):
-        comun.sox(origen, "-b", "16", "-r", str(RATE), salida + ".tmp.wav", *EFECTOS[clase])
+        comun.sox(origen, "-b", "16", "-r", str(RATE), salida + ".tmp.wav",
+                  *efectos_de(clase, os.path.basename(salida)))
         os.replace(salida + ".tmp.wav", salida)
     return salida
 
@@ -62,7 +78,7 @@ def main():
     a = ap.parse_args()
     clases = [c for c in a.clases.split(",") if c]
     for c in clases:
-        if c not in EFECTOS:
+        if c not in EFECTOS and c != "mic":
             sys.exit("clase de copia desconocida: " + c)
     os.makedirs(os.path.join(a.salida, "wav"), exist_ok=True)
     trabajos, filas = [], []
