@@ -97,10 +97,12 @@ def ruido_sala(carpeta):
     made once with sox's repeatable generator."""
     ruta = os.path.join(carpeta, "sala.wav")
     if not os.path.exists(ruta):
-        comun.sox("-n", "-r", str(RATE), "-b", "32", "-e", "float", ruta + ".tmp.wav",
+        # Folds evaluated side by side may make it at once: each writes its own temporary.
+        tmp = "%s.%d.tmp.wav" % (ruta, os.getpid())
+        comun.sox("-n", "-r", str(RATE), "-b", "32", "-e", "float", tmp,
                   "synth", "60", "pinknoise", "synth", "60", "brownnoise", "mix",
                   "gain", "-n", "-50")
-        os.replace(ruta + ".tmp.wav", ruta)
+        os.replace(tmp, ruta)
     return ruta
 
 
