@@ -6,6 +6,7 @@
 //
 //   juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA]
 //                 [--deformaciones A1,A2,... [--ventaja V]] [--parametros DIR]
+//                 [--palabras FICHERO]
 //
 // PLAN is Windows-1252 text, one item per line, fields separated by tabs:
 //   E  id  answer                 a scene asking "¿Qué es esto?" whose answer is `answer`
@@ -19,7 +20,9 @@
 // -j; the verifier reads the recogniser's parameters, so it hears the same); A1,A2,... are
 // tried on every turn as well and the likeliest wins (-J), by V per frame over ALFA (-z). DIR
 // receives the parameter file the recogniser wrote on each turn, as a game keeps it of an
-// accepted answer for the learner's adaptation (turnoNNN.prm, NNN the turn's number from 0). Exit
+// accepted answer for the learner's adaptation (turnoNNN.prm, NNN the turn's number from 0).
+// FICHERO gets every verified word of each turn with its score (see EscribirPalabras), for
+// trying other decisions on the verifier's word scores without running the turns again. Exit
 // status 0, 1 for bad arguments or an unreadable plan, 2 when the
 // game does not start.
 #include <sys/resource.h>
@@ -105,6 +108,24 @@ bool LeerPlan(const fs::path &ruta, Plan &plan, std::string &error) {
   return true;
 }
 
+// One line per turn: its number, then every word of the verified sentence as
+// text|phones|frames|score (the score of its phones as the game judges a word; 0 for a filler,
+// which has none); nothing after the number when the turn was not verified.
+void EscribirPalabras(std::FILE *f, int numero, const ResultadoUV *r, const VocabularioUV &voc) {
+  std::fprintf(f, "%d", numero);
+  if (r && r->num_frases > 0 && r->num_palabras && r->palabras && r->fronteras && r->textos &&
+      r->puntuaciones_fonema) {
+    for (int i = 0; i < r->num_palabras[0]; ++i) {
+      const int indice = r->palabras[0][i];
+      const int m = indice >= 0 && indice < voc.num_palabras && voc.palabras ? voc.palabras[indice].num_fonemas : 0;
+      const float *s = r->puntuaciones_fonema[0] ? r->puntuaciones_fonema[0][i] : nullptr;
+      std::fprintf(f, "\t%s|%d|%d|%.4f", r->textos[0][i], m,
+                   r->fronteras[0][i + 1] - r->fronteras[0][i], m > 0 && s ? PuntuacionPalabra(s, m) : 0.0);
+    }
+  }
+  std::fprintf(f, "\n");
+}
+
 // Nobody answers the dialog here: turns are run directly.
 struct SinDialogo : CDialogoTurno {
   void CambiarLuz(int, Luz) override {}
@@ -131,7 +152,7 @@ void EscribirTema(const std::vector<std::string> &respuestas) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  fs::path modelos, parametros;
+  fs::path modelos, parametros, palabras_ruta;
   float deformacion = 1.0f;
   std::vector<float> otras;
   float ventaja = 0.0f;
@@ -142,6 +163,8 @@ int main(int argc, char **argv) {
       modelos = argv[++i];
     } else if (std::strcmp(argv[i], "--parametros") == 0 && i + 1 < argc) {
       parametros = fs::absolute(argv[++i]);
+    } else if (std::strcmp(argv[i], "--palabras") == 0 && i + 1 < argc) {
+      palabras_ruta = fs::absolute(argv[++i]);
     } else if (std::strcmp(argv[i], "--deformacion") == 0 && i + 1 < argc) {
       char *fin = nullptr;
       deformacion = std::strtof(argv[++i], &fin);
@@ -164,7 +187,7 @@ int main(int argc, char **argv) {
   if (posicionales.size() != 2 || mal) {
     std::fprintf(stderr,
                  "uso: juicio_turnos PLAN RESULTADOS [--modelos CARPETA] [--deformacion ALFA] "
-                 "[--deformaciones A1,A2,... [--ventaja V]] [--parametros DIR]\n");
+                 "[--deformaciones A1,A2,... [--ventaja V]] [--parametros DIR] [--palabras FICHERO]\n");
     return 1;
   }
   const fs::path plan_ruta = fs::absolute(posicionales[0]);
@@ -185,6 +208,11 @@ int main(int argc, char **argv) {
   std::FILE *salida = std::fopen((salida_ruta.string() + ".tmp").c_str(), "w");
   if (!salida) {
     std::fprintf(stderr, "juicio_turnos: no se puede escribir %s\n", salida_ruta.c_str());
+    return 1;
+  }
+  std::FILE *palabras = nullptr;
+  if (!palabras_ruta.empty() && !(palabras = std::fopen(palabras_ruta.c_str(), "w"))) {
+    std::fprintf(stderr, "juicio_turnos: no se puede escribir %s\n", palabras_ruta.c_str());
     return 1;
   }
   // The engine and the verifier report on standard output.
@@ -219,11 +247,14 @@ int main(int argc, char **argv) {
     const Juicio j = servicio.Juzgar(r.frase);
     cpuJuicio += SegundosCpu() - t1;
     cpuReco += t1 - t0;
-    // The verifier's score of the deciding word, for calibrating its threshold.
+    // The verifier's score of the deciding word, for calibrating its threshold. A turn judged
+    // as no answer was not verified (or failed to be): the verifier still holds an earlier
+    // turn's result then, which says nothing of this one.
     double puntuacion = std::nan("");
     const ContextoUV &uv = servicio.Verificador().Contexto();
-    if (TienePalabraConFonemas(r.frase) && uv.resultado)
-      puntuacion = PuntuacionDecisiva(*uv.resultado, uv.vocabulario);
+    const bool verificado = j != Juicio::SinRespuesta && TienePalabraConFonemas(r.frase) && uv.resultado;
+    if (verificado) puntuacion = PuntuacionDecisiva(*uv.resultado, uv.vocabulario);
+    if (palabras) EscribirPalabras(palabras, numero, verificado ? uv.resultado : nullptr, uv.vocabulario);
     if (!parametros.empty()) {
       char nombre[32];
       std::snprintf(nombre, sizeof nombre, "turno%03d.prm", numero);
@@ -244,7 +275,8 @@ int main(int argc, char **argv) {
   servicio.Liberar();
   std::fprintf(salida, "# cpu_reconocimiento %.4f cpu_juicio %.4f audio %.2f\n", cpuReco,
                cpuJuicio, audio);
-  const bool ok = std::fclose(salida) == 0;
+  bool ok = std::fclose(salida) == 0;
+  if (palabras) ok = std::fclose(palabras) == 0 && ok;
   fs::current_path("/");
   fs::remove_all(raiz);
   if (!ok) return 1;

@@ -266,8 +266,11 @@ def juego(bin_dir, modelos, grupo, graba, trabajo, audio_dir, sala, condicion):
                              ("VENTAJA", "--ventaja")):
         if os.environ.get(variable):
             opciones += [opcion, os.environ[variable]]
-    resultados = juicio_turnos(bin_dir, modelos, os.path.join(
-        trabajo, "plan_%s_%s.tsv" % (limpio(grupo), condicion)), escenas, plan, opciones)
+    ruta_plan = os.path.join(trabajo, "plan_%s_%s.tsv" % (limpio(grupo), condicion))
+    # PALABRAS_JUEGO=1 keeps every verified word's score beside the results (plan_*.pal).
+    if os.environ.get("PALABRAS_JUEGO"):
+        opciones += ["--palabras", ruta_plan[:-4] + ".pal"]
+    resultados = juicio_turnos(bin_dir, modelos, ruta_plan, escenas, plan, opciones)
     cuenta = {}
     ejemplos = []
     cpu = audio = 0.0
