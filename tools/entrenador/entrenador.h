@@ -29,7 +29,7 @@ struct Opciones {
   int max_gauss = 8;
   double min_tramas_contexto = 30;  // below this a context unit shares its phone's state
   double tramas_por_gauss = 50;     // a state is split only with this many frames per Gaussian
-  double var_minima_relativa = 0.01;
+  double var_minima_relativa = 0.01;  // variance floor, a share of the global variance (--suelo-varianza, in thousandths)
   Banda banda;  // band of the mel filters (the recogniser's -W)
   // Vocal-tract-length perturbation: every training utterance (each copy of a repeated one on
   // its own) is analysed with a warp drawn from 1 ± vtlp % by a hash of its path and place.

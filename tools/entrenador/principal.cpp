@@ -45,7 +45,7 @@ int uso() {
                "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
                "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
                "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--banda INF-SUP]\n"
-               "         [--vtlp PORCIENTO] [--silencioso]\n"
+               "         [--vtlp PORCIENTO] [--suelo-varianza MILESIMAS] [--silencioso]\n"
                "     sendrel-entrenar evaluar CARPETA MANIFIESTO [--banda INF-SUP]\n"
                "     sendrel-entrenar adaptar CARPETA MANIFIESTO SALIDA [--tau TRAMAS]\n"
                "         [--rigidez R] [--sin-mllr] [--map] [--banda INF-SUP]\n"
@@ -99,6 +99,7 @@ int entrenar_cmd(int argc, char **argv) {
     else if (a == "--banda" && i + 1 < argc && banda(argv[++i], op.banda)) continue;
     else if (a == "--filtros" && valor(4, 64)) op.banda.filtros = v;
     else if (a == "--vtlp" && valor(1, 20)) op.vtlp = v;
+    else if (a == "--suelo-varianza" && valor(1, 500)) op.var_minima_relativa = v / 1000.0;
     else {
       std::fprintf(stderr, "opcion no valida: %s\n", a.c_str());
       return uso();
