@@ -53,9 +53,12 @@ void CGeneradorFicheros::EscribirFlags() {
       Avisar(MensajeNombreNoValido(id), "Error");
   }
 
+  // The insertion penalty is 4 rather than 8: a filler phone is a word, so with the fillers'
+  // own weight (generador_gramaticas.cpp) it sets what a phone of the filler loop costs against
+  // the answer's words; chosen with that weight on held-out human speakers.
   std::string t;
   for (const std::string &linea :
-       {std::string("# flags"), std::string("-c S"), std::string("-l 8"), std::string("-t 30"),
+       {std::string("# flags"), std::string("-c S"), std::string("-l 4"), std::string("-t 30"),
         std::string("-b 125"), std::string("-B 125"), std::string("-U 5"), std::string("-s 20"),
         std::string("-f 16"), std::string(), "-M " + RutaEnFlags(modelos + "\\modelo_Tesu.cdhmm"),
         std::string(), "-u " + RutaEnFlags(modelos + "\\subfonemas.uni"), std::string()})

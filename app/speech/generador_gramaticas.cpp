@@ -123,15 +123,15 @@ std::string CabeceraGramatica(std::string_view id) {
          std::string(id) + ";" + kFin + kFin + "public ";
 }
 
-// Every filler word a sentence goes through costs a weight of 1e-5 (five units of the score, on
+// Every filler word a sentence goes through costs a weight of 1e-7 (seven units of the score, on
 // top of the engine's insertion penalty). Without it a free loop of phones explains an unheard
 // voice better than the answer's own words, and short right answers came out as strings of
 // fillers. A heavier cost puts the answer in more sentences, other phrases' included; those
 // then come out as the answer amid many fillers, which the game does not take as an answer
-// (kMaxRellenoRespuesta). Chosen on held-out human speakers (scripts/corpus/CORPUS.md): 1e-5
-// with that bound scores more right answers than 0.01 or 0.001, with fewer wrong ones than 0.01
-// without it.
-constexpr const char *kPesoRelleno = "/0.00001/ ";
+// (kMaxRellenoRespuesta). Chosen on held-out human speakers with the flags' insertion penalty of
+// 4 (scripts/corpus/CORPUS.md): with that bound, more right answers and fewer wrong ones than
+// 1e-5 with a penalty of 8, on the development folds and the reported ones alike.
+constexpr const char *kPesoRelleno = "/0.0000001/ ";
 
 std::string ReglaFonemas() {
   std::string t;

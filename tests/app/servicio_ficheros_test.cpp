@@ -22,7 +22,7 @@ using pruebas::EscribirBytes;
 using pruebas::LeerBytes;
 
 const std::string kCabeceraFlags =
-    "# flags\r\n-c S\r\n-l 8\r\n-t 30\r\n-b 125\r\n-B 125\r\n-U 5\r\n-s 20\r\n-f 16\r\n\r\n"
+    "# flags\r\n-c S\r\n-l 4\r\n-t 30\r\n-b 125\r\n-B 125\r\n-U 5\r\n-s 20\r\n-f 16\r\n\r\n"
     "-M .\\cosas\\modelo_Tesu.cdhmm\r\n\r\n-u .\\cosas\\subfonemas.uni\r\n\r\n";
 const std::string kPieFlags =
     "-I\r\n# reconoce de microfono (NT)\r\n-1 0\r\n#reconoce de fichero (NT)\r\n#-1 1\r\n-r\r\n"
