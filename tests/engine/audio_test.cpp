@@ -569,7 +569,9 @@ TEST(EntradaPorDescriptor, CadaMuestraUnaVezYEnOrdenSeaComoSeaLaLectura) {
       EXPECT_GE(reales, 0);
       leidas.insert(leidas.end(), trozo.begin(), trozo.begin() + reales);
       for (int i = reales; i < n; ++i) EXPECT_EQ(trozo[size_t(i)], 0) << "relleno tras el fin";
-      if (ultima == sendrel::Lectura::Bien) EXPECT_EQ(reales, n);
+      if (ultima == sendrel::Lectura::Bien) {
+        EXPECT_EQ(reales, n);
+      }
     }
     EXPECT_EQ(ultima, sendrel::Lectura::Fin);
     return leidas;
