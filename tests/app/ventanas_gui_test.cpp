@@ -131,7 +131,9 @@ TEST_F(Ventanas, SeleccionDeTemaYSusComprobaciones) {
     EXPECT_EQ(mensajes, caso.mensaje.empty() ? std::vector<std::string>{}
                                              : std::vector<std::string>{caso.mensaje})
         << caso.tema << " / " << caso.numero;
-    if (aceptado) EXPECT_EQ(d.Tema(), caso.tema);
+    if (aceptado) {
+      EXPECT_EQ(d.Tema(), caso.tema);
+    }
   }
   EXPECT_EQ(d.NumPreguntas(), 10);
 }

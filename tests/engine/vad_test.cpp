@@ -90,7 +90,9 @@ TEST(VadFrecuencia, UnaOclusionDentroDeUnaPalabraNoCortaElTramo) {
     for (int i = 0; i < c.hueco; ++i) EXPECT_EQ(frecuencia(e, umbral, 1.0f), 0);
     voz(10);
     EXPECT_EQ(bool(e.voz_iniciada), c.habla) << c.hueco;
-    if (c.habla) EXPECT_EQ(primera, 4) << c.hueco;
+    if (c.habla) {
+      EXPECT_EQ(primera, 4) << c.hueco;
+    }
   }
 }
 

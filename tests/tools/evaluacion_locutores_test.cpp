@@ -164,7 +164,9 @@ TEST_F(EvaluacionLocutores, LosTurnosDelJuegoSonTurnosEnterosConRuidoDeSala) {
       EXPECT_TRUE(f[3] == "PUNTUA" || f[3] == "rechazada" || f[3] == "nada") << f[3];
       // A turn without an answer was not verified: no score (an earlier turn's is still held
       // by the verifier and must not be reported as this one's).
-      if (f[3] == "nada") EXPECT_EQ(f[4], "nan") << f[2];
+      if (f[3] == "nada") {
+        EXPECT_EQ(f[4], "nan") << f[2];
+      }
       ++juzgados;
     }
     EXPECT_EQ(juzgados, turnos) << cond;
