@@ -53,8 +53,13 @@ def microfono_barato(nombre):
     return efectos + ["gain", "-n", "-1"]
 
 
+# Classes whose effects are drawn for each file.
+EFECTOS_POR_FICHERO = {"mic": microfono_barato}
+
+
 def efectos_de(clase, nombre):
-    return microfono_barato(nombre) if clase == "mic" else EFECTOS[clase]
+    sorteo = EFECTOS_POR_FICHERO.get(clase)
+    return sorteo(nombre) if sorteo else EFECTOS[clase]
 
 
 def copiar(trabajo):
@@ -78,7 +83,7 @@ def main():
     a = ap.parse_args()
     clases = [c for c in a.clases.split(",") if c]
     for c in clases:
-        if c not in EFECTOS and c != "mic":
+        if c not in EFECTOS and c not in EFECTOS_POR_FICHERO:
             sys.exit("clase de copia desconocida: " + c)
     os.makedirs(os.path.join(a.salida, "wav"), exist_ok=True)
     trabajos, filas = [], []
