@@ -189,10 +189,8 @@ namespace {
 bool EsVocalMotor(std::string_view f) {
   return f == "a" || f == "e" || f == "i" || f == "o" || f == "u" || f == "j" || f == "w";
 }
-}  // namespace
 
-namespace {
-// The median of the finite values (NAN when there is none).
+// The median of the values (NAN when there are none).
 float Mediana(std::vector<float> v) {
   if (v.empty()) return NAN;
   std::sort(v.begin(), v.end());
