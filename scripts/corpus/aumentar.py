@@ -14,6 +14,10 @@ Every copy keeps its source's set and texts; its speaker is the source's with "+
 of copy, so a fold that holds a speaker out leaves out the copies too. Draws come from a hash of
 the file name: a run is repeatable.
 
+Other classes, out of the default because they did not pay (CORPUS.md): v1.3 and v1.3tel,
+eco (a room's reverberation), mic (a cheap microphone's colouring), agudo and agudotel (a
+higher voice on the 1.1 copy).
+
 Usage: aumentar.py CORPUS_TSV OUT_DIR [--jobs 2] [--clases v0.8,v0.9,v1.1,v1.2,tel,v1.1tel,v1.2tel]
                   [--sinteticos 1.0]
                   [--manifiesto aumentados.tsv]
@@ -33,6 +37,9 @@ EFECTOS = {
     "v1.1": ["speed", "1.1", "rate", "-v", str(RATE)],
     "v1.2": ["speed", "1.2", "rate", "-v", str(RATE)],
     "v1.3": ["speed", "1.3", "rate", "-v", str(RATE)],
+    # a higher voice on a shorter tract: pitch 400 cents up on top of the 1.1 speed, so the
+    # harmonics lie as far apart as a woman's or a child's
+    "agudo": ["speed", "1.1", "pitch", "400", "rate", "-v", str(RATE)],
     "tel": ["sinc", "300-3400"],
     # a room's reverberation, as a microphone a metre away hears it
     "eco": ["reverb", "30", "50", "40", "channels", "1", "gain", "-n", "-1"],
@@ -40,6 +47,7 @@ EFECTOS = {
 # A copy at another speed heard through the telephone band.
 for _v in ("0.8", "0.9", "1.1", "1.2", "1.3"):
     EFECTOS["v%stel" % _v] = EFECTOS["v" + _v] + EFECTOS["tel"]
+EFECTOS["agudotel"] = EFECTOS["agudo"] + EFECTOS["tel"]
 
 
 def microfono_barato(nombre):
