@@ -26,6 +26,7 @@ usage:
   locutores.py evaluar BIN_DIR MODELOS CORPUS_TSV PLIEGUE TRABAJO
   locutores.py tabla TRABAJO [PLIEGUE...]
   locutores.py umbrales TRABAJO [PLIEGUE...]
+  locutores.py comparar TRABAJO_BASE TRABAJO_OTRO [PLIEGUE...]
   locutores.py pliegues
 """
 import json
@@ -385,10 +386,14 @@ def tabla(trabajo, pliegues):
             print("  %-22s %-28s -> %-40s %s" % (clave, resp, frase, juicio))
 
 
-def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0, -4.0, -5.0)):
-    """What the game would score with other verifier thresholds, from the scores that
-    juicio_turnos wrote: right answers scored and every other turn scored, per condition.
-    A turn the game judged as no answer stays unscored at every threshold."""
+# The verifier's threshold the game scores with (kUmbralAceptacion, app/speech/verificador_uv.h).
+UMBRAL_JUEGO = -1.5
+
+
+def puntuaciones_turnos(trabajo, pliegues):
+    """The verifier score of every game turn juicio_turnos wrote, per condition, as (right
+    answer?, score). A turn the game judged as no answer gets NaN: the sentence had no answer in
+    it, or too many fillers around it, and no threshold scores it."""
     filas = {}
     for p in pliegues:
         carpeta = os.path.join(trabajo, p)
@@ -402,20 +407,51 @@ def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0
                 for linea in f:
                     c = linea.rstrip("\n").split("\t")
                     if len(c) == 5:
-                        # "nada" is no answer whatever the score: the sentence had no answer
-                        # in it, or too many fillers around it
                         puntos = float("nan") if c[3] == "nada" else float(c[4])
                         filas.setdefault(cond, []).append((c[0] == "correcta", puntos))
+    return filas
+
+
+def con_umbral(turnos, u):
+    """(right answers scored, right answers, other turns scored, other turns) at threshold u."""
+    bien = [p >= u for ok, p in turnos if ok]
+    mal = [p >= u for ok, p in turnos if not ok]
+    return sum(bien), len(bien), sum(mal), len(mal)
+
+
+def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0, -4.0, -5.0)):
+    """What the game would score with other verifier thresholds, from the scores that
+    juicio_turnos wrote: right answers scored and every other turn scored, per condition.
+    A turn the game judged as no answer stays unscored at every threshold."""
+    filas = puntuaciones_turnos(trabajo, pliegues)
     print("| umbral | condicion | correctas puntuadas | falsas puntuadas |")
     print("|---|---|---|---|")
     for u in valores:
         for cond in sorted(filas):
-            v = filas[cond]
-            bien = [p >= u for ok, p in v if ok]
-            mal = [p >= u for ok, p in v if not ok]
-            print("| %.1f | %s | %s (%d) | %s (%d) |" % (u, cond, pct(sum(bien), len(bien)),
-                                                        len(bien), pct(sum(mal), len(mal)),
-                                                        len(mal)))
+            b, nb, m, nm = con_umbral(filas[cond], u)
+            print("| %.1f | %s | %s (%d) | %s (%d) |" % (u, cond, pct(b, nb), nb, pct(m, nm), nm))
+
+
+def comparar(base, otro, pliegues, umbral=UMBRAL_JUEGO):
+    """Two runs over the same turns at the same wrong answers: the base at the game's threshold,
+    the other at the lowest threshold (steps of 0.25) that scores no larger share of wrong
+    answers, other phrases and noise. A change that only moves right and wrong answers together,
+    as the threshold does, shows no gain here."""
+    a, b = puntuaciones_turnos(base, pliegues), puntuaciones_turnos(otro, pliegues)
+    print("| condicion | base: correctas / falsas (umbral %.2f) | otro: correctas / falsas | umbral |"
+          % umbral)
+    print("|---|---|---|---|")
+    for cond in sorted(set(a) & set(b)):
+        rb, nrb, mb, nmb = con_umbral(a[cond], umbral)
+        # Both shares only grow as the threshold falls: the lowest one allowed scores most.
+        mejor = None
+        for u in (1.0 - 0.25 * i for i in range(25)):  # 1.0 down to -5.0
+            r, nr, m, nm = con_umbral(b[cond], u)
+            if m * nmb <= mb * nm:
+                mejor = (r, nr, m, nm, u)
+        otra = ("%s / %s | %.2f" % (pct(mejor[0], mejor[1]), pct(mejor[2], mejor[3]), mejor[4])
+                if mejor else "- | -")
+        print("| %s | %s / %s | %s |" % (cond, pct(rb, nrb), pct(mb, nmb), otra))
 
 
 def main():
@@ -435,6 +471,8 @@ def main():
         tabla(a[1], a[2:] or list(PLIEGUES))
     elif a[:1] == ["umbrales"] and len(a) >= 2:
         umbrales(a[1], a[2:] or list(PLIEGUES))
+    elif a[:1] == ["comparar"] and len(a) >= 3:
+        comparar(a[1], a[2], a[3:] or list(PLIEGUES))
     elif a[:1] == ["pliegues"]:
         print(" ".join(PLIEGUES))
     else:

@@ -234,4 +234,40 @@ TEST(EvaluacionLocutoresUmbrales, UnTurnoSinRespuestaNoPuntuaConNingunUmbral) {
         << umbral << "\n" << s.texto;
 }
 
+// Two runs compared at the same wrong answers: the base at the game's threshold, the other at
+// the lowest threshold that scores no larger share of wrong turns. A comparison that took the
+// other run at the game's threshold too would call a change that only lowers the scores a loss.
+TEST(EvaluacionLocutoresUmbrales, CompararTomaElOtroConNoMasFalsas) {
+  const fs::path d = fs::temp_directory_path() / ("comparar_test_" + std::to_string(getpid()));
+  const auto escribir = [&](const char *run, const char *lineas) {
+    fs::create_directories(d / run / "tux");
+    std::ofstream(d / run / "tux" / "plan_tux_1_microfono.res") << lineas;
+  };
+  escribir("base",
+           "correcta\t1\tuna casa \tPUNTUA\t-0.2000\n"
+           "correcta\t2\tel perro \tPUNTUA\t-1.0000\n"
+           "otra frase\t1\tuna casa \tPUNTUA\t-1.2000\n"
+           "otra frase\t2\tel perro \trechazada\t-3.0000\n"
+           "otra escena\t1\tuna casa \trechazada\t-3.0000\n"
+           "ruido\t2\tp \tnada\tnan\n");
+  escribir("otro",
+           "correcta\t1\tuna casa \tPUNTUA\t-0.1000\n"
+           "correcta\t2\tel perro \trechazada\t-2.0000\n"
+           "otra frase\t1\tuna casa \trechazada\t-1.6000\n"
+           "otra frase\t2\tel perro \trechazada\t-1.8000\n"
+           "otra escena\t1\tuna casa \trechazada\t-3.0000\n"
+           "ruido\t2\tp \tnada\tnan\n");
+  const Salida s = prueba_orden::EjecutarOrden("python3 " + std::string(ZUVELA_FUENTES) +
+                                              "/scripts/corpus/locutores.py comparar " +
+                                              (d / "base").string() + " " + (d / "otro").string() +
+                                              " tux");
+  fs::remove_all(d);
+  ASSERT_EQ(s.estado, 0) << s.texto;
+  // Base at -1.5: both right answers and one wrong turn in four. The other scores at most one
+  // wrong turn down to -1.75, where one right answer of its two passes.
+  EXPECT_NE(s.texto.find("| microfono | 100.0 % /  25.0 % |  50.0 % /  25.0 % | -1.75 |"),
+            std::string::npos)
+      << s.texto;
+}
+
 }  // namespace
