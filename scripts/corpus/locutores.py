@@ -386,14 +386,10 @@ def tabla(trabajo, pliegues):
             print("  %-22s %-28s -> %-40s %s" % (clave, resp, frase, juicio))
 
 
-# The verifier's threshold the game scores with (kUmbralAceptacion, app/speech/verificador_uv.h).
-UMBRAL_JUEGO = -1.5
-
-
 def puntuaciones_turnos(trabajo, pliegues):
     """The verifier score of every game turn juicio_turnos wrote, per condition, as (right
-    answer?, score). A turn the game judged as no answer gets NaN: the sentence had no answer in
-    it, or too many fillers around it, and no threshold scores it."""
+    answer?, score, scored by the game?). A turn the game judged as no answer gets NaN: the
+    sentence had no answer in it, or too many fillers around it, and no threshold scores it."""
     filas = {}
     for p in pliegues:
         carpeta = os.path.join(trabajo, p)
@@ -408,15 +404,22 @@ def puntuaciones_turnos(trabajo, pliegues):
                     c = linea.rstrip("\n").split("\t")
                     if len(c) == 5:
                         puntos = float("nan") if c[3] == "nada" else float(c[4])
-                        filas.setdefault(cond, []).append((c[0] == "correcta", puntos))
+                        filas.setdefault(cond, []).append((c[0] == "correcta", puntos,
+                                                           c[3] == "PUNTUA"))
     return filas
 
 
-def con_umbral(turnos, u):
-    """(right answers scored, right answers, other turns scored, other turns) at threshold u."""
-    bien = [p >= u for ok, p in turnos if ok]
-    mal = [p >= u for ok, p in turnos if not ok]
+def cuenta(turnos, puntua):
+    """(right answers scored, right answers, other turns scored, other turns), a turn scored
+    when puntua(turn) says so."""
+    bien = [puntua(t) for t in turnos if t[0]]
+    mal = [puntua(t) for t in turnos if not t[0]]
     return sum(bien), len(bien), sum(mal), len(mal)
+
+
+def con_umbral(turnos, u):
+    """cuenta at verifier threshold u."""
+    return cuenta(turnos, lambda t: t[1] >= u)
 
 
 def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0, -4.0, -5.0)):
@@ -432,17 +435,16 @@ def umbrales(trabajo, pliegues, valores=(0.0, -0.5, -1.0, -1.5, -2.0, -2.5, -3.0
             print("| %.1f | %s | %s (%d) | %s (%d) |" % (u, cond, pct(b, nb), nb, pct(m, nm), nm))
 
 
-def comparar(base, otro, pliegues, umbral=UMBRAL_JUEGO):
-    """Two runs over the same turns at the same wrong answers: the base at the game's threshold,
-    the other at the lowest threshold (steps of 0.25) that scores no larger share of wrong
-    answers, other phrases and noise. A change that only moves right and wrong answers together,
-    as the threshold does, shows no gain here."""
+def comparar(base, otro, pliegues):
+    """Two runs over the same turns at the same wrong answers: the base as the game judged it,
+    the other at the lowest verifier threshold (steps of 0.25) that scores no larger share of
+    wrong answers, other phrases and noise. A change that only moves right and wrong answers
+    together, as the threshold does, shows no gain here."""
     a, b = puntuaciones_turnos(base, pliegues), puntuaciones_turnos(otro, pliegues)
-    print("| condicion | base: correctas / falsas (umbral %.2f) | otro: correctas / falsas | umbral |"
-          % umbral)
+    print("| condicion | base: correctas / falsas (juicio del juego) | otro: correctas / falsas | umbral |")
     print("|---|---|---|---|")
     for cond in sorted(set(a) & set(b)):
-        rb, nrb, mb, nmb = con_umbral(a[cond], umbral)
+        rb, nrb, mb, nmb = cuenta(a[cond], lambda t: t[2])
         # Both shares only grow as the threshold falls: the lowest one allowed scores most.
         mejor = None
         for u in (1.0 - 0.25 * i for i in range(25)):  # 1.0 down to -5.0

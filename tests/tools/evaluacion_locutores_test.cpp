@@ -234,7 +234,7 @@ TEST(EvaluacionLocutoresUmbrales, UnTurnoSinRespuestaNoPuntuaConNingunUmbral) {
         << umbral << "\n" << s.texto;
 }
 
-// Two runs compared at the same wrong answers: the base at the game's threshold, the other at
+// Two runs compared at the same wrong answers: the base as the game judged it, the other at
 // the lowest threshold that scores no larger share of wrong turns. A comparison that took the
 // other run at the game's threshold too would call a change that only lowers the scores a loss.
 TEST(EvaluacionLocutoresUmbrales, CompararTomaElOtroConNoMasFalsas) {
@@ -263,7 +263,7 @@ TEST(EvaluacionLocutoresUmbrales, CompararTomaElOtroConNoMasFalsas) {
                                               " tux");
   fs::remove_all(d);
   ASSERT_EQ(s.estado, 0) << s.texto;
-  // Base at -1.5: both right answers and one wrong turn in four. The other scores at most one
+  // The base scored both right answers and one wrong turn in four. The other scores at most one
   // wrong turn down to -1.75, where one right answer of its two passes.
   EXPECT_NE(s.texto.find("| microfono | 100.0 % /  25.0 % |  50.0 % /  25.0 % | -1.75 |"),
             std::string::npos)
