@@ -16,7 +16,8 @@ the file name: a run is repeatable.
 
 Other classes, out of the default because they did not pay (CORPUS.md): v1.3 and v1.3tel,
 eco (a room's reverberation), mic (a cheap microphone's colouring), agudo and agudotel (a
-higher voice on the 1.1 copy).
+higher voice on the 1.1 copy), saturado and saturadotel (an overdriven input, as recorded and
+through the telephone band).
 
 Usage: aumentar.py CORPUS_TSV OUT_DIR [--jobs 2] [--clases v0.8,v0.9,v1.1,v1.2,tel,v1.1tel,v1.2tel]
                   [--sinteticos 1.0]
@@ -61,8 +62,21 @@ def microfono_barato(nombre):
     return efectos + ["gain", "-n", "-1"]
 
 
+def saturado(nombre):
+    """An overdriven microphone or sound card: the recording at its peak, then 6 to 20 dB more
+    gain, drawn for one file, so that its loudest parts are cut flat at full scale (a shouting
+    child on a cheap headset; the one woman among the human recordings is clipped so)."""
+    azar = comun.rng("saturado", nombre)
+    return ["gain", "-n", "0", "gain", "%.1f" % azar.uniform(6, 20)]
+
+
+def saturado_tel(nombre):
+    """The overdriven recording heard through the telephone band."""
+    return saturado(nombre) + EFECTOS["tel"]
+
+
 # Classes whose effects are drawn for each file.
-EFECTOS_POR_FICHERO = {"mic": microfono_barato}
+EFECTOS_POR_FICHERO = {"mic": microfono_barato, "saturado": saturado, "saturadotel": saturado_tel}
 
 
 def efectos_de(clase, nombre):
