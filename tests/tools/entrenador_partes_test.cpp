@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alineador.h"
+#include "discriminativo.h"
 #include "entrenador.h"
 #include "modelos_hmm.h"
 #include "frontal.h"
@@ -434,6 +435,71 @@ TEST(Atado, LosContextosRarosCompartenElEstadoDeSuFonema) {
   EXPECT_EQ(mapa[comun], comun);
   EXPECT_EQ(mapa[m.buscar("S")], m.buscar("S"));
   EXPECT_NE(mapa[raro3], mapa[raro1]);
+}
+
+TEST(Discriminacion, LasTramasQueGanaOtroEstadoVuelvenASuEstado) {
+  // Two one-state units. X's frames are bimodal (half at -2, half at 0.6), Y's lie tightly
+  // around 1: the likelihood models let Y win X's frames at 0.6. Frame discrimination must
+  // give more of X's own frames back to X, and keep every frame's share summing to one.
+  ConjuntoModelos m;
+  const int x = m.unidades[m.anadir_unidad("X", 1)].estados[0];
+  const int y = m.unidades[m.anadir_unidad("Y", 1)].estados[0];
+  m.var_minima.fill(0.001f);
+  std::vector<float> obs;
+  std::vector<int> alineado;
+  auto trama = [&](int s, float v0, int t) {
+    for (int d = 0; d < kDim; ++d) obs.push_back(d == 0 ? v0 : (t % 2 ? 1.0f : -1.0f));
+    alineado.push_back(s);
+  };
+  for (int t = 0; t < 100; ++t) trama(x, t % 2 ? -2.0f : 0.6f, t / 2);
+  for (int t = 0; t < 100; ++t) trama(y, t % 2 ? 0.8f : 1.2f, t / 2);
+  const int n = static_cast<int>(alineado.size());
+  auto alineadas = [&](Acumuladores &a) {
+    for (int t = 0; t < n; ++t) a.anadir_trama(m, alineado[t], obs.data() + t * kDim);
+  };
+  auto ganadas = [&] {
+    int bien = 0;
+    for (int t = 0; t < n; ++t) {
+      const float *o = obs.data() + t * kDim;
+      const int gana = m.log_verosimilitud(x, o) >= m.log_verosimilitud(y, o) ? x : y;
+      bien += gana == alineado[t];
+    }
+    return bien;
+  };
+  {
+    Acumuladores a(m);
+    alineadas(a);
+    reestimar(m, a, 1.0);
+  }
+  const int antes = ganadas();
+  ASSERT_EQ(antes, 150);  // Y wins the 50 frames at 0.6
+
+  const Competencia c = competencia({x, y}, {100.0, 100.0});
+  ASSERT_EQ(c.estados, (std::vector<int>{x, y}));
+  EXPECT_NEAR(c.log_prior[0], std::log(0.5), 1e-6);
+  OpcionesDiscriminativas op;
+  op.tau = 10;
+  std::vector<float> trabajo;
+  for (int it = 0; it < 4; ++it) {
+    Acumuladores num(m), den(m);
+    alineadas(num);
+    acumular_competencia(m, c, 1.0, obs.data(), n, den, trabajo);
+    EXPECT_NEAR(den.ocupacion[x] + den.ocupacion[y], n, 0.01 * n);
+    EXPECT_EQ(reestimar_discriminativo(m, c, num, den, op), 2);
+  }
+  EXPECT_GT(ganadas(), antes);
+  for (int s : {x, y}) {
+    for (int d = 0; d < kDim; ++d) EXPECT_GT(m.estados[s].gauss[0].var[d], 0.0f);
+  }
+}
+
+TEST(Discriminacion, CadaModeloCompiteUnaVezConLasTramasDeQuienLoUsa) {
+  // States 0 and 2 use their own models, 1 and 3 use 2's (a rare context on its phone's
+  // state), 4 is never visited: three frames of 2's own, two and one of those that share it.
+  const Competencia c = competencia({0, 2, 2, 2, -1}, {10.0, 2.0, 3.0, 1.0, 50.0});
+  ASSERT_EQ(c.estados, (std::vector<int>{0, 2}));
+  EXPECT_NEAR(c.log_prior[0], std::log(10.0 / 16.0), 1e-6);
+  EXPECT_NEAR(c.log_prior[1], std::log(6.0 / 16.0), 1e-6);
 }
 
 TEST(Vtlp, CadaLugarDeEntrenamientoTieneSuDeformacionRepartidaEnElRango) {

@@ -92,6 +92,27 @@ std::vector<int> estados_de_fonema(const ConjuntoModelos &m) {
   return r;
 }
 
+// The state whose parameters each state uses in recognition: itself, or its phone's state for
+// a context seen too little to have its own (as atar_raros ties it); -1 for the phone models'
+// own states, which only stand in for those contexts.
+std::vector<int> modelo_de_estado(const ConjuntoModelos &m, const std::vector<int> &de_fonema,
+                                  const std::vector<double> &tramas_unidad, double min_tramas) {
+  std::vector<int> r(m.estados.size(), -1);
+  std::vector<char> de_fonema_propio(m.estados.size(), 0);
+  for (const auto &p : kFonemas) {
+    for (int s : m.unidades[m.buscar(p)].estados) de_fonema_propio[s] = 1;
+  }
+  for (size_t u = 0; u < m.unidades.size(); ++u) {
+    for (int s : m.unidades[u].estados) {
+      if (de_fonema_propio[s]) continue;
+      const bool rara = m.unidades[u].estados.size() == 1 && de_fonema[s] >= 0 &&
+                        tramas_unidad[u] < min_tramas;
+      r[s] = rara ? de_fonema[s] : s;
+    }
+  }
+  return r;
+}
+
 struct Pasada {
   double log_vero = 0;
   double tramas = 0;
@@ -507,6 +528,52 @@ bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res
       informe("mezclas", p);
     }
     guardar_si_mejor(k);
+  }
+
+  // 4. Frame discrimination on the chosen mixtures, kept whenever it was asked for.
+  if (op.discriminativo.iteraciones > 0) {
+    m = res.modelos;
+    mapa = res.modelo_de_unidad;
+    for (int it = 1; it <= op.discriminativo.iteraciones; ++it) {
+      p = pasada(m, corpus, ent, Topologia::Subfonemas, de_fonema, op, a,
+                 etiqueta("discriminacion, pasada", it, op.discriminativo.iteraciones));
+      const std::vector<double> tramas = tramas_por_unidad(m, a);
+      const Competencia c = competencia(modelo_de_estado(m, de_fonema, tramas,
+                                                         op.min_tramas_contexto),
+                                        a.ocupacion);
+      const int hilos = std::max(1, op.hilos);
+      std::vector<Acumuladores> dens(hilos, Acumuladores(m));
+      std::vector<std::vector<float>> trabajos(hilos);
+      Marcador marca(etiqueta("discriminacion, competencia", it, op.discriminativo.iteraciones),
+                     static_cast<int>(ent.size()), op.silencioso);
+      en_paralelo(static_cast<int>(ent.size()), hilos, [&](int h, int k) {
+        const Enunciado &e = corpus[ent[k]];
+        // Only what the aligned statistics hold: an utterance that did not align is left out.
+        if (!std::isnan(p.ll_trama[ent[k]]))
+          acumular_competencia(m, c, op.discriminativo.escala, e.obs.data(), e.tramas, dens[h],
+                               trabajos[h]);
+        marca.paso();
+      });
+      Acumuladores den(m);
+      for (auto &d : dens) den.sumar(d);
+      const int movidas = reestimar_discriminativo(m, c, a, den, op.discriminativo);
+      mapa = atar_raros(m, tramas, op.min_tramas_contexto);
+      informe("discriminacion", p);
+      if (!op.silencioso)
+        std::fprintf(stderr, "  discriminacion: %zu estados en competencia, %d gaussianas movidas\n",
+                     c.estados.size(), movidas);
+    }
+    Cifras c = evaluar(m, corpus, op);
+    c.gauss = res.mejor.gauss;
+    c.pasadas_discriminativas = op.discriminativo.iteraciones;
+    res.por_mezclas.push_back(c);
+    res.mejor = c;
+    res.modelos = m;
+    res.modelo_de_unidad = mapa;
+    if (!op.silencioso)
+      std::fprintf(stderr, "  discriminacion: palabras %.1f %%, frases %.1f %% (humanas %.1f %%), "
+                   "log-verosimilitud %.3f\n", c.acierto_palabras, c.acierto_frases,
+                   c.acierto_frases_humanas, c.log_vero_trama);
   }
 
   res.entrenamiento = static_cast<int>(ent.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alineador.h"
+#include "discriminativo.h"
 #include "modelos_hmm.h"
 #include "rasgos.h"
 
@@ -34,6 +35,8 @@ struct Opciones {
   // Vocal-tract-length perturbation: every training utterance (each copy of a repeated one on
   // its own) is analysed with a warp drawn from 1 ± vtlp % by a hash of its path and place.
   int vtlp = 0;
+  // Frame discrimination passes after the mixtures (0: none).
+  OpcionesDiscriminativas discriminativo;
   bool silencioso = false;
 };
 
@@ -43,6 +46,7 @@ float deformacion_vtlp(const std::string &ruta, int lugar, int porciento);
 
 struct Cifras {
   int gauss = 0;
+  int pasadas_discriminativas = 0;  // frame discrimination passes on top of those Gaussians
   // Held-out one-word utterances recognised among every one-word text of the corpus.
   double acierto_palabras = 0;
   int palabras_evaluadas = 0;

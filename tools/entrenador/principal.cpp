@@ -45,7 +45,9 @@ int uso() {
                "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
                "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
                "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--banda INF-SUP]\n"
-               "         [--vtlp PORCIENTO] [--suelo-varianza MILESIMAS] [--silencioso]\n"
+               "         [--vtlp PORCIENTO] [--suelo-varianza MILESIMAS] [--discriminativo N]\n"
+               "         [--escala-discriminativa CENTESIMAS] [--tau-discriminativo TRAMAS]\n"
+               "         [--silencioso]\n"
                "     sendrel-entrenar evaluar CARPETA MANIFIESTO [--banda INF-SUP]\n"
                "     sendrel-entrenar adaptar CARPETA MANIFIESTO SALIDA [--tau TRAMAS]\n"
                "         [--rigidez R] [--sin-mllr] [--map] [--banda INF-SUP]\n"
@@ -100,6 +102,9 @@ int entrenar_cmd(int argc, char **argv) {
     else if (a == "--filtros" && valor(4, 64)) op.banda.filtros = v;
     else if (a == "--vtlp" && valor(1, 20)) op.vtlp = v;
     else if (a == "--suelo-varianza" && valor(1, 500)) op.var_minima_relativa = v / 1000.0;
+    else if (a == "--discriminativo" && valor(1, 20)) op.discriminativo.iteraciones = v;
+    else if (a == "--escala-discriminativa" && valor(1, 1000)) op.discriminativo.escala = v / 100.0;
+    else if (a == "--tau-discriminativo" && valor(0, 100000)) op.discriminativo.tau = v;
     else {
       std::fprintf(stderr, "opcion no valida: %s\n", a.c_str());
       return uso();
@@ -137,9 +142,16 @@ int entrenar_cmd(int argc, char **argv) {
   }
   std::printf("gaussianas  palabras  frases  frases_humanas  logv_trama\n");
   for (const Cifras &c : res.por_mezclas) {
-    std::printf("%10d  %7.1f%%  %5.1f%%  %13.1f%%  %10.3f%s\n", c.gauss, c.acierto_palabras,
+    char gauss[32];
+    if (c.pasadas_discriminativas > 0)
+      std::snprintf(gauss, sizeof gauss, "%d+%dD", c.gauss, c.pasadas_discriminativas);
+    else
+      std::snprintf(gauss, sizeof gauss, "%d", c.gauss);
+    const bool elegido = c.gauss == res.mejor.gauss &&
+                         c.pasadas_discriminativas == res.mejor.pasadas_discriminativas;
+    std::printf("%10s  %7.1f%%  %5.1f%%  %13.1f%%  %10.3f%s\n", gauss, c.acierto_palabras,
                 c.acierto_frases, c.acierto_frases_humanas, c.log_vero_trama,
-                c.gauss == res.mejor.gauss ? "  <- elegido" : "");
+                elegido ? "  <- elegido" : "");
   }
   return 0;
 }
