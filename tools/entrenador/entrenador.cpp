@@ -92,27 +92,6 @@ std::vector<int> estados_de_fonema(const ConjuntoModelos &m) {
   return r;
 }
 
-// The state whose parameters each state uses in recognition: itself, or its phone's state for
-// a context seen too little to have its own (as atar_raros ties it); -1 for the phone models'
-// own states, which only stand in for those contexts.
-std::vector<int> modelo_de_estado(const ConjuntoModelos &m, const std::vector<int> &de_fonema,
-                                  const std::vector<double> &tramas_unidad, double min_tramas) {
-  std::vector<int> r(m.estados.size(), -1);
-  std::vector<char> de_fonema_propio(m.estados.size(), 0);
-  for (const auto &p : kFonemas) {
-    for (int s : m.unidades[m.buscar(p)].estados) de_fonema_propio[s] = 1;
-  }
-  for (size_t u = 0; u < m.unidades.size(); ++u) {
-    for (int s : m.unidades[u].estados) {
-      if (de_fonema_propio[s]) continue;
-      const bool rara = m.unidades[u].estados.size() == 1 && de_fonema[s] >= 0 &&
-                        tramas_unidad[u] < min_tramas;
-      r[s] = rara ? de_fonema[s] : s;
-    }
-  }
-  return r;
-}
-
 struct Pasada {
   double log_vero = 0;
   double tramas = 0;
@@ -428,6 +407,72 @@ Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus,
   return c;
 }
 
+bool discriminar(ConjuntoModelos &m, std::vector<Enunciado> &corpus, const Opciones &op,
+                 const OpcionesDiscriminativas &od, std::string &error) {
+  std::vector<int> ent = indices(corpus, "entrenamiento");
+  if (ent.empty()) {
+    error = "no hay enunciados de entrenamiento";
+    return false;
+  }
+  // Every state a word's units may visit competes; the phones' own models do not (the
+  // recogniser reaches a phone's state only through the contexts that share it).
+  std::vector<int> modelo(m.estados.size(), -1);
+  for (const auto &u : m.unidades) {
+    for (int s : u.estados) modelo[s] = s;
+  }
+  for (const auto &p : kFonemas) {
+    const int u = m.buscar(p);
+    if (u < 0) continue;
+    for (int s : m.unidades[u].estados) modelo[s] = -1;
+  }
+  const std::vector<int> ninguno(m.estados.size(), -1);
+  const int hilos = std::max(1, op.hilos);
+  {
+    // The training left out the utterances whose text does not fit their audio: so does this.
+    Acumuladores a(m);
+    const Pasada p = pasada(m, corpus, ent, Topologia::Subfonemas, ninguno, op, a,
+                            "discriminacion, alineamiento");
+    const int rechazados = rechazar(corpus, ent, p);
+    ent = indices(corpus, "entrenamiento");
+    if (!op.silencioso)
+      std::fprintf(stderr, "  %d enunciados rechazados, %zu en uso\n", rechazados, ent.size());
+    if (ent.empty()) {
+      error = "ningun enunciado de entrenamiento se alinea con su texto";
+      return false;
+    }
+  }
+  for (int it = 1; it <= od.iteraciones; ++it) {
+    char etiqueta[64];
+    std::snprintf(etiqueta, sizeof etiqueta, "discriminacion, pasada %d/%d", it, od.iteraciones);
+    Acumuladores num(m);
+    const Pasada p = pasada(m, corpus, ent, Topologia::Subfonemas, ninguno, op, num, etiqueta);
+    if (p.tramas <= 0) {
+      error = "ningun enunciado de entrenamiento se alinea con su texto";
+      return false;
+    }
+    const Competencia c = competencia(modelo, num.ocupacion);
+    std::vector<Acumuladores> dens(hilos, Acumuladores(m));
+    std::vector<std::vector<float>> trabajos(hilos);
+    std::snprintf(etiqueta, sizeof etiqueta, "discriminacion, competencia %d/%d", it,
+                  od.iteraciones);
+    Marcador marca(etiqueta, static_cast<int>(ent.size()), op.silencioso);
+    en_paralelo(static_cast<int>(ent.size()), hilos, [&](int h, int k) {
+      const Enunciado &e = corpus[ent[k]];
+      // Only what the aligned statistics hold: an utterance that did not align is left out.
+      if (!std::isnan(p.ll_trama[ent[k]]))
+        acumular_competencia(m, c, od.escala, e.obs.data(), e.tramas, dens[h], trabajos[h]);
+      marca.paso();
+    });
+    Acumuladores den(m);
+    for (const auto &d : dens) den.sumar(d);
+    const int movidas = reestimar_discriminativo(m, c, num, den, od);
+    if (!op.silencioso)
+      std::fprintf(stderr, "  log-verosimilitud media por trama %.3f; %zu modelos en competencia, "
+                   "%d gaussianas movidas\n", p.log_vero / p.tramas, c.estados.size(), movidas);
+  }
+  return true;
+}
+
 bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res,
               std::string &error) {
   std::vector<int> ent = indices(corpus, "entrenamiento");
@@ -528,52 +573,6 @@ bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res
       informe("mezclas", p);
     }
     guardar_si_mejor(k);
-  }
-
-  // 4. Frame discrimination on the chosen mixtures, kept whenever it was asked for.
-  if (op.discriminativo.iteraciones > 0) {
-    m = res.modelos;
-    mapa = res.modelo_de_unidad;
-    for (int it = 1; it <= op.discriminativo.iteraciones; ++it) {
-      p = pasada(m, corpus, ent, Topologia::Subfonemas, de_fonema, op, a,
-                 etiqueta("discriminacion, pasada", it, op.discriminativo.iteraciones));
-      const std::vector<double> tramas = tramas_por_unidad(m, a);
-      const Competencia c = competencia(modelo_de_estado(m, de_fonema, tramas,
-                                                         op.min_tramas_contexto),
-                                        a.ocupacion);
-      const int hilos = std::max(1, op.hilos);
-      std::vector<Acumuladores> dens(hilos, Acumuladores(m));
-      std::vector<std::vector<float>> trabajos(hilos);
-      Marcador marca(etiqueta("discriminacion, competencia", it, op.discriminativo.iteraciones),
-                     static_cast<int>(ent.size()), op.silencioso);
-      en_paralelo(static_cast<int>(ent.size()), hilos, [&](int h, int k) {
-        const Enunciado &e = corpus[ent[k]];
-        // Only what the aligned statistics hold: an utterance that did not align is left out.
-        if (!std::isnan(p.ll_trama[ent[k]]))
-          acumular_competencia(m, c, op.discriminativo.escala, e.obs.data(), e.tramas, dens[h],
-                               trabajos[h]);
-        marca.paso();
-      });
-      Acumuladores den(m);
-      for (auto &d : dens) den.sumar(d);
-      const int movidas = reestimar_discriminativo(m, c, a, den, op.discriminativo);
-      mapa = atar_raros(m, tramas, op.min_tramas_contexto);
-      informe("discriminacion", p);
-      if (!op.silencioso)
-        std::fprintf(stderr, "  discriminacion: %zu estados en competencia, %d gaussianas movidas\n",
-                     c.estados.size(), movidas);
-    }
-    Cifras c = evaluar(m, corpus, op);
-    c.gauss = res.mejor.gauss;
-    c.pasadas_discriminativas = op.discriminativo.iteraciones;
-    res.por_mezclas.push_back(c);
-    res.mejor = c;
-    res.modelos = m;
-    res.modelo_de_unidad = mapa;
-    if (!op.silencioso)
-      std::fprintf(stderr, "  discriminacion: palabras %.1f %%, frases %.1f %% (humanas %.1f %%), "
-                   "log-verosimilitud %.3f\n", c.acierto_palabras, c.acierto_frases,
-                   c.acierto_frases_humanas, c.log_vero_trama);
   }
 
   res.entrenamiento = static_cast<int>(ent.size());

@@ -35,8 +35,6 @@ struct Opciones {
   // Vocal-tract-length perturbation: every training utterance (each copy of a repeated one on
   // its own) is analysed with a warp drawn from 1 ± vtlp % by a hash of its path and place.
   int vtlp = 0;
-  // Frame discrimination passes after the mixtures (0: none).
-  OpcionesDiscriminativas discriminativo;
   bool silencioso = false;
 };
 
@@ -46,7 +44,6 @@ float deformacion_vtlp(const std::string &ruta, int lugar, int porciento);
 
 struct Cifras {
   int gauss = 0;
-  int pasadas_discriminativas = 0;  // frame discrimination passes on top of those Gaussians
   // Held-out one-word utterances recognised among every one-word text of the corpus.
   double acierto_palabras = 0;
   int palabras_evaluadas = 0;
@@ -74,6 +71,15 @@ bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
 
 bool entrenar(std::vector<Enunciado> &corpus, const Opciones &op, Resultado &res,
               std::string &error);
+
+// Frame discrimination of a model set as the engine loads it (a model shared by several units
+// is one state: cargar_con_motor with its units mapping), on the corpus's "entrenamiento"
+// utterances, less those the training would reject (aligned far below their source's): each
+// pass aligns them, shares every frame among the models by posterior and
+// moves the Gaussians (discriminativo.h). The phones' own three-state models are left as they
+// are. False with a message when nothing aligns.
+bool discriminar(ConjuntoModelos &m, std::vector<Enunciado> &corpus, const Opciones &op,
+                 const OpcionesDiscriminativas &od, std::string &error);
 
 // Held-out figures of a model set (every utterance whose set is "evaluacion").
 Cifras evaluar(const ConjuntoModelos &m, const std::vector<Enunciado> &corpus, const Opciones &op);

@@ -45,12 +45,12 @@ int uso() {
                "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
                "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
                "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--banda INF-SUP]\n"
-               "         [--vtlp PORCIENTO] [--suelo-varianza MILESIMAS] [--discriminativo N]\n"
-               "         [--escala-discriminativa CENTESIMAS] [--tau-discriminativo TRAMAS]\n"
-               "         [--silencioso]\n"
+               "         [--vtlp PORCIENTO] [--suelo-varianza MILESIMAS] [--silencioso]\n"
                "     sendrel-entrenar evaluar CARPETA MANIFIESTO [--banda INF-SUP]\n"
                "     sendrel-entrenar adaptar CARPETA MANIFIESTO SALIDA [--tau TRAMAS]\n"
                "         [--rigidez R] [--sin-mllr] [--map] [--banda INF-SUP]\n"
+               "     sendrel-entrenar discriminar CARPETA MANIFIESTO SALIDA [--pasadas N]\n"
+               "         [--escala CENTESIMAS] [--tau TRAMAS] [--hilos N]\n"
                "     sendrel-entrenar reconocer CARPETA WAV PALABRA...\n");
   return 255;
 }
@@ -102,9 +102,6 @@ int entrenar_cmd(int argc, char **argv) {
     else if (a == "--filtros" && valor(4, 64)) op.banda.filtros = v;
     else if (a == "--vtlp" && valor(1, 20)) op.vtlp = v;
     else if (a == "--suelo-varianza" && valor(1, 500)) op.var_minima_relativa = v / 1000.0;
-    else if (a == "--discriminativo" && valor(1, 20)) op.discriminativo.iteraciones = v;
-    else if (a == "--escala-discriminativa" && valor(1, 1000)) op.discriminativo.escala = v / 100.0;
-    else if (a == "--tau-discriminativo" && valor(0, 100000)) op.discriminativo.tau = v;
     else {
       std::fprintf(stderr, "opcion no valida: %s\n", a.c_str());
       return uso();
@@ -142,16 +139,9 @@ int entrenar_cmd(int argc, char **argv) {
   }
   std::printf("gaussianas  palabras  frases  frases_humanas  logv_trama\n");
   for (const Cifras &c : res.por_mezclas) {
-    char gauss[32];
-    if (c.pasadas_discriminativas > 0)
-      std::snprintf(gauss, sizeof gauss, "%d+%dD", c.gauss, c.pasadas_discriminativas);
-    else
-      std::snprintf(gauss, sizeof gauss, "%d", c.gauss);
-    const bool elegido = c.gauss == res.mejor.gauss &&
-                         c.pasadas_discriminativas == res.mejor.pasadas_discriminativas;
-    std::printf("%10s  %7.1f%%  %5.1f%%  %13.1f%%  %10.3f%s\n", gauss, c.acierto_palabras,
+    std::printf("%10d  %7.1f%%  %5.1f%%  %13.1f%%  %10.3f%s\n", c.gauss, c.acierto_palabras,
                 c.acierto_frases, c.acierto_frases_humanas, c.log_vero_trama,
-                elegido ? "  <- elegido" : "");
+                c.gauss == res.mejor.gauss ? "  <- elegido" : "");
   }
   return 0;
 }
@@ -253,6 +243,49 @@ int adaptar_cmd(int argc, char **argv) {
   return 0;
 }
 
+// Frame discrimination of the models in CARPETA on the manifest's training utterances, written
+// to SALIDA as a model folder of its own (the same units, the same analysis).
+int discriminar_cmd(int argc, char **argv) {
+  if (argc < 5) return uso();
+  Opciones op;
+  OpcionesDiscriminativas od;
+  od.iteraciones = 2;
+  std::string error;
+  if (!lee_analisis(argv[2], op.banda, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  for (int i = 5; i < argc; ++i) {
+    const std::string a = argv[i];
+    int v = 0;
+    const bool hay = i + 1 < argc;
+    if (a == "--pasadas" && hay && entero(argv[++i], 1, 20, v)) od.iteraciones = v;
+    else if (a == "--escala" && hay && entero(argv[++i], 1, 1000, v)) od.escala = v / 100.0;
+    else if (a == "--tau" && hay && entero(argv[++i], 0, 100000, v)) od.tau = v;
+    else if (a == "--hilos" && hay && entero(argv[++i], 1, 64, v)) op.hilos = v;
+    else return uso();
+  }
+  const std::string carpeta = argv[2], salida = argv[4];
+  ConjuntoModelos m;
+  std::vector<int> modelo_de_unidad;
+  std::vector<Enunciado> corpus;
+  if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error,
+                        &modelo_de_unidad) ||
+      !cargar_corpus(argv[3], op, corpus, error) || !discriminar(m, corpus, op, od, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  mkdir(salida.c_str(), 0755);
+  if (!escribir_unidades(m, modelo_de_unidad, salida + "/subfonemas.uni", error) ||
+      !escribir_modelos(m, salida + "/modelo_Tesu.cdhmm", error) ||
+      !escribir_lista(salida, error) || !escribe_analisis(salida, op.banda, error)) {
+    std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
+    return 255;
+  }
+  std::printf("modelos discriminados en %s\n", salida.c_str());
+  return 0;
+}
+
 int reconocer_cmd(int argc, char **argv) {
   if (argc < 5) return uso();
   const std::string carpeta = argv[2];
@@ -300,5 +333,6 @@ int main(int argc, char **argv) {
   if (argc >= 2 && std::strcmp(argv[1], "evaluar") == 0) return evaluar_cmd(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "reconocer") == 0) return reconocer_cmd(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "adaptar") == 0) return adaptar_cmd(argc, argv);
+  if (argc >= 2 && std::strcmp(argv[1], "discriminar") == 0) return discriminar_cmd(argc, argv);
   return uso();
 }
