@@ -12,8 +12,9 @@
 namespace banco {
 
 // The folder, or an empty path when it cannot be made. `modelos` holds modelo_Tesu.cdhmm,
-// subfonemas.uni and tmp/lista_params.gui, and analisis.flg when it was trained on another
-// analysis (default: the shipped datos/cosas).
+// subfonemas.uni and tmp/lista_params.gui, analisis.flg when it was trained on another
+// analysis, and practica/ with the practice's own models when it has them (default: the
+// shipped datos/cosas).
 inline std::filesystem::path CarpetaDeJuego(const char *prefijo, std::filesystem::path modelos = {}) {
   namespace fs = std::filesystem;
   std::string plantilla = (fs::temp_directory_path() / (std::string(prefijo) + "-XXXXXX")).string();
@@ -28,6 +29,8 @@ inline std::filesystem::path CarpetaDeJuego(const char *prefijo, std::filesystem
   fs::copy_file(cosas / "subfonemas.uni", "cosas/subfonemas.uni");
   fs::copy_file(cosas / "tmp" / "lista_params.gui", "cosas/tmp/lista_params.gui");
   if (fs::exists(cosas / "analisis.flg")) fs::copy_file(cosas / "analisis.flg", "cosas/analisis.flg");
+  // The practice's own models (a folder of the same form), when there are any.
+  if (fs::is_directory(cosas / "practica")) fs::copy(cosas / "practica", "cosas/practica", fs::copy_options::recursive);
   setenv("RECO", raiz.c_str(), 1);
   return raiz;
 }

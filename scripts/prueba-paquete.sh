@@ -105,6 +105,8 @@ for carpeta in Temas Images; do
 done
 [ "$(readlink "$trabajo/cosas/modelo_Tesu.cdhmm")" = /usr/share/quorvel/cosas/modelo_Tesu.cdhmm ] \
   || fallo "los modelos no se leen de la carpeta de datos"
+[ "$(readlink "$trabajo/cosas/practica")" = /usr/share/quorvel/cosas/practica ] \
+  || fallo "los modelos de la practica no se leen de la carpeta de datos"
 [ "$(readlink "$trabajo/cosas/tmp")" = "$casa/.cache/quorvel/tmp" ] || fallo "cosas/tmp no está en la caché"
 [ -f "$casa/.cache/quorvel/tmp/lista_params.gui" ] || fallo "falta lista_params.gui en la caché"
 echo "   ventana principal vista; carpeta de trabajo $(du -sh "$trabajo" | cut -f1), modelos enlazados"

@@ -105,8 +105,9 @@ std::string Enlazar(const fs::path &destino, const fs::path &enlace) {
   return "";
 }
 
-// The model files of cosas/ are read in place; the per-answer files of cosas/tmp go to the cache
-// (the list file naming them is copied there whenever it is missing, as a cache may be emptied).
+// The model files of cosas/ and its model folders (the practice's own, cosas/practica) are read
+// in place; the per-answer files of cosas/tmp go to the cache (the list file naming them is
+// copied there whenever it is missing, as a cache may be emptied).
 std::string PrepararCosas(const CarpetasPrograma &c) {
   const fs::path cosas = c.trabajo / "cosas";
   const fs::path tmp = c.cache / "tmp";
@@ -118,7 +119,8 @@ std::string PrepararCosas(const CarpetasPrograma &c) {
   fs::directory_iterator it(c.datos / "cosas", ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code ec2;
-    if (!it->is_regular_file(ec2)) continue;
+    const bool carpetaModelos = it->is_directory(ec2) && it->path().filename() != "tmp";
+    if (!carpetaModelos && !it->is_regular_file(ec2)) continue;
     if (std::string m = Enlazar(it->path(), cosas / it->path().filename()); !m.empty()) return m;
   }
   if (ec) return Fallo(c.datos / "cosas", ec.value());

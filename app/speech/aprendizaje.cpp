@@ -518,6 +518,15 @@ CPractica::CPractica(std::vector<ElementoPractica> e, CDialogoTurno &dialogo, Fu
 
 CPractica::~CPractica() { Liberar(); }
 
+std::string ModelosPractica() {
+  std::error_code ec;
+  for (const char *f : {"modelo_Tesu.cdhmm", "subfonemas.uni"}) {
+    if (!std::filesystem::is_regular_file(RutaNativa(std::string(kModelosPractica) + "\\" + f), ec))
+      return "cosas";
+  }
+  return kModelosPractica;
+}
+
 bool CPractica::Arrancar(CProgreso *progreso) {
   auto actualizar = [&](int p, const char *tarea) {
     if (progreso) progreso->Actualizar(p, tarea);
@@ -530,6 +539,7 @@ bool CPractica::Arrancar(CProgreso *progreso) {
   try {
     // The generated folder is also where the flags writer reads its list of grammars.
     CGeneradorFicheros generador(kCarpeta, kCarpeta);
+    generador.PonerModelos(ModelosPractica());
     actualizar(10, "Inicializando ficheros");
     std::string lista, lineasVariantes;
     std::vector<std::string> palabrasVoc;

@@ -227,6 +227,12 @@ class CRegistroPracticaArchivo : public CRegistroPractica {
   std::string ruta;
 };
 
+// The practice hears and scores with models of its own where they are installed
+// (kModelosPractica: the game's models after frame discrimination, which tell a sound from the
+// sound said instead better, the same units); else with the game's, "cosas".
+inline constexpr const char *kModelosPractica = "cosas\\practica";
+std::string ModelosPractica();
+
 // The practice session: its files (one grammar per item in cosas\tmp\Aprendizaje, the
 // vocabulary, the verifier's flags), the recogniser and the verifier, one listening turn at a
 // time on a worker, and the judgement of each attempt.

@@ -40,6 +40,10 @@ for p in $pliegues; do
   "$bin/sendrel-entrenar" entrenar "$trabajo/$p.tsv" "$trabajo/modelos_$p" "${opciones[@]}" \
     > "$trabajo/modelos_$p/informe.txt"
   cat "$trabajo/modelos_$p/informe.txt" >&2
+  # The practice's own models, as `make models` makes them (bench/aprendizaje_fonemas
+  # --pliegues measures them).
+  "$bin/sendrel-entrenar" discriminar "$trabajo/modelos_$p" "$trabajo/$p.tsv" \
+    "$trabajo/modelos_$p/practica" --hilos "${JOBS:-2}" >&2
   echo "== pliegue $p: evaluacion en sus locutores" >&2
   $py evaluar "$bin" "$trabajo/modelos_$p" "$corpus" "$p" "$trabajo"
 done

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Rebuilds datos/cosas/modelo_Tesu.cdhmm, datos/cosas/subfonemas.uni and
-# datos/cosas/tmp/lista_params.gui from nothing: corpus, then training. Deterministic.
+# datos/cosas/tmp/lista_params.gui from nothing: corpus, then training; then the practice's own
+# models in datos/cosas/practica (the same models after frame discrimination). Deterministic.
 #   scripts/corpus/modelos.sh [BUILD_DIR]   (default build-modelos)
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -18,7 +19,12 @@ python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv final t
   --peso-humano 2
 nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/final.tsv trabajo/modelos \
   --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" | tee trabajo/modelos/informe.txt
-mkdir -p datos/cosas/tmp
+echo "== modelos de la practica"
+nice -n 19 "$build/bin/sendrel-entrenar" discriminar trabajo/modelos trabajo/corpus/final.tsv \
+  trabajo/modelos/practica --hilos "${JOBS:-2}"
+mkdir -p datos/cosas/tmp datos/cosas/practica
 cp trabajo/modelos/modelo_Tesu.cdhmm trabajo/modelos/subfonemas.uni datos/cosas/
 cp trabajo/modelos/tmp/lista_params.gui datos/cosas/tmp/
+cp trabajo/modelos/practica/modelo_Tesu.cdhmm trabajo/modelos/practica/subfonemas.uni \
+  datos/cosas/practica/
 echo "modelos copiados a datos/cosas/"

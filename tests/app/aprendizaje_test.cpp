@@ -340,6 +340,14 @@ TEST_F(Practica, HistorialDeIntentos) {
   }
 }
 
+TEST_F(Practica, SusModelosSoloSiEstanEnteros) {
+  EXPECT_EQ(ModelosPractica(), "cosas");  // none: the game's
+  pruebas::EscribirBytes("cosas/practica/modelo_Tesu.cdhmm", "modelos");
+  EXPECT_EQ(ModelosPractica(), "cosas");  // half a folder: the game's
+  pruebas::EscribirBytes("cosas/practica/subfonemas.uni", "unidades");
+  EXPECT_EQ(ModelosPractica(), kModelosPractica);
+}
+
 TEST(GramaticaPractica, VariantesDeUnSonido) {
   const auto v = VariantesPractica("perro");
   // p e rr o: every sound with each of its confusions, the word's own pronunciation never.
@@ -397,6 +405,12 @@ class PracticaReal : public pruebas::EnCarpetaTemporal {
 TEST_F(PracticaReal, ForzadaAlObjetivo) {
   CPractica p({{"perro", "", "a"}, {"gato", "", "b"}, {"el perro", "", "c"}}, dialogo, nullptr, nullptr);
   ASSERT_TRUE(p.Arrancar(nullptr)) << (avisos.mensajes.empty() ? "" : avisos.mensajes[0].first);
+  // The practice's own models, as the shipped ones come with them, for the recogniser and the
+  // verifier alike.
+  ASSERT_TRUE(std::filesystem::is_directory("cosas/practica"));
+  EXPECT_NE(pruebas::LeerBytes("cosas/frasesUV.flg").find("cosas\\practica\\modelo_Tesu.cdhmm"), std::string::npos);
+  EXPECT_NE(pruebas::LeerBytes("cosas/tmp/Aprendizaje/flags.flg").find("cosas\\practica\\modelo_Tesu.cdhmm"),
+            std::string::npos);
   // The vocabulary holds the variants once however many items use the word.
   const std::string voc = pruebas::LeerBytes("cosas/tmp/Aprendizaje/vocabulario.voc");
   EXPECT_EQ(voc.find("perroqxca "), voc.rfind("perroqxca "));

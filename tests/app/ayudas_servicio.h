@@ -41,6 +41,8 @@ inline void CopiarCosas() {
   fs::copy_file(origen / "modelo_Tesu.cdhmm", "cosas/modelo_Tesu.cdhmm");
   fs::copy_file(origen / "subfonemas.uni", "cosas/subfonemas.uni");
   fs::copy_file(origen / "tmp" / "lista_params.gui", "cosas/tmp/lista_params.gui");
+  // The practice's own models, when the models were made with them.
+  if (fs::is_directory(origen / "practica")) fs::copy(origen / "practica", "cosas/practica", fs::copy_options::recursive);
   fs::create_directories("gui");
 }
 

@@ -50,6 +50,7 @@ class CarpetaTrabajo : public pruebas::EnCarpetaTemporal {
     EscribirBytes(datos / "cosas/modelo_Tesu.cdhmm", "modelos");
     EscribirBytes(datos / "cosas/subfonemas.uni", "unidades");
     EscribirBytes(datos / "cosas/tmp/lista_params.gui", "cosas\\tmp\\params.prm\r\n");
+    EscribirBytes(datos / "cosas/practica/modelo_Tesu.cdhmm", "modelos de la practica");
     c = {datos, raiz / "casa/datos/quorvel", raiz / "casa/cache/quorvel"};
   }
 
@@ -72,6 +73,8 @@ TEST_F(CarpetaTrabajo, ElPrimerArranqueCopiaElContenidoYLeeLosModelosEnSuSitio) 
   }
   EXPECT_EQ(fs::read_symlink(c.trabajo / "cosas/tmp"), c.cache / "tmp");
   EXPECT_EQ(LeerBytes(c.cache / "tmp/lista_params.gui"), "cosas\\tmp\\params.prm\r\n");
+  // A folder of models beside them (the practice's) is read in place too.
+  EXPECT_EQ(fs::read_symlink(c.trabajo / "cosas/practica"), datos / "cosas/practica");
   EXPECT_TRUE(fs::is_directory(c.trabajo / "gui"));
   EXPECT_EQ(LeerBytes(c.trabajo / ".copiado"), "1.0.0");
 

@@ -112,6 +112,15 @@ TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
         informe, m, std::regex("entrenamiento: ([0-9]+) enunciados .*, ([0-9]+) rechazados")))
         << informe;
     EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[2]), entrenados) << informe;
+    // The practice's own models beside them: the same units, other Gaussians.
+    auto leer = [](const fs::path &f) {
+      std::ifstream in(f, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    const fs::path modelos = dir_ / "trabajo" / ("modelos_" + pliegue);
+    ASSERT_TRUE(fs::is_regular_file(modelos / "practica" / "modelo_Tesu.cdhmm")) << pliegue;
+    EXPECT_EQ(leer(modelos / "practica" / "subfonemas.uni"), leer(modelos / "subfonemas.uni"));
+    EXPECT_NE(leer(modelos / "practica" / "modelo_Tesu.cdhmm"), leer(modelos / "modelo_Tesu.cdhmm"));
   }
 }
 
