@@ -81,6 +81,16 @@ bool escribir_lista(const std::string &carpeta, std::string &error) {
   return std::fclose(f) == 0 && ok;
 }
 
+// A model folder as the program reads it: models, units, the verifier's list of parameter
+// files and the analysis the models were trained with. False with a message on a failure.
+bool escribir_carpeta(const ConjuntoModelos &m, const std::vector<int> &modelo_de_unidad,
+                      const std::string &carpeta, const Banda &banda, std::string &error) {
+  mkdir(carpeta.c_str(), 0755);
+  return escribir_modelos(m, carpeta + "/modelo_Tesu.cdhmm", error) &&
+         escribir_unidades(m, modelo_de_unidad, carpeta + "/subfonemas.uni", error) &&
+         escribir_lista(carpeta, error) && escribe_analisis(carpeta, banda, error);
+}
+
 int entrenar_cmd(int argc, char **argv) {
   if (argc < 4) return uso();
   Opciones op;
@@ -116,10 +126,7 @@ int entrenar_cmd(int argc, char **argv) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
-  mkdir(carpeta.c_str(), 0755);
-  if (!escribir_modelos(res.modelos, carpeta + "/modelo_Tesu.cdhmm", error) ||
-      !escribir_unidades(res.modelos, res.modelo_de_unidad, carpeta + "/subfonemas.uni", error) ||
-      !escribir_lista(carpeta, error) || !escribe_analisis(carpeta, op.banda, error)) {
+  if (!escribir_carpeta(res.modelos, res.modelo_de_unidad, carpeta, op.banda, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
@@ -232,10 +239,7 @@ int adaptar_cmd(int argc, char **argv) {
     std::printf("la adaptacion no mejora los enunciados de comprobacion: se conservan los modelos\n");
     return 1;
   }
-  mkdir(salida.c_str(), 0755);
-  if (!escribir_unidades(m, modelo_de_unidad, salida + "/subfonemas.uni", error) ||
-      !escribir_modelos(m, salida + "/modelo_Tesu.cdhmm", error) ||
-      !escribir_lista(salida, error) || !escribe_analisis(salida, op.banda, error)) {
+  if (!escribir_carpeta(m, modelo_de_unidad, salida, op.banda, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
@@ -275,10 +279,7 @@ int discriminar_cmd(int argc, char **argv) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
-  mkdir(salida.c_str(), 0755);
-  if (!escribir_unidades(m, modelo_de_unidad, salida + "/subfonemas.uni", error) ||
-      !escribir_modelos(m, salida + "/modelo_Tesu.cdhmm", error) ||
-      !escribir_lista(salida, error) || !escribe_analisis(salida, op.banda, error)) {
+  if (!escribir_carpeta(m, modelo_de_unidad, salida, op.banda, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
