@@ -91,6 +91,15 @@ bool escribir_carpeta(const ConjuntoModelos &m, const std::vector<int> &modelo_d
          escribir_lista(carpeta, error) && escribe_analisis(carpeta, banda, error);
 }
 
+// The models of a folder as the engine loads them (with the units mapping), and a manifest.
+bool cargar_carpeta(const std::string &carpeta, const char *manifiesto, const Opciones &op,
+                    ConjuntoModelos &m, std::vector<int> &modelo_de_unidad,
+                    std::vector<Enunciado> &corpus, std::string &error) {
+  return cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error,
+                          &modelo_de_unidad) &&
+         cargar_corpus(manifiesto, op, corpus, error);
+}
+
 int entrenar_cmd(int argc, char **argv) {
   if (argc < 4) return uso();
   Opciones op;
@@ -225,9 +234,8 @@ int adaptar_cmd(int argc, char **argv) {
   std::vector<Enunciado> corpus;
   std::string error;
   InformeAdaptacion inf;
-  if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error,
-                        &modelo_de_unidad) ||
-      !cargar_corpus(argv[3], op, corpus, error) || !adaptar(m, corpus, oa, inf, error)) {
+  if (!cargar_carpeta(carpeta, argv[3], op, m, modelo_de_unidad, corpus, error) ||
+      !adaptar(m, corpus, oa, inf, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
@@ -273,9 +281,8 @@ int discriminar_cmd(int argc, char **argv) {
   ConjuntoModelos m;
   std::vector<int> modelo_de_unidad;
   std::vector<Enunciado> corpus;
-  if (!cargar_con_motor(carpeta + "/subfonemas.uni", carpeta + "/modelo_Tesu.cdhmm", m, error,
-                        &modelo_de_unidad) ||
-      !cargar_corpus(argv[3], op, corpus, error) || !discriminar(m, corpus, op, od, error)) {
+  if (!cargar_carpeta(carpeta, argv[3], op, m, modelo_de_unidad, corpus, error) ||
+      !discriminar(m, corpus, op, od, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
     return 255;
   }
