@@ -12,22 +12,21 @@
 namespace entrenador {
 
 struct OpcionesDiscriminativas {
-  int iteraciones = 0;    // 0: likelihood training only
+  int iteraciones = 3;    // passes, each an alignment and a competition
   double escala = 1.0;    // acoustic scale of the frame posteriors
   double e = 2.0;         // the update's smoothing constant D is e times the competition's count
   double tau = 100.0;     // frames of the likelihood estimate added to the aligned statistics
 };
 
-// The states that compete for a frame: one per model the recogniser uses (a rare context
-// shares its phone's state, so that phone state stands for it), with the log of its share
-// of the aligned frames as prior.
+// The states that compete for a frame: one per model the recogniser uses (the units that share
+// a model share its state), with the log of its share of the aligned frames as prior.
 struct Competencia {
   std::vector<int> estados;
   std::vector<float> log_prior;
 };
 
 // `modelo_de_estado[s]`: the state whose parameters state s uses in recognition (itself, or
-// its phone's for a rare context); -1 for states the recogniser never visits.
+// the state of the model it shares); -1 for states the recogniser never visits.
 Competencia competencia(const std::vector<int> &modelo_de_estado,
                         const std::vector<double> &ocupacion);
 

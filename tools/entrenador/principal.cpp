@@ -261,7 +261,6 @@ int discriminar_cmd(int argc, char **argv) {
   if (argc < 5) return uso();
   Opciones op;
   OpcionesDiscriminativas od;
-  od.iteraciones = 3;
   std::string error;
   if (!lee_analisis(argv[2], op.banda, error)) {
     std::fprintf(stderr, "sendrel-entrenar: %s\n", error.c_str());
