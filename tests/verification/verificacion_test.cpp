@@ -172,6 +172,45 @@ TEST(VerificacionUV, FonemaQueSeAjustaAUnCompetidor) {
   EXPECT_STREQ(r->competidores[0][0][1], "e");
 }
 
+TEST(VerificacionUV, PalabraFrenteAlBucleLibreDeFonemas) {
+  // The free loop may put any phones on the word's frames. "ae" said as written: no sequence of
+  // phones does better than its own (the loop can take the very same path), so 0. "ae" said
+  // with the a-part at the mean of "o": the loop takes "o" there and wins by 6*6/2 a frame,
+  // shared over the word's frames.
+  struct Caso {
+    float primera;         // c1 of the first half of the word
+    float tramas_ganadas;  // frames at the mean of "o"
+  };
+  for (const Caso &c : {Caso{5, 0}, Caso{11, 8}}) {
+    std::vector<float> c1;
+    tramas(c1, 10, -40);
+    tramas(c1, 8, c.primera);
+    tramas(c1, 8, 8);
+    tramas(c1, 10, -40);
+    Escenario esc;
+    esc.modelos[0] = modelo("S", 1, -40);
+    esc.modelos[1] = modelo("#", 1, -40);
+    std::string flags = esc.escribe_todo("1\nae");
+    escribe_parametros(esc.dir / "params.prm", c1);
+    Verificador v;
+    ASSERT_EQ(inicializa(v, flags), 0);
+    ASSERT_EQ(calcula_confidencia(&v.c), 0);
+    const ResultadoUV *r = v.c.resultado;
+    ASSERT_EQ(r->num_palabras[0], 1);
+    ASSERT_NE(r->bucles, nullptr);
+    // The word's own path may give "a" as few as its three states' frames and let "e" (3 away,
+    // 4.5 a frame) take the rest: the loop wins by 18 on at least three frames, at most eight.
+    const int z = r->fronteras[0][1] - r->fronteras[0][0];
+    if (c.tramas_ganadas == 0) {
+      EXPECT_NEAR(r->bucles[0][0], 0.0f, 1e-3f);
+    } else {
+      EXPECT_LT(r->bucles[0][0], -18.0f * 3 / z) << z;
+      EXPECT_GT(r->bucles[0][0], -18.0f * c.tramas_ganadas / z - 0.5f) << z;
+    }
+    EXPECT_LE(r->bucles[0][0], 1e-4f) << c.primera;
+  }
+}
+
 TEST(VerificacionUV, ConfianzaDeLaPuntuacionDePalabra) {
   // Every unit has c1 mean 1 and silence mean 0, both with variance 1: a frame at 1 has the
   // log-likelihood ratio 1/2, so the word score is 0.5.

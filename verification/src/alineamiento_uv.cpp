@@ -79,12 +79,14 @@ bool prepara_cache(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV
   }
   trabajo.cache.assign(celdas, std::numeric_limits<double>::quiet_NaN());
   trabajo.estados_competidor.assign(trabajo.competidores.size(), {});
+  trabajo.bucle_base.assign(trabajo.competidores.size() + 1, 0);
   for (size_t c = 0; c < trabajo.competidores.size(); ++c) {
     int u = trabajo.competidores[c];
     const ModeloUV &m = contexto.modelos_h[u];
     for (int k = 0; k < m.num_estados; ++k)
       trabajo.estados_competidor[c].push_back(
           {ranura(trabajo, u, k), m.estados[k].auto_trans, m.estados[k].salida});
+    trabajo.bucle_base[c + 1] = trabajo.bucle_base[c] + m.num_estados;
   }
   return true;
 }
@@ -331,6 +333,49 @@ double viterbi_lineal(const ContextoUV &contexto, TrabajoUV &trabajo,
     for (int t = z - 1; t > 0; --t) camino[t - 1] = retro[static_cast<size_t>(t) * n + camino[t]];
   }
   return previo[n - 1];
+}
+
+double bucle_fonemas(const ContextoUV &contexto, TrabajoUV &trabajo, int t0, int z) {
+  const auto &cadenas = trabajo.estados_competidor;
+  const std::vector<int> &base = trabajo.bucle_base;
+  const int n = base.empty() ? 0 : base.back();
+  if (n == 0 || z < 1) return kImposible;
+  auto em = [&](int r, int t) {
+    double v = emision(contexto, trabajo, r, t0 + t);
+    return v > kSueloLn ? v : kSueloLn;
+  };
+  auto &previo = trabajo.bucle_previo, &actual = trabajo.bucle_actual;
+  previo.assign(n, kMenosInf);
+  actual.assign(n, kMenosInf);
+  for (size_t c = 0; c < cadenas.size(); ++c)
+    if (!cadenas[c].empty()) previo[base[c]] = em(cadenas[c][0].ranura, 0);
+  for (int t = 1; t < z; ++t) {
+    // Any phone may follow any other: the best way out of a last state enters every chain.
+    double entrada = kMenosInf;
+    for (size_t c = 0; c < cadenas.size(); ++c) {
+      if (cadenas[c].empty()) continue;
+      const double fin = previo[base[c + 1] - 1];
+      if (fin != kMenosInf && cadenas[c].back().salida > kImposible)
+        entrada = std::max(entrada, fin + cadenas[c].back().salida);
+    }
+    for (size_t c = 0; c < cadenas.size(); ++c) {
+      const std::vector<EstadoLineal> &e = cadenas[c];
+      for (int j = 0; j < static_cast<int>(e.size()); ++j) {
+        const int k = base[c] + j;
+        double mejor = j == 0 ? entrada : kMenosInf;
+        if (j > 0 && previo[k - 1] != kMenosInf && e[j - 1].salida > kImposible)
+          mejor = std::max(mejor, previo[k - 1] + e[j - 1].salida);
+        if (previo[k] != kMenosInf && e[j].auto_trans > kImposible)
+          mejor = std::max(mejor, previo[k] + e[j].auto_trans);
+        actual[k] = mejor == kMenosInf ? kMenosInf : mejor + em(e[j].ranura, t);
+      }
+    }
+    std::swap(previo, actual);
+  }
+  double mejor = kImposible;
+  for (size_t c = 0; c < cadenas.size(); ++c)
+    if (!cadenas[c].empty()) mejor = std::max(mejor, previo[base[c + 1] - 1]);
+  return mejor;
 }
 
 }  // namespace vesquil

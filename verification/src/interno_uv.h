@@ -149,6 +149,10 @@ constexpr long kMaxCeldas = 1L << 24;
 struct PuntuacionPalabra {
   float puntuacion = 0;
   float confianza = 0;
+  // The word's own alignment against the best free sequence of phones over its frames, ln per
+  // frame: near 0 when the word's units explain the frames as well as any phones can, well
+  // below when other phones explain them far better.
+  float bucle = 0;
   std::vector<float> fonemas;
   std::vector<std::string> competidores;
 };
@@ -201,6 +205,10 @@ struct TrabajoUV {
   std::vector<double> lineal_previo, lineal_actual;
   std::vector<int> lineal_camino;
   std::vector<std::vector<vesquil::EstadoLineal>> estados_competidor;
+  // The free loop of the competitors: chain c's states are bucle_base[c] .. bucle_base[c+1]-1
+  // of the two score rows.
+  std::vector<int> bucle_base;
+  std::vector<double> bucle_previo, bucle_actual;
 };
 
 namespace vesquil {
@@ -224,6 +232,11 @@ int alinea_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
 // `camino`, the chain state of each frame is written there. kImposible when no path exists.
 double viterbi_lineal(const ContextoUV &contexto, TrabajoUV &trabajo,
                       const std::vector<EstadoLineal> &estados, int t0, int z, int *camino);
+
+// Best score of any sequence of competitor phones over frames t0 .. t0+z-1 (each phone's chain
+// entered at its first state and left from its last, ln emissions floored at -400 and log10
+// transitions, as viterbi_lineal scores a chain). kImposible when z < 1.
+double bucle_fonemas(const ContextoUV &contexto, TrabajoUV &trabajo, int t0, int z);
 
 // Word score, confidence and phone scores of every word (0 or 609 with its message).
 int puntua_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &frase,

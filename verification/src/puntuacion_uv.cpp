@@ -4,7 +4,10 @@
 // log-likelihood ratio against the first state of "S" is averaged per unit, and the word score
 // is the mean of the unit averages. The same frames aligned to the word's phones give each
 // phone its frames; the phone's own model and every competitor are scored over them, and the
-// phone's score is the smallest non-zero difference (negative: a competitor fits better).
+// phone's score is the smallest non-zero difference (negative: a competitor fits better). The
+// word's own path is also set against a free loop of the competitor phones over the same frames
+// (bucle_fonemas), per frame: another sentence said there is explained far better by some
+// sequence of phones than by the word, even when each of its phones fits its own stretch.
 #include <cmath>
 #include <cstring>
 
@@ -109,8 +112,9 @@ int puntua_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
       agrega_unidad(contexto, trabajo, p.indices_unidades[k], estados, &unidad_de_estado, k);
     std::vector<int> &camino = trabajo.lineal_camino;
     camino.assign(z > 0 ? z : 0, 0);
+    double propia = kImposible;
     if (p.num_unidades == 0 ||
-        viterbi_lineal(contexto, trabajo, estados, f0, z, camino.data()) <= kImposible) {
+        (propia = viterbi_lineal(contexto, trabajo, estados, f0, z, camino.data())) <= kImposible) {
       std::printf("Error, la palabra %s no se puede puntuar en sus %d tramas\n", p.texto, z);
       return VESQUIL_ERROR_PUNTUACION;
     }
@@ -135,6 +139,8 @@ int puntua_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
     double puntuacion = total / p.num_unidades;
     salida[i].puntuacion = static_cast<float>(puntuacion);
     salida[i].confianza = static_cast<float>(1.0 / (1.0 + std::exp(-ganancia * (puntuacion - umbral))));
+    const double libre = bucle_fonemas(contexto, trabajo, f0, z);
+    salida[i].bucle = libre > kImposible ? static_cast<float>((propia - libre) / z) : 0.0f;
     int r = puntua_fonemas(contexto, trabajo, p, f0, z, salida[i]);
     if (r != VESQUIL_OK) return r;
   }

@@ -39,6 +39,7 @@ void libera_todo(ResultadoUV *r) {
     if (r->textos) std::free(r->textos[s]);
     if (r->puntuaciones) std::free(r->puntuaciones[s]);
     if (r->confianzas) std::free(r->confianzas[s]);
+    if (r->bucles) std::free(r->bucles[s]);
     if (r->puntuaciones_fonema) std::free(r->puntuaciones_fonema[s]);
     if (r->competidores) std::free(r->competidores[s]);
   }
@@ -48,6 +49,7 @@ void libera_todo(ResultadoUV *r) {
   std::free(r->num_palabras);
   std::free(r->puntuaciones);
   std::free(r->confianzas);
+  std::free(r->bucles);
   std::free(r->puntuaciones_fonema);
   std::free(r->competidores);
   std::free(r);
@@ -62,10 +64,11 @@ bool rellena(ResultadoUV *r, const VocabularioUV &vocabulario,
   r->num_palabras = reserva<int>(ns);
   r->puntuaciones = reserva<float *>(ns);
   r->confianzas = reserva<float *>(ns);
+  r->bucles = reserva<float *>(ns);
   r->puntuaciones_fonema = reserva<float **>(ns);
   r->competidores = reserva<NombreFonemaUV **>(ns);
   if (!r->palabras || !r->fronteras || !r->textos || !r->num_palabras || !r->puntuaciones ||
-      !r->confianzas || !r->puntuaciones_fonema || !r->competidores)
+      !r->confianzas || !r->bucles || !r->puntuaciones_fonema || !r->competidores)
     return false;
   r->num_frases = static_cast<int>(ns);
   for (size_t s = 0; s < ns; ++s) {
@@ -76,10 +79,11 @@ bool rellena(ResultadoUV *r, const VocabularioUV &vocabulario,
     r->textos[s] = reserva<char *>(nw);
     r->puntuaciones[s] = reserva<float>(nw);
     r->confianzas[s] = reserva<float>(nw);
+    r->bucles[s] = reserva<float>(nw);
     r->puntuaciones_fonema[s] = reserva<float *>(nw);
     r->competidores[s] = reserva<NombreFonemaUV *>(nw);
     if (!r->palabras[s] || !r->fronteras[s] || !r->textos[s] || !r->puntuaciones[s] ||
-        !r->confianzas[s] || !r->puntuaciones_fonema[s] || !r->competidores[s])
+        !r->confianzas[s] || !r->bucles[s] || !r->puntuaciones_fonema[s] || !r->competidores[s])
       return false;
     r->num_palabras[s] = static_cast<int>(nw);
     for (size_t b = 0; b <= nw && b < fv.fronteras.size(); ++b) r->fronteras[s][b] = fv.fronteras[b];
@@ -90,6 +94,7 @@ bool rellena(ResultadoUV *r, const VocabularioUV &vocabulario,
       r->palabras[s][w] = indice;
       r->puntuaciones[s][w] = pp.puntuacion;
       r->confianzas[s][w] = pp.confianza;
+      r->bucles[s][w] = pp.bucle;
       const char *texto = vocabulario.palabras[indice].texto;
       r->textos[s][w] = reserva<char>(std::strlen(texto));
       r->puntuaciones_fonema[s][w] = reserva<float>(nf);
