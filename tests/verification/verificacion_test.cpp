@@ -147,12 +147,12 @@ TEST(VerificacionUV, FonemaQueSeAjustaASuModelo) {
   EXPECT_EQ(v.c.vocabulario.palabras[r->palabras[0][1]].num_fonemas, 2);
 }
 
-TEST(VerificacionUV, FonemaQueSeAjustaAUnCompetidor) {
-  // "ae" said with the a-part at c1 11, the mean of "o". Silence is far from every phone here,
-  // so that the word's units cannot do better by taking silent frames.
+// "ae" with its a-part at c1 `primera`, between silences far from every phone (so that the
+// word's units cannot do better by taking silent frames), verified into v.
+void verifica_ae(float primera, Verificador &v) {
   std::vector<float> c1;
   tramas(c1, 10, -40);
-  tramas(c1, 8, 11);
+  tramas(c1, 8, primera);
   tramas(c1, 8, 8);
   tramas(c1, 10, -40);
   Escenario esc;
@@ -160,9 +160,15 @@ TEST(VerificacionUV, FonemaQueSeAjustaAUnCompetidor) {
   esc.modelos[1] = modelo("#", 1, -40);
   std::string flags = esc.escribe_todo("1\nae");
   escribe_parametros(esc.dir / "params.prm", c1);
-  Verificador v;
   ASSERT_EQ(inicializa(v, flags), 0);
   ASSERT_EQ(calcula_confidencia(&v.c), 0);
+}
+
+TEST(VerificacionUV, FonemaQueSeAjustaAUnCompetidor) {
+  // "ae" said with the a-part at c1 11, the mean of "o".
+  Verificador v;
+  verifica_ae(11, v);
+  ASSERT_FALSE(HasFatalFailure());
   const ResultadoUV *r = v.c.resultado;
   ASSERT_EQ(r->num_palabras[0], 1);
   // Phone a keeps its three states' frames, all at 11: "o" beats it by 6*6/2 per frame.
@@ -182,19 +188,9 @@ TEST(VerificacionUV, PalabraFrenteAlBucleLibreDeFonemas) {
     float tramas_ganadas;  // frames at the mean of "o"
   };
   for (const Caso &c : {Caso{5, 0}, Caso{11, 8}}) {
-    std::vector<float> c1;
-    tramas(c1, 10, -40);
-    tramas(c1, 8, c.primera);
-    tramas(c1, 8, 8);
-    tramas(c1, 10, -40);
-    Escenario esc;
-    esc.modelos[0] = modelo("S", 1, -40);
-    esc.modelos[1] = modelo("#", 1, -40);
-    std::string flags = esc.escribe_todo("1\nae");
-    escribe_parametros(esc.dir / "params.prm", c1);
     Verificador v;
-    ASSERT_EQ(inicializa(v, flags), 0);
-    ASSERT_EQ(calcula_confidencia(&v.c), 0);
+    verifica_ae(c.primera, v);
+    ASSERT_FALSE(HasFatalFailure());
     const ResultadoUV *r = v.c.resultado;
     ASSERT_EQ(r->num_palabras[0], 1);
     ASSERT_NE(r->bucles, nullptr);
