@@ -8,7 +8,8 @@
 # --rapido trains smaller models (fewer passes, at most 4 Gaussians) for quick comparisons;
 # without it each fold is trained as `make models` trains the shipped models.
 # Extra trainer options can be given in ENTRENAR_OPCIONES; PESO_HUMANO=N trains on every human
-# recording N times (default 2).
+# recording N times (default 2). SIN_PRACTICA=1 leaves out the practice's models (a comparison
+# of the game's models or judgement needs none, and they take most of the time).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 rapido=0
@@ -42,8 +43,10 @@ for p in $pliegues; do
   cat "$trabajo/modelos_$p/informe.txt" >&2
   # The practice's own models, as `make models` makes them (bench/aprendizaje_fonemas
   # --pliegues measures them).
-  "$bin/sendrel-entrenar" discriminar "$trabajo/modelos_$p" "$trabajo/$p.tsv" \
-    "$trabajo/modelos_$p/practica" --hilos "${JOBS:-2}" >&2
+  if [ -z "${SIN_PRACTICA:-}" ]; then
+    "$bin/sendrel-entrenar" discriminar "$trabajo/modelos_$p" "$trabajo/$p.tsv" \
+      "$trabajo/modelos_$p/practica" --hilos "${JOBS:-2}" >&2
+  fi
   echo "== pliegue $p: evaluacion en sus locutores" >&2
   $py evaluar "$bin" "$trabajo/modelos_$p" "$corpus" "$p" "$trabajo"
 done
