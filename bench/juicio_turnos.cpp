@@ -13,8 +13,10 @@
 //   T  scene  kind  file          a turn: `file` (raw 16 kHz 16-bit mono) heard on scene
 //                                 number `scene` (0-based, in E order); `kind` is copied out
 // RESULTADOS gets one line per turn: kind, scene, recognised sentence, judgement (PUNTUA,
-// rechazada or nada) and the verifier's score of the deciding word ("nan" when nothing was
-// verified), tab-separated; then "# cpu_reconocimiento S cpu_juicio S audio S".
+// rechazada or nada) and the deciding word's score against the free loop of phones ("nan"
+// when nothing was verified, "-inf" when its phone scores already turn it away), which the
+// game compares with kUmbralBucle, tab-separated; then "# cpu_reconocimiento S cpu_juicio S
+// audio S".
 // CARPETA holds modelo_Tesu.cdhmm, subfonemas.uni and tmp/lista_params.gui (default: the
 // shipped datos/cosas). ALFA warps the recogniser's mel filters for every turn (the engine's
 // -j; the verifier reads the recogniser's parameters, so it hears the same); A1,A2,... are
@@ -32,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,8 +112,9 @@ bool LeerPlan(const fs::path &ruta, Plan &plan, std::string &error) {
 }
 
 // One line per turn: its number, then every word of the verified sentence as
-// text|phones|frames|score (the score of its phones as the game judges a word; 0 for a filler,
-// which has none); nothing after the number when the turn was not verified.
+// text|phones|frames|score|loop (the score of its phones as the game judges a word, 0 for a
+// filler, which has none; and the word against a free loop of phones over its frames);
+// nothing after the number when the turn was not verified.
 void EscribirPalabras(std::FILE *f, int numero, const ResultadoUV *r, const VocabularioUV &voc) {
   std::fprintf(f, "%d", numero);
   if (r && r->num_frases > 0 && r->num_palabras && r->palabras && r->fronteras && r->textos &&
@@ -119,8 +123,9 @@ void EscribirPalabras(std::FILE *f, int numero, const ResultadoUV *r, const Voca
       const int indice = r->palabras[0][i];
       const int m = indice >= 0 && indice < voc.num_palabras && voc.palabras ? voc.palabras[indice].num_fonemas : 0;
       const float *s = r->puntuaciones_fonema[0] ? r->puntuaciones_fonema[0][i] : nullptr;
-      std::fprintf(f, "\t%s|%d|%d|%.4f", r->textos[0][i], m,
-                   r->fronteras[0][i + 1] - r->fronteras[0][i], m > 0 && s ? PuntuacionPalabra(s, m) : 0.0);
+      std::fprintf(f, "\t%s|%d|%d|%.4f|%.4f", r->textos[0][i], m,
+                   r->fronteras[0][i + 1] - r->fronteras[0][i], m > 0 && s ? PuntuacionPalabra(s, m) : 0.0,
+                   r->bucles && r->bucles[0] ? double(r->bucles[0][i]) : 0.0);
     }
   }
   std::fprintf(f, "\n");
@@ -247,13 +252,17 @@ int main(int argc, char **argv) {
     const Juicio j = servicio.Juzgar(r.frase);
     cpuJuicio += SegundosCpu() - t1;
     cpuReco += t1 - t0;
-    // The verifier's score of the deciding word, for calibrating its threshold. A turn judged
-    // as no answer was not verified (or failed to be): the verifier still holds an earlier
-    // turn's result then, which says nothing of this one.
+    // The deciding score, for calibrating its threshold. A turn judged as no answer was not
+    // verified (or failed to be): the verifier still holds an earlier turn's result then, which
+    // says nothing of this one.
     double puntuacion = std::nan("");
     const ContextoUV &uv = servicio.Verificador().Contexto();
     const bool verificado = j != Juicio::SinRespuesta && TienePalabraConFonemas(r.frase) && uv.resultado;
-    if (verificado) puntuacion = PuntuacionDecisiva(*uv.resultado, uv.vocabulario);
+    if (verificado) {
+      int m = 0;
+      const double fonemas = PuntuacionDecisiva(*uv.resultado, uv.vocabulario, &m, &puntuacion);
+      if (!PasaFonemas(fonemas, m)) puntuacion = -std::numeric_limits<double>::infinity();
+    }
     if (palabras) EscribirPalabras(palabras, numero, verificado ? uv.resultado : nullptr, uv.vocabulario);
     if (!parametros.empty()) {
       char nombre[32];

@@ -47,7 +47,8 @@ double PuntuacionPalabra(const float *s, int m) {
   return suma / (m - 1);
 }
 
-double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *fonemas) {
+double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *fonemas,
+                          double *bucle) {
   if (r.num_frases < 1 || !r.num_palabras || !r.palabras || !r.puntuaciones_fonema ||
       !r.palabras[0] || !r.puntuaciones_fonema[0])
     return std::nan("");
@@ -59,16 +60,20 @@ double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *f
     const float *s = r.puntuaciones_fonema[0][i];
     if (!s) continue;
     if (fonemas) *fonemas = m;
+    if (bucle) *bucle = r.bucles && r.bucles[0] ? r.bucles[0][i] : 0.0;
     return PuntuacionPalabra(s, m);
   }
   return std::nan("");
 }
 
+bool PasaFonemas(double p, int m) { return m == 1 ? p > kUmbralAceptacion : p >= kUmbralAceptacion; }
+
 Juicio JuzgarResultado(const ResultadoUV &r, const VocabularioUV &voc) {
   int m = 0;
-  const double p = PuntuacionDecisiva(r, voc, &m);
+  double bucle = 0;
+  const double p = PuntuacionDecisiva(r, voc, &m, &bucle);
   if (std::isnan(p)) return Juicio::SinRespuesta;
-  const bool mala = m == 1 ? p <= kUmbralAceptacion : p < kUmbralAceptacion;
+  const bool mala = !PasaFonemas(p, m) || bucle < kUmbralBucle;
   return mala ? Juicio::Rechazada : Juicio::Aceptada;
 }
 

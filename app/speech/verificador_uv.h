@@ -36,8 +36,10 @@ class CVerificadorUV {
   // The decision on the result of the last Verificar, judged by the last word that has phones
   // (trailing filler words have none): its score is the mean of its phone scores, first and
   // last phone weighing one half (one phone: its own score, the threshold itself counting as
-  // below); below kUmbralAceptacion rejects. Bad words before it do not change the decision. A result without any word
-  // that has phones is no answer. Without a result of a successful Verificar: SinRespuesta.
+  // below); below kUmbralAceptacion rejects, and so does its score against a free loop of
+  // phones below kUmbralBucle. Bad words before it do not change the decision. A result
+  // without any word that has phones is no answer. Without a result of a successful
+  // Verificar: SinRespuesta.
   Juicio Decision() const;
   // 1 when Decision() is Aceptada, else 0.
   int Aceptada() const { return Decision() == Juicio::Aceptada ? 1 : 0; }
@@ -57,17 +59,27 @@ class CVerificadorUV {
 // The score of one word from its m phone scores as described above (m > 0).
 double PuntuacionPalabra(const float *puntuaciones, int m);
 
-// The score below which an answer is rejected (see Decision). Chosen on human speakers the
-// models never heard (make eval-models, scripts/corpus/CORPUS.md): at zero the verifier turned
-// away a third of the right answers the recogniser had found; at -1.5 nearly all pass while
-// fewer than one wrong answer, other phrase or noise in 20 does. Lower lets through more wrong
-// answers than right ones.
-inline constexpr double kUmbralAceptacion = -1.5;
+// The two scores below which an answer is rejected (see Decision), chosen on human speakers
+// the models never heard (make eval-models, scripts/corpus/CORPUS.md). The phone scores tell
+// each phone from the single phone that fits its own frames best, so a wrong answer whose
+// phones each fit their stretch passes them; the free loop lets any sequence of phones explain
+// the word's frames, and another sentence said there is explained far better by it than by
+// the answer. With the loop deciding, the phone scores only turn away what fits nowhere: at
+// -4 they change no turn of the evaluation. At -2.6 per frame the loop passes as many right
+// answers of the quick folds (development) as the phone scores at -1.5 with fewer wrong ones,
+// and through a telephone band more of both.
+inline constexpr double kUmbralAceptacion = -4.0;
+inline constexpr double kUmbralBucle = -2.6;
 
 // The score of the last word with phones in the first sentence of a verification result (its
-// number of phones in *fonemas when given), or NaN when the sentence has no such word.
+// number of phones in *fonemas, and its score against the free loop of phones in *bucle, when
+// given), or NaN when the sentence has no such word.
 double PuntuacionDecisiva(const ResultadoUV &resultado, const VocabularioUV &vocabulario,
-                          int *fonemas = nullptr);
+                          int *fonemas = nullptr, double *bucle = nullptr);
+
+// Whether a word of m phones with this phone score passes kUmbralAceptacion (one phone: the
+// threshold itself counts as below).
+bool PasaFonemas(double puntuacion, int fonemas);
 
 // The decision on the first sentence of a verification result with the vocabulary it indexes.
 Juicio JuzgarResultado(const ResultadoUV &resultado, const VocabularioUV &vocabulario);

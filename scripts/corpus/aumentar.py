@@ -8,7 +8,12 @@ microphones they were never given:
   training recording, so that a narrow band is not one speaker's trait;
 - the faster human copies (1.1 and 1.2) through the telephone band as well: the human voices
   are mostly men's, and a shorter vocal tract heard through a narrow band is what an unheard
-  woman or child on a cheap headset sounds like.
+  woman or child on a cheap headset sounds like;
+- every synthetic training recording overdriven and then through the telephone band
+  (saturadotel: a shouting child on a cheap headset): the one woman among the human recordings
+  is clipped at the source, and through a narrow band nothing else in training sounded like
+  her. On synthetic voices, many of them, clipping is a channel's trait rather than one
+  speaker's (on the human recordings it made the models pass more wrong answers).
 
 Every copy keeps its source's set and texts; its speaker is the source's with "+" and the kind
 of copy, so a fold that holds a speaker out leaves out the copies too. Draws come from a hash of
@@ -16,11 +21,11 @@ the file name: a run is repeatable.
 
 Other classes, out of the default because they did not pay (CORPUS.md): v1.3 and v1.3tel,
 eco (a room's reverberation), mic (a cheap microphone's colouring), agudo and agudotel (a
-higher voice on the 1.1 copy), saturado and saturadotel (an overdriven input, as recorded and
-through the telephone band).
+higher voice on the 1.1 copy), saturado and saturadotel of the human recordings (an overdriven
+input, as recorded and through the telephone band).
 
 Usage: aumentar.py CORPUS_TSV OUT_DIR [--jobs 2] [--clases v0.8,v0.9,v1.1,v1.2,tel,v1.1tel,v1.2tel]
-                  [--sinteticos 1.0]
+                  [--sinteticos 1.0] [--clases-sinteticas tel,saturadotel]
                   [--manifiesto aumentados.tsv]
 Writes OUT_DIR/wav/*.wav and the manifest OUT_DIR/aumentados.tsv of the copies.
 """
@@ -100,11 +105,14 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--clases", default="v0.8,v0.9,v1.1,v1.2,tel,v1.1tel,v1.2tel")
     ap.add_argument("--sinteticos", type=float, default=1.0,
-                    help="share of synthetic training files that also get a telephone copy")
+                    help="share of synthetic training files that get copies")
+    ap.add_argument("--clases-sinteticas", default="tel,saturadotel",
+                    help="classes copied from synthetic training files (of that share)")
     ap.add_argument("--manifiesto", default="aumentados.tsv")
     a = ap.parse_args()
     clases = [c for c in a.clases.split(",") if c]
-    for c in clases:
+    sinteticas = [c for c in a.clases_sinteticas.split(",") if c]
+    for c in clases + sinteticas:
         if c not in EFECTOS and c not in EFECTOS_POR_FICHERO:
             sys.exit("clase de copia desconocida: " + c)
     os.makedirs(os.path.join(a.salida, "wav"), exist_ok=True)
@@ -114,10 +122,9 @@ def main():
             continue  # held-out synthetic voices never reach training
         base = os.path.splitext(os.path.basename(ruta))[0]
         sintetico = locutor.startswith("sint:")
-        for c in clases:
-            if sintetico and (c != "tel" or
-                              comun.rng("aumento", base).random() >= a.sinteticos):
-                continue
+        if sintetico and comun.rng("aumento", base).random() >= a.sinteticos:
+            continue
+        for c in (sinteticas if sintetico else clases):
             salida = os.path.join(a.salida, "wav", "%s_%s.wav" % (base, c))
             trabajos.append((ruta, salida, c))
             # Human copies keep the source's set so that folds can place them; synthetic

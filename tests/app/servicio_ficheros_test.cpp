@@ -178,10 +178,13 @@ TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
   }
 }
 
-// A verification result built by hand: words (vocabulary index, phone scores).
+// A verification result built by hand: words (vocabulary index, phone scores), and when given
+// each word's score against the free loop of phones.
 struct ResultadoFabricado {
   explicit ResultadoFabricado(const std::vector<std::pair<int, std::vector<float>>> &palabras,
-                              const std::vector<int> &fonemasPorPalabra) {
+                              const std::vector<int> &fonemasPorPalabra,
+                              std::vector<float> bucles = {})
+      : bucle(std::move(bucles)) {
     for (int m : fonemasPorPalabra) {
       PalabraUV p{};
       p.num_fonemas = m;
@@ -199,6 +202,10 @@ struct ResultadoFabricado {
     r.num_palabras = &numPalabras;
     r.num_frases = 1;
     r.puntuaciones_fonema = &filaPunteros;
+    if (!bucle.empty()) {
+      filaBucles = bucle.data();
+      r.bucles = &filaBucles;
+    }
     v.palabras = voc.data();
     v.num_palabras = static_cast<int>(voc.size());
   }
@@ -208,6 +215,8 @@ struct ResultadoFabricado {
   std::vector<float *> punteros;
   int *filaIndices = nullptr;
   float **filaPunteros = nullptr;
+  std::vector<float> bucle;
+  float *filaBucles = nullptr;
   int numPalabras = 0;
   ResultadoUV r{};
   VocabularioUV v{};
@@ -251,10 +260,32 @@ TEST(Decision, UltimaPalabraConFonemas) {
     ResultadoFabricado f(palabras, fonemas);
     EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
   }
-  // Voices the models never heard score right answers a little below zero: -1 passes, -3 not.
-  ResultadoFabricado pasa({{0, {-1, -1, -1}}}, fonemas), no_pasa({{0, {-3, -3, -3}}}, fonemas);
+  // Voices the models never heard score right answers below zero: -3 passes, -5 not.
+  ResultadoFabricado pasa({{0, {-3, -3, -3}}}, fonemas), no_pasa({{0, {-5, -5, -5}}}, fonemas);
   EXPECT_EQ(JuzgarResultado(pasa.r, pasa.v), Juicio::Aceptada);
   EXPECT_EQ(JuzgarResultado(no_pasa.r, no_pasa.v), Juicio::Rechazada);
+  // The free loop of phones: the deciding word's score against it must reach kUmbralBucle as
+  // well, whatever its phones say; the words before it do not count.
+  const float u = static_cast<float>(kUmbralBucle);
+  struct CasoBucle {
+    const char *nombre;
+    std::vector<std::pair<int, std::vector<float>>> palabras;
+    std::vector<float> bucles;
+    Juicio esperado;
+  };
+  const std::vector<CasoBucle> bucles = {
+      {"fonemas buenos, el bucle explica mejor", {{0, {2, 2, 2}}}, {u - 0.5f}, Juicio::Rechazada},
+      {"en el umbral del bucle", {{0, {2, 2, 2}}}, {u}, Juicio::Aceptada},
+      {"bucle bueno, fonemas malos", {{0, {-5, -5, -5}}}, {0.5f}, Juicio::Rechazada},
+      {"solo cuenta la ultima con fonemas", {{0, {2, 2, 2}}, {0, {2, 2, 2}}, {1, {}}},
+       {u - 3, u + 1, u - 3}, Juicio::Aceptada},
+      {"la ultima con fonemas pierde ante el bucle", {{0, {2, 2, 2}}, {0, {2, 2, 2}}, {1, {}}},
+       {u + 1, u - 1, u + 1}, Juicio::Rechazada},
+  };
+  for (const auto &c : bucles) {
+    ResultadoFabricado f(c.palabras, fonemas, c.bucles);
+    EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
+  }
   const float s[] = {-3, 1, -0.4f};
   EXPECT_NEAR(PuntuacionPalabra(s, 3), -0.35, 1e-6);
 }

@@ -1,7 +1,8 @@
 // The corpus's copies of a recording (scripts/corpus/aumentar.py): every class of the default
-// set is made for a human speaker, a synthetic training voice gets its telephone copy only and a
-// held-out synthetic voice none; each copy is 16 kHz, as long as its speed makes it, and a
-// telephone copy keeps almost nothing above the band. A broken chain of effects (a speed copy
+// set is made for a human speaker, a synthetic training voice gets its telephone copy and its
+// overdriven telephone copy only and a held-out synthetic voice none; each copy is 16 kHz, as
+// long as its speed makes it, a telephone copy keeps almost nothing above the band, and the
+// overdriven one is loud, cut at full scale. A broken chain of effects (a speed copy
 // left at another sample rate, a band that lets the top through) would train the models on
 // something else than the manifest says, with nothing else failing.
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ TEST(CopiasCorpus, CadaClaseConSuVelocidadYSuBanda) {
   const std::map<std::string, double> esperadas = {
       {"tux:1+v0.8", 0.8}, {"tux:1+v0.9", 0.9},       {"tux:1+v1.1", 1.1},
       {"tux:1+v1.2", 1.2}, {"tux:1+tel", 1.0},        {"tux:1+v1.1tel", 1.1},
-      {"tux:1+v1.2tel", 1.2}, {"sint:es+f1+tel", 1.0}};
+      {"tux:1+v1.2tel", 1.2}, {"sint:es+f1+tel", 1.0}, {"sint:es+f1+saturadotel", 1.0}};
   EXPECT_EQ(copias.size(), esperadas.size()) << s.texto;
 
   int fr = 0;
@@ -86,10 +87,23 @@ TEST(CopiasCorpus, CadaClaseConSuVelocidadYSuBanda) {
     EXPECT_NEAR(double(x.size()), original.size() / velocidad, 0.02 * original.size()) << locutor;
     const bool telefono = locutor.size() > 3 && locutor.compare(locutor.size() - 3, 3, "tel") == 0;
     const double alta = ParteSobre(x, 3600);
-    // A slower copy holds less up there (at 0.8 about a tenth), a telephone copy next to nothing.
-    if (telefono) EXPECT_LT(alta, 0.01 * altaOriginal) << locutor;
+    // A slower copy holds less up there (at 0.8 about a tenth), a telephone copy next to nothing
+    // (the overdriven one a little more: the band's output is cut at full scale once more).
+    const bool saturada = locutor.find("saturado") != std::string::npos;
+    if (telefono) EXPECT_LT(alta, (saturada ? 0.05 : 0.01) * altaOriginal) << locutor;
     else if (velocidad == 1.0) ADD_FAILURE() << locutor;
     else EXPECT_GT(alta, 0.05 * altaOriginal) << locutor;
+    // Near full scale: nothing of the original (its peak a little under), a good share of the
+    // overdriven copy.
+    auto casi_saturadas = [](const std::vector<int16_t> &v) {
+      std::size_t n = 0;
+      for (int16_t m : v) n += std::abs(int(m)) > 29000;
+      return double(n) / double(v.size());
+    };
+    if (saturada) {
+      EXPECT_GT(casi_saturadas(x), 0.02) << locutor;
+      EXPECT_LT(casi_saturadas(original), 0.001);
+    }
   }
   fs::remove_all(d);
 }
