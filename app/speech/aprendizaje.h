@@ -228,8 +228,9 @@ class CRegistroPracticaArchivo : public CRegistroPractica {
 };
 
 // The practice hears and scores with models of its own where they are installed
-// (kModelosPractica: the game's models after frame discrimination, which tell a sound from the
-// sound said instead better, the same units); else with the game's, "cosas".
+// (kModelosPractica: trained as the game's but without the overdriven synthetic copies, then
+// frame discrimination, which tells a sound from the sound said instead better; a folder with
+// its own units file); else with the game's, "cosas".
 inline constexpr const char *kModelosPractica = "cosas\\practica";
 std::string ModelosPractica();
 

@@ -44,7 +44,12 @@ for p in $pliegues; do
   # The practice's own models, as `make models` makes them (bench/aprendizaje_fonemas
   # --pliegues measures them).
   if [ -z "${SIN_PRACTICA:-}" ]; then
-    "$bin/sendrel-entrenar" discriminar "$trabajo/modelos_$p" "$trabajo/$p.tsv" \
+    # Trained without the overdriven synthetic copies, as `make models` trains them.
+    $py sin-saturadas "$trabajo/$p.tsv" "$trabajo/${p}_practica.tsv"
+    mkdir -p "$trabajo/modelos_${p}_practica"
+    "$bin/sendrel-entrenar" entrenar "$trabajo/${p}_practica.tsv" "$trabajo/modelos_${p}_practica" \
+      "${opciones[@]}" > "$trabajo/modelos_${p}_practica/informe.txt"
+    "$bin/sendrel-entrenar" discriminar "$trabajo/modelos_${p}_practica" "$trabajo/${p}_practica.tsv" \
       "$trabajo/modelos_$p/practica" --hilos "${JOBS:-2}" >&2
   fi
   echo "== pliegue $p: evaluacion en sus locutores" >&2

@@ -23,6 +23,7 @@ speakers too.
 
 usage:
   locutores.py manifiesto CORPUS_TSV PLIEGUE SALIDA_TSV [--peso-humano N]
+  locutores.py sin-saturadas MANIFIESTO SALIDA_TSV
   locutores.py evaluar BIN_DIR MODELOS CORPUS_TSV PLIEGUE TRABAJO
   locutores.py tabla TRABAJO [PLIEGUE...]
   locutores.py umbrales TRABAJO [PLIEGUE...]
@@ -456,6 +457,14 @@ def comparar(base, otro, pliegues):
         print("| %s | %s / %s | %s |" % (cond, pct(rb, nrb), pct(mb, nmb), otra))
 
 
+def sin_saturadas(manifiesto, salida):
+    """The manifest without the overdriven copies (speakers ending in "+saturadotel"): the
+    practice's models are trained on it."""
+    filas = [f for f in comun.leer_manifiesto(manifiesto) if not f[2].endswith("+saturadotel")]
+    comun.escribir_manifiesto(salida, filas)
+    return len(filas)
+
+
 def main():
     a = sys.argv[1:]
     peso = 1
@@ -465,6 +474,8 @@ def main():
     if a[:1] == ["manifiesto"] and len(a) == 4:
         n = pliegue_manifiesto(a[1], a[2], a[3], peso)
         sys.stderr.write("pliegue %s: %d grabaciones de locutores apartados\n" % (a[2], n))
+    elif a[:1] == ["sin-saturadas"] and len(a) == 3:
+        sys.stderr.write("%d enunciados sin copias saturadas\n" % sin_saturadas(a[1], a[2]))
     elif a[:1] == ["evaluar"] and len(a) == 6:
         bin_dir, modelos, corpus, pliegue, trabajo = a[1:]
         evaluar(os.path.abspath(bin_dir), os.path.abspath(modelos), corpus, pliegue,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Rebuilds datos/cosas/modelo_Tesu.cdhmm, datos/cosas/subfonemas.uni and
 # datos/cosas/tmp/lista_params.gui from nothing: corpus, then training; then the practice's own
-# models in datos/cosas/practica (the same models after frame discrimination). Deterministic.
+# models in datos/cosas/practica (the same training without the overdriven synthetic copies,
+# then frame discrimination). Deterministic.
 #   scripts/corpus/modelos.sh [BUILD_DIR]   (default build-modelos)
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -20,7 +21,14 @@ python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv final t
 nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/final.tsv trabajo/modelos \
   --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" | tee trabajo/modelos/informe.txt
 echo "== modelos de la practica"
-nice -n 19 "$build/bin/sendrel-entrenar" discriminar trabajo/modelos trabajo/corpus/final.tsv \
+# The overdriven copies help the game through a telephone band but blur the sounds the practice
+# marks (unheard voices' correct phrases with no sound wrong 90.1 -> 88.4 %, substitutions
+# found 82.2 -> 78.6 %), so the practice's models are trained without them.
+python3 scripts/corpus/locutores.py sin-saturadas trabajo/corpus/final.tsv trabajo/corpus/practica.tsv
+mkdir -p trabajo/modelos_practica
+nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/practica.tsv trabajo/modelos_practica \
+  --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" > trabajo/modelos_practica/informe.txt
+nice -n 19 "$build/bin/sendrel-entrenar" discriminar trabajo/modelos_practica trabajo/corpus/practica.tsv \
   trabajo/modelos/practica --hilos "${JOBS:-2}"
 mkdir -p datos/cosas/tmp datos/cosas/practica
 cp trabajo/modelos/modelo_Tesu.cdhmm trabajo/modelos/subfonemas.uni datos/cosas/

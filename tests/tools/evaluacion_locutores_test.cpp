@@ -58,6 +58,9 @@ class EvaluacionLocutores : public ::testing::Test {
     }
     // A copy of a held-out speaker at another speed: it must be neither trained on nor measured.
     m << (dir_ / "wav" / "es+f1_mesa.wav").string() << "\tentrenamiento\ttux:1+v0.9\tmesa\n";
+    // An overdriven synthetic copy: the game's models train on it, the practice's do not.
+    m << (dir_ / "wav" / "es+m1_gato.wav").string()
+      << "\tentrenamiento\tsint:es+m1+saturadotel\tgato\n";
     m.close();
     resultado_ = prueba_orden::EjecutarOrden(
         "JOBS=2 ENTRENAR_OPCIONES='--max-gauss 1 --iter-fonemas 3 --iter-subfonemas 1 "
@@ -100,27 +103,36 @@ TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
       }
     }
     EXPECT_EQ(apartados, static_cast<int>(kPalabras.size())) << pliegue;
-    // The trainer saw exactly the other speakers' recordings.
-    std::ifstream inf(dir_ / "trabajo" / ("modelos_" + pliegue) / "informe.txt");
-    std::string informe((std::istreambuf_iterator<char>(inf)), {});
-    // The other speakers' recordings, and the copy of tux:1 wherever tux:1 is not held out;
-    // human recordings count twice.
+    // The trainer saw exactly the other speakers' recordings: the other speakers' recordings,
+    // the copy of tux:1 wherever tux:1 is not held out (human recordings count twice), and the
+    // overdriven synthetic copy for the game's models only.
+    auto entrenados_en = [](const fs::path &informe_txt) {
+      std::ifstream inf(informe_txt);
+      std::string informe((std::istreambuf_iterator<char>(inf)), {});
+      std::smatch m;
+      if (!std::regex_search(informe, m,
+                             std::regex("entrenamiento: ([0-9]+) enunciados .*, ([0-9]+) rechazados")))
+        return -1;
+      return std::stoi(m[1]) + std::stoi(m[2]);
+    };
     const int humanos = 2 * static_cast<int>(kPalabras.size()) + (pliegue == "tux" ? 0 : 1);
     const int entrenados = 4 * static_cast<int>(kPalabras.size()) + 2 * humanos;
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        informe, m, std::regex("entrenamiento: ([0-9]+) enunciados .*, ([0-9]+) rechazados")))
-        << informe;
-    EXPECT_EQ(std::stoi(m[1]) + std::stoi(m[2]), entrenados) << informe;
-    // The practice's own models beside them: the same units, other Gaussians.
+    const fs::path trabajo = dir_ / "trabajo";
+    EXPECT_EQ(entrenados_en(trabajo / ("modelos_" + pliegue) / "informe.txt"), entrenados + 1)
+        << pliegue;
+    EXPECT_EQ(entrenados_en(trabajo / ("modelos_" + pliegue + "_practica") / "informe.txt"),
+              entrenados)
+        << pliegue;
+    // The practice's own models beside the game's: their training's units, other Gaussians.
     auto leer = [](const fs::path &f) {
       std::ifstream in(f, std::ios::binary);
       return std::string((std::istreambuf_iterator<char>(in)), {});
     };
-    const fs::path modelos = dir_ / "trabajo" / ("modelos_" + pliegue);
+    const fs::path modelos = trabajo / ("modelos_" + pliegue);
+    const fs::path base = trabajo / ("modelos_" + pliegue + "_practica");
     ASSERT_TRUE(fs::is_regular_file(modelos / "practica" / "modelo_Tesu.cdhmm")) << pliegue;
-    EXPECT_EQ(leer(modelos / "practica" / "subfonemas.uni"), leer(modelos / "subfonemas.uni"));
-    EXPECT_NE(leer(modelos / "practica" / "modelo_Tesu.cdhmm"), leer(modelos / "modelo_Tesu.cdhmm"));
+    EXPECT_EQ(leer(modelos / "practica" / "subfonemas.uni"), leer(base / "subfonemas.uni"));
+    EXPECT_NE(leer(modelos / "practica" / "modelo_Tesu.cdhmm"), leer(base / "modelo_Tesu.cdhmm"));
   }
 }
 
