@@ -165,9 +165,10 @@ typedef struct ResultadoUV {
   float **confianzas;                /* confidence of each word, 1 / (1 + e^(-g (score - t))) */
   float ***puntuaciones_fonema;      /* per phone (num_fonemas of the word) its score */
   NombreFonemaUV ***competidores;    /* per phone, the phone that beat it, or its own name */
-  float **bucles;                    /* per word, its own alignment against the best free
+  float **bucles;                    /* per word, its own alignment minus the best free
                                         sequence of phones over its frames, ln per frame
-                                        (0: no sequence of phones explains them better) */
+                                        (below 0: some sequence of phones explains them
+                                        better than the word's own units) */
 } ResultadoUV;
 
 typedef struct TrabajoUV TrabajoUV; /* work area of the sentence model and the alignment */

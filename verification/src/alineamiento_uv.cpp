@@ -336,6 +336,7 @@ double viterbi_lineal(const ContextoUV &contexto, TrabajoUV &trabajo,
 }
 
 double bucle_fonemas(const ContextoUV &contexto, TrabajoUV &trabajo, int t0, int z) {
+  // Every competitor has a model (prepara_trabajo), so every chain has states.
   const auto &cadenas = trabajo.estados_competidor;
   const std::vector<int> &base = trabajo.bucle_base;
   const int n = base.empty() ? 0 : base.back();
@@ -347,13 +348,11 @@ double bucle_fonemas(const ContextoUV &contexto, TrabajoUV &trabajo, int t0, int
   auto &previo = trabajo.bucle_previo, &actual = trabajo.bucle_actual;
   previo.assign(n, kMenosInf);
   actual.assign(n, kMenosInf);
-  for (size_t c = 0; c < cadenas.size(); ++c)
-    if (!cadenas[c].empty()) previo[base[c]] = em(cadenas[c][0].ranura, 0);
+  for (size_t c = 0; c < cadenas.size(); ++c) previo[base[c]] = em(cadenas[c][0].ranura, 0);
   for (int t = 1; t < z; ++t) {
     // Any phone may follow any other: the best way out of a last state enters every chain.
     double entrada = kMenosInf;
     for (size_t c = 0; c < cadenas.size(); ++c) {
-      if (cadenas[c].empty()) continue;
       const double fin = previo[base[c + 1] - 1];
       if (fin != kMenosInf && cadenas[c].back().salida > kImposible)
         entrada = std::max(entrada, fin + cadenas[c].back().salida);
@@ -373,8 +372,7 @@ double bucle_fonemas(const ContextoUV &contexto, TrabajoUV &trabajo, int t0, int
     std::swap(previo, actual);
   }
   double mejor = kImposible;
-  for (size_t c = 0; c < cadenas.size(); ++c)
-    if (!cadenas[c].empty()) mejor = std::max(mejor, previo[base[c + 1] - 1]);
+  for (size_t c = 0; c < cadenas.size(); ++c) mejor = std::max(mejor, previo[base[c + 1] - 1]);
   return mejor;
 }
 
