@@ -121,6 +121,20 @@ def lineas_tuxpaint(base):
     return res
 
 
+def muestras_als(datos):
+    """The sound of a game voice file. The files are the data of a RIFF wave cut out with what
+    followed it: most end with the wave's "fact" chunk, and after an odd number of samples with
+    the pad byte before it (0, the most negative sample). Kept, those bytes are a full-scale
+    click at the end of every line, which the models would learn as part of these speakers and
+    the evaluation would hear as a filler after every answer."""
+    i = datos.rfind(b"fact", max(0, len(datos) - 64))
+    if i >= 0 and i + 8 + int.from_bytes(datos[i + 4:i + 8], "little") == len(datos):
+        datos = datos[:i]
+    if datos.endswith(b"\x00"):
+        datos = datos[:-1]
+    return datos
+
+
 def convertir(trabajo):
     nombre, origen, salida = trabajo
     if not os.path.exists(salida):
@@ -131,10 +145,14 @@ def convertir(trabajo):
                       "rate", "-v", str(RATE), "dither")
             os.remove(tmp + ".f.wav")
         else:
+            crudo = tmp + ".u8"
+            with open(origen, "rb") as f, open(crudo, "wb") as g:
+                g.write(muestras_als(f.read()))
             # 8-bit silence is exactly 128, i.e. digital zero after conversion: the dither keeps
             # the log energy finite.
-            comun.sox("-t", "raw", "-r", "11025", "-e", "unsigned", "-b", "8", "-c", "1", origen,
+            comun.sox("-t", "raw", "-r", "11025", "-e", "unsigned", "-b", "8", "-c", "1", crudo,
                       "-r", str(RATE), "-b", "16", tmp, "rate", "-v", str(RATE), "dither", "-s")
+            os.remove(crudo)
         os.replace(tmp, salida)
     _, dur = comun.rms_y_duracion(salida)
     return dur
