@@ -29,6 +29,7 @@ usage:
   locutores.py umbrales TRABAJO [PLIEGUE...]
   locutores.py comparar TRABAJO_BASE TRABAJO_OTRO [PLIEGUE...]
   locutores.py pliegues
+  locutores.py seseo          (the speakers the trainer labels with seseo, for --seseo)
 """
 import json
 import os
@@ -50,6 +51,12 @@ PLIEGUES = {
     "drasB": ["dras:D", "dras:I", "dras:T", "dras:BJ", "dras:P", "dras:B", "dras:VB", "dras:L",
               "dras:E"],
 }
+
+# Speakers who say "c" before e/i and "z" as /s/ (seseo) where the converter spells Castilian
+# /T/, so the trainer labels them with /s/ (`--seseo`): eSpeak NG's Latin American voices (their
+# phoneme output says so) and the Tux Paint voice (on models that never heard her, her phrases
+# with that sound come out right 103 times of 120 with /s/ in their pronunciation, 95 with /T/).
+SESEO = ["sint:es-419", "tux:1"]
 
 # Share of a fold's held-out recordings on which the trainer chooses its number of Gaussians.
 CUOTA_ENTRENADOR = 0.25
@@ -488,6 +495,8 @@ def main():
         comparar(a[1], a[2], a[3:] or list(PLIEGUES))
     elif a[:1] == ["pliegues"]:
         print(" ".join(PLIEGUES))
+    elif a[:1] == ["seseo"]:
+        print(",".join(SESEO))
     else:
         sys.stderr.write(__doc__.split("usage:\n")[1])
         return 2

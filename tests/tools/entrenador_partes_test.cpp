@@ -257,6 +257,47 @@ TEST(Etiquetas, LasPalabrasDanLosFonemasYUnidadesQueEscribeLaAplicacion) {
   EXPECT_EQ(subunidades({"k", "a", "s", "a"}), casa);
 }
 
+// eSpeak NG's Latin American voices (and a human speaker may) say "c" before e/i and "z" as
+// /s/; the converter spells Castilian /T/. A speaker named in --seseo is labelled with what it
+// says, every other keeps the converter's phones.
+TEST(Etiquetas, LosLocutoresConSeseoDicenSDondeElConversorEscribeT) {
+  const fs::path dir = fs::temp_directory_path() / ("seseo-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  std::vector<int16_t> x;
+  for (int i = 0; i < 8000; ++i)
+    x.push_back(int16_t(3000 * std::sin(i * 0.05) + 800 * std::sin(i * 0.9) + (i * 7919 % 200) - 100));
+  const std::string wav = (dir / "voz.wav").string();
+  {
+    FILE *f = std::fopen(wav.c_str(), "wb");
+    const std::string b = riff(fmt(1, 1, 16000, 16) + datos(x));
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+  }
+  const std::string manifiesto = (dir / "m.tsv").string();
+  {
+    FILE *f = std::fopen(manifiesto.c_str(), "w");
+    for (const char *locutor : {"sint:es-419+f1", "sint:es-419+f1+tel", "sint:es+f1", "tux:1"})
+      std::fprintf(f, "%s\tentrenamiento\t%s\tzapato cebra casa\n", wav.c_str(), locutor);
+    std::fclose(f);
+  }
+  Opciones op;
+  op.silencioso = true;
+  op.seseo = {"sint:es-419", "tux:1"};
+  std::vector<Enunciado> corpus;
+  std::string error;
+  ASSERT_TRUE(cargar_corpus(manifiesto, op, corpus, error)) << error;
+  fs::remove_all(dir);
+  ASSERT_EQ(corpus.size(), 4u);
+  const std::vector<std::vector<std::string>> castellano = {
+      {"T", "a", "p", "a", "t", "o"}, {"T", "e", "B", "r", "a"}, {"k", "a", "s", "a"}};
+  const std::vector<std::vector<std::string>> seseo = {
+      {"s", "a", "p", "a", "t", "o"}, {"s", "e", "B", "r", "a"}, {"k", "a", "s", "a"}};
+  EXPECT_EQ(corpus[0].fonemas, seseo);
+  EXPECT_EQ(corpus[1].fonemas, seseo);  // a copy keeps its source's speech
+  EXPECT_EQ(corpus[2].fonemas, castellano);
+  EXPECT_EQ(corpus[3].fonemas, seseo);
+}
+
 ConjuntoModelos inventario() {
   ConjuntoModelos m;
   Gaussiana g;

@@ -224,6 +224,13 @@ std::vector<double> tramas_por_unidad(const ConjuntoModelos &m, const Acumulador
   return r;
 }
 
+bool con_seseo(const std::string &locutor, const std::vector<std::string> &prefijos) {
+  for (const auto &p : prefijos) {
+    if (locutor.compare(0, p.size(), p) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
@@ -265,6 +272,9 @@ bool cargar_corpus(const std::string &manifiesto, const Opciones &op,
     if (!ok || e.fonemas.empty()) {
       ++sin_transcripcion;
       continue;
+    }
+    if (con_seseo(e.locutor, op.seseo)) {
+      for (auto &f : e.fonemas) std::replace(f.begin(), f.end(), std::string("T"), std::string("s"));
     }
     corpus.push_back(std::move(e));
   }

@@ -35,6 +35,9 @@ struct Opciones {
   // Vocal-tract-length perturbation: every training utterance (each copy of a repeated one on
   // its own) is analysed with a warp drawn from 1 ± vtlp % by a hash of its path and place.
   int vtlp = 0;
+  // Speakers (name prefixes, e.g. "sint:es-419") who say "c" before e/i and "z" as "s": their
+  // labels take /s/ where the converter, which spells Castilian, writes /T/.
+  std::vector<std::string> seseo;
   bool silencioso = false;
 };
 

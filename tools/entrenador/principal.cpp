@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,13 @@ int uso() {
                "uso: sendrel-entrenar entrenar MANIFIESTO CARPETA [--hilos N] [--max-gauss K]\n"
                "         [--iter-fonemas N] [--iter-subfonemas N] [--iter-mezclas N]\n"
                "         [--min-contexto TRAMAS] [--tramas-por-gauss TRAMAS] [--banda INF-SUP]\n"
-               "         [--vtlp PORCIENTO] [--suelo-varianza MILESIMAS] [--silencioso]\n"
+               "         [--vtlp PORCIENTO] [--suelo-varianza MILESIMAS] [--seseo LOCUTORES]\n"
+               "         [--silencioso]\n"
                "     sendrel-entrenar evaluar CARPETA MANIFIESTO [--banda INF-SUP]\n"
                "     sendrel-entrenar adaptar CARPETA MANIFIESTO SALIDA [--tau TRAMAS]\n"
                "         [--rigidez R] [--sin-mllr] [--map] [--banda INF-SUP]\n"
                "     sendrel-entrenar discriminar CARPETA MANIFIESTO SALIDA [--pasadas N]\n"
-               "         [--escala CENTESIMAS] [--tau TRAMAS] [--hilos N]\n"
+               "         [--escala CENTESIMAS] [--tau TRAMAS] [--hilos N] [--seseo LOCUTORES]\n"
                "     sendrel-entrenar reconocer CARPETA WAV PALABRA...\n");
   return 255;
 }
@@ -61,6 +63,17 @@ bool entero(const char *s, int minimo, int maximo, int &v) {
   if (!*s || *fin || x < minimo || x > maximo) return false;
   v = static_cast<int>(x);
   return true;
+}
+
+// --seseo sint:es-419,tux:1: the comma-separated prefixes.
+std::vector<std::string> lista(const char *valor) {
+  std::vector<std::string> res;
+  std::stringstream ss(valor);
+  std::string p;
+  while (std::getline(ss, p, ',')) {
+    if (!p.empty()) res.push_back(p);
+  }
+  return res;
 }
 
 // --banda 300-3400: the band the recogniser is told with -W300-3400.
@@ -120,6 +133,7 @@ int entrenar_cmd(int argc, char **argv) {
     else if (a == "--banda" && i + 1 < argc && banda(argv[++i], op.banda)) continue;
     else if (a == "--filtros" && valor(4, 64)) op.banda.filtros = v;
     else if (a == "--vtlp" && valor(1, 20)) op.vtlp = v;
+    else if (a == "--seseo" && i + 1 < argc) op.seseo = lista(argv[++i]);
     else if (a == "--suelo-varianza" && valor(1, 500)) op.var_minima_relativa = v / 1000.0;
     else {
       std::fprintf(stderr, "opcion no valida: %s\n", a.c_str());
@@ -274,6 +288,7 @@ int discriminar_cmd(int argc, char **argv) {
     else if (a == "--escala" && hay && entero(argv[++i], 1, 1000, v)) od.escala = v / 100.0;
     else if (a == "--tau" && hay && entero(argv[++i], 0, 100000, v)) od.tau = v;
     else if (a == "--hilos" && hay && entero(argv[++i], 1, 64, v)) op.hilos = v;
+    else if (a == "--seseo" && hay) op.seseo = lista(argv[++i]);
     else return uso();
   }
   const std::string carpeta = argv[2], salida = argv[4];
