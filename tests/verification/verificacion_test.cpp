@@ -125,6 +125,39 @@ TEST(VerificacionUV, AlineamientoConLasTramasJustas) {
   EXPECT_EQ(v.c.resultado, nullptr);
 }
 
+TEST(VerificacionUV, UnRellenoQueLaFraseCruzaDeprisaNoLaHaceFallar) {
+  // The sentence's chain keeps a model's zero transitions as 0.001, so it may skip a state:
+  // the filler "i" of "i ae", its middle state far from what was said, is crossed in two frames
+  // (states 0 and 2). Its own score, over self-loops and advances only, cannot place three
+  // states on two frames; a filler has nothing to judge, and the sentence must still be
+  // verified, "ae" scored as it would be alone.
+  std::vector<float> c1;
+  tramas(c1, 1, 0);
+  tramas(c1, 2, 20);
+  tramas(c1, 1, 0);
+  tramas(c1, 6, 5);
+  tramas(c1, 6, 8);
+  tramas(c1, 1, 0);
+  Escenario esc;
+  esc.modelos.push_back(fabrica::Modelo{"i", {{20, 1}, {100, 1}, {20, 1}}, 0.5});
+  esc.unidades += "i i\n";
+  esc.vocabulario += "\r\ni i ";
+  std::string flags = esc.escribe_todo("1\ni ae ");
+  escribe_parametros(esc.dir / "params.prm", c1);
+  Verificador v;
+  ASSERT_EQ(inicializa(v, flags), 0);
+  testing::internal::CaptureStdout();
+  const int codigo = calcula_confidencia(&v.c);
+  const std::string salida = salida_capturada();
+  ASSERT_EQ(codigo, 0) << salida;
+  const ResultadoUV *r = v.c.resultado;
+  ASSERT_EQ(r->num_palabras[0], 2);
+  EXPECT_EQ(r->fronteras[0][1] - r->fronteras[0][0], 2);  // the filler's two frames
+  EXPECT_EQ(r->puntuaciones[0][0], 0.0f);
+  EXPECT_GT(r->puntuaciones[0][1], 0.0f);  // "ae" fits its frames better than silence
+  for (int f = 0; f < 2; ++f) EXPECT_GE(r->puntuaciones_fonema[0][1][f], 0.0f) << f;
+}
+
 TEST(VerificacionUV, FonemaQueSeAjustaASuModelo) {
   Escenario esc;
   std::string flags = esc.escribe_todo("1\nae ou ");

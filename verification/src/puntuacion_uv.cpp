@@ -115,6 +115,10 @@ int puntua_frase(const ContextoUV &contexto, TrabajoUV &trabajo, const FraseUV &
     double propia = kImposible;
     if (p.num_unidades == 0 ||
         (propia = viterbi_lineal(contexto, trabajo, estados, f0, z, camino.data())) <= kImposible) {
+      // The sentence's chain keeps a model's zero transitions as 0.001 and may cross a filler
+      // phone in fewer frames than its states. A word without phones is judged by no one: it
+      // keeps zero scores, and the words that can be judged still are.
+      if (p.num_unidades > 0 && p.num_fonemas == 0) continue;
       std::printf("Error, la palabra %s no se puede puntuar en sus %d tramas\n", p.texto, z);
       return VESQUIL_ERROR_PUNTUACION;
     }
