@@ -27,8 +27,7 @@ trabajo=$(cd "$trabajo" && pwd)
 corpus=$(cd "$(dirname "$corpus")" && pwd)/$(basename "$corpus")
 py="python3 $raiz/scripts/corpus/locutores.py"
 
-seseo=$($py seseo)
-opciones=(--hilos "${JOBS:-2}" --seseo "$seseo")
+opciones=(--hilos "${JOBS:-2}")
 [ "$rapido" = 1 ] && opciones+=(--max-gauss 4 --iter-fonemas 3 --iter-subfonemas 2 --iter-mezclas 2)
 [ -n "${BANDA:-}" ] && opciones+=(--banda "$BANDA")
 # shellcheck disable=SC2206
@@ -51,7 +50,7 @@ for p in $pliegues; do
     "$bin/sendrel-entrenar" entrenar "$trabajo/${p}_practica.tsv" "$trabajo/modelos_${p}_practica" \
       "${opciones[@]}" > "$trabajo/modelos_${p}_practica/informe.txt"
     "$bin/sendrel-entrenar" discriminar "$trabajo/modelos_${p}_practica" "$trabajo/${p}_practica.tsv" \
-      "$trabajo/modelos_$p/practica" --hilos "${JOBS:-2}" --seseo "$seseo" >&2
+      "$trabajo/modelos_$p/practica" --hilos "${JOBS:-2}" >&2
   fi
   echo "== pliegue $p: evaluacion en sus locutores" >&2
   $py evaluar "$bin" "$trabajo/modelos_$p" "$corpus" "$p" "$trabajo"

@@ -18,9 +18,8 @@ mkdir -p trabajo/modelos
 # chose.
 python3 scripts/corpus/locutores.py manifiesto trabajo/corpus/corpus.tsv final trabajo/corpus/final.tsv \
   --peso-humano 2
-seseo=$(python3 scripts/corpus/locutores.py seseo)
 nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/final.tsv trabajo/modelos \
-  --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" --seseo "$seseo" | tee trabajo/modelos/informe.txt
+  --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" | tee trabajo/modelos/informe.txt
 echo "== modelos de la practica"
 # The overdriven copies help the game through a telephone band but blur the sounds the practice
 # marks (unheard voices' correct phrases with no sound wrong 90.1 -> 88.4 %, substitutions
@@ -28,9 +27,9 @@ echo "== modelos de la practica"
 python3 scripts/corpus/locutores.py sin-saturadas trabajo/corpus/final.tsv trabajo/corpus/practica.tsv
 mkdir -p trabajo/modelos_practica
 nice -n 19 "$build/bin/sendrel-entrenar" entrenar trabajo/corpus/practica.tsv trabajo/modelos_practica \
-  --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" --seseo "$seseo" > trabajo/modelos_practica/informe.txt
+  --hilos "${JOBS:-2}" --max-gauss "${GAUSSIANAS:-8}" > trabajo/modelos_practica/informe.txt
 nice -n 19 "$build/bin/sendrel-entrenar" discriminar trabajo/modelos_practica trabajo/corpus/practica.tsv \
-  trabajo/modelos/practica --hilos "${JOBS:-2}" --seseo "$seseo"
+  trabajo/modelos/practica --hilos "${JOBS:-2}"
 mkdir -p datos/cosas/tmp datos/cosas/practica
 cp trabajo/modelos/modelo_Tesu.cdhmm trabajo/modelos/subfonemas.uni datos/cosas/
 cp trabajo/modelos/tmp/lista_params.gui datos/cosas/tmp/
