@@ -53,9 +53,10 @@ PLIEGUES = {
 }
 
 # Speakers who say "c" before e/i and "z" as /s/ (seseo) where the converter spells Castilian
-# /T/, so the trainer labels them with /s/ (`--seseo`): eSpeak NG's Latin American voices (their
-# phoneme output says so) and the Tux Paint voice (on models that never heard her, her phrases
-# with that sound come out right 103 times of 120 with /s/ in their pronunciation, 95 with /T/).
+# /T/, for the trainer's `--seseo`: eSpeak NG's Latin American voices (their phoneme output says
+# so) and the Tux Paint voice (on models that never heard her, her phrases with that sound come
+# out right 103 times of 120 with /s/ in their pronunciation, 95 with /T/). The recipe does not
+# use it: the models then lose voices that say /s/ to a vocabulary that says /T/ (CORPUS.md).
 SESEO = ["sint:es-419", "tux:1"]
 
 # Share of a fold's held-out recordings on which the trainer chooses its number of Gaussians.
