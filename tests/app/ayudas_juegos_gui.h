@@ -68,13 +68,13 @@ inline bool Esperar(const std::function<bool()> &cond, double segundos) {
 }
 
 inline void Capturar(wxWindow *w, const char *nombre) {
-  const char *carpeta = std::getenv("QUORVEL_CAPTURAS");
-  if (!carpeta) return;
+  const std::string carpeta = CarpetaCapturas();
+  if (carpeta.empty()) return;
   w->Raise();
   w->Refresh();
   w->Update();
   Esperar([] { return false; }, 1.0);  // let it paint
-  EXPECT_TRUE(GuardarPantalla(w->GetScreenRect(), std::string(carpeta) + "/" + nombre));
+  EXPECT_TRUE(GuardarPantalla(w->GetScreenRect(), carpeta + "/" + nombre));
 }
 
 class JuegosEnPantalla : public EnCarpetaTemporal {

@@ -7,6 +7,8 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <X11/Xlib.h>
@@ -21,6 +23,16 @@
 #undef Always
 
 namespace quorvel::pruebas {
+
+// Where pictures go: QUORVEL_CAPTURAS, a relative folder taken from where the program started
+// (the tests then work in temporary folders, where "docs" is nowhere), or "" when unset.
+inline const std::string kCarpetaInicial = std::filesystem::current_path().string();
+inline std::string CarpetaCapturas() {
+  const char *c = std::getenv("QUORVEL_CAPTURAS");
+  if (!c || !*c) return {};
+  const std::filesystem::path p(c);
+  return (p.is_absolute() ? p : std::filesystem::path(kCarpetaInicial) / p).string();
+}
 
 // Position of a channel in a pixel, from its mask (0xFF0000 -> 16).
 inline int DesplazamientoDeMascara(unsigned long mascara) {

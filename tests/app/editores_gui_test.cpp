@@ -440,10 +440,10 @@ TEST_F(Editores, AjusteDeMicrofono) {
     EXPECT_TRUE(d.Deslizador()->HasFlag(wxSL_INVERSE));  // the minimum at the bottom
     for (int i = 0; i < 100 && d.Barra()->GetValue() == 0; ++i) Pintar(1);
     EXPECT_EQ(d.Barra()->GetValue(), 97);
-    if (const char *carpeta = std::getenv("QUORVEL_CAPTURAS")) {
+    if (const std::string carpeta = pruebas::CarpetaCapturas(); !carpeta.empty()) {
       Pintar(3);
       EXPECT_TRUE(pruebas::GuardarPantalla(d.GetScreenRect(),
-                                           std::string(carpeta) + "/ajuste_microfono_volumen.png"));
+                                           carpeta + "/ajuste_microfono_volumen.png"));
     }
     wxScrollEvent suelta(wxEVT_SCROLL_CHANGED, 1077, 80);
     d.Deslizador()->GetEventHandler()->ProcessEvent(suelta);
@@ -489,11 +489,11 @@ TEST_F(Editores, AjusteDeMicrofonoSinMezcladorConVoz) {
       if (v >= 40) ++subidas;
       if (!capturada && v >= 80) {
         capturada = true;
-        if (const char *carpeta = std::getenv("QUORVEL_CAPTURAS")) {
+        if (const std::string carpeta = pruebas::CarpetaCapturas(); !carpeta.empty()) {
           d.Barra()->Update();
           Pintar(3);  // let the bar be drawn at its new value
           EXPECT_TRUE(pruebas::GuardarPantalla(d.GetScreenRect(),
-                                               std::string(carpeta) + "/ajuste_microfono.png"));
+                                               carpeta + "/ajuste_microfono.png"));
         }
       }
     }

@@ -27,10 +27,10 @@ void Pintar(const char *captura = nullptr) {
     wxTheApp->Yield(true);
     wxMilliSleep(20);
   }
-  const char *carpeta = std::getenv("QUORVEL_CAPTURAS");
-  if (carpeta && captura) {
+  const std::string carpeta = pruebas::CarpetaCapturas();
+  if (!carpeta.empty() && captura) {
     EXPECT_TRUE(pruebas::GuardarPantalla(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
-                                         std::string(carpeta) + "/" + captura));
+                                         carpeta + "/" + captura));
   }
 }
 
