@@ -44,12 +44,15 @@ for p in $pliegues; do
   # The practice's own models, as `make models` makes them (bench/aprendizaje_fonemas
   # --pliegues measures them).
   if [ -z "${SIN_PRACTICA:-}" ]; then
-    # Trained without the overdriven synthetic copies, as `make models` trains them.
-    $py sin-saturadas "$trabajo/$p.tsv" "$trabajo/${p}_practica.tsv"
-    mkdir -p "$trabajo/modelos_${p}_practica"
-    "$bin/sendrel-entrenar" entrenar "$trabajo/${p}_practica.tsv" "$trabajo/modelos_${p}_practica" \
-      "${opciones[@]}" > "$trabajo/modelos_${p}_practica/informe.txt"
-    "$bin/sendrel-entrenar" discriminar "$trabajo/modelos_${p}_practica" "$trabajo/${p}_practica.tsv" \
+    # Trained without the overdriven synthetic copies, as `make models` trains them; in
+    # practica/, where its manifest and models are not taken for one more fold (a fold is a
+    # PLIEGUE.tsv beside a folder modelos_PLIEGUE, as bench/aprendizaje_fonemas reads them).
+    base="$trabajo/practica"
+    mkdir -p "$base/modelos_$p"
+    $py sin-saturadas "$trabajo/$p.tsv" "$base/$p.tsv"
+    "$bin/sendrel-entrenar" entrenar "$base/$p.tsv" "$base/modelos_$p" "${opciones[@]}" \
+      > "$base/modelos_$p/informe.txt"
+    "$bin/sendrel-entrenar" discriminar "$base/modelos_$p" "$base/$p.tsv" \
       "$trabajo/modelos_$p/practica" --hilos "${JOBS:-2}" >&2
   fi
   echo "== pliegue $p: evaluacion en sus locutores" >&2

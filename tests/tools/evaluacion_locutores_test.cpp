@@ -120,7 +120,7 @@ TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
     const fs::path trabajo = dir_ / "trabajo";
     EXPECT_EQ(entrenados_en(trabajo / ("modelos_" + pliegue) / "informe.txt"), entrenados + 1)
         << pliegue;
-    EXPECT_EQ(entrenados_en(trabajo / ("modelos_" + pliegue + "_practica") / "informe.txt"),
+    EXPECT_EQ(entrenados_en(trabajo / "practica" / ("modelos_" + pliegue) / "informe.txt"),
               entrenados)
         << pliegue;
     // The practice's own models beside the game's: their training's units, other Gaussians.
@@ -129,11 +129,26 @@ TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
       return std::string((std::istreambuf_iterator<char>(in)), {});
     };
     const fs::path modelos = trabajo / ("modelos_" + pliegue);
-    const fs::path base = trabajo / ("modelos_" + pliegue + "_practica");
+    const fs::path base = trabajo / "practica" / ("modelos_" + pliegue);
     ASSERT_TRUE(fs::is_regular_file(modelos / "practica" / "modelo_Tesu.cdhmm")) << pliegue;
     EXPECT_EQ(leer(modelos / "practica" / "subfonemas.uni"), leer(base / "subfonemas.uni"));
     EXPECT_NE(leer(modelos / "practica" / "modelo_Tesu.cdhmm"), leer(base / "modelo_Tesu.cdhmm"));
   }
+}
+
+// The practice's benchmark takes every NAME.tsv beside a folder modelos_NAME for a fold: the
+// working folder must hold the folds and nothing that looks like one (the practice's own
+// training beside them made each fold count twice).
+TEST_F(EvaluacionLocutores, LaCarpetaDeTrabajoSoloTieneLosPliegues) {
+  ASSERT_TRUE(listo_);
+  ASSERT_EQ(resultado_.estado, 0) << resultado_.texto << Errores();
+  std::set<std::string> encontrados;
+  for (const auto &e : fs::directory_iterator(dir_ / "trabajo")) {
+    if (e.path().extension() == ".tsv" &&
+        fs::is_directory(dir_ / "trabajo" / ("modelos_" + e.path().stem().string())))
+      encontrados.insert(e.path().stem().string());
+  }
+  EXPECT_EQ(encontrados, (std::set<std::string>{"drasA", "drasB", "tux"}));
 }
 
 TEST_F(EvaluacionLocutores, CadaGrabacionApartadaSeMideEnAmbasCondiciones) {
