@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vesquil.h"
@@ -101,6 +103,13 @@ inline void escribe_parametros(const std::string &ruta, const std::vector<float>
 
 // Frames: `tramas` copies of `valor` appended to `c1`.
 inline void tramas(std::vector<float> &c1, int n, float valor) { c1.insert(c1.end(), n, valor); }
+
+// Frames from runs of (count, c1 value), in order.
+inline std::vector<float> tramas(std::initializer_list<std::pair<int, float>> tramos) {
+  std::vector<float> c1;
+  for (const auto &[n, valor] : tramos) tramas(c1, n, valor);
+  return c1;
+}
 
 // The standard set-up: units S, # (silence, c1 0), phones a e o u (3 states, c1 5 8 11 14) and
 // their central units /a/ /e/ /o/ /u/ of two states each. Words "ae" and "ou" are written with

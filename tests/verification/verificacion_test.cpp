@@ -98,14 +98,7 @@ TEST(VerificacionUV, ParametrosDelReconocedorDeTreceValores) {
 TEST(VerificacionUV, AlineamientoConLasTramasJustas) {
   // Exactly one frame per state of the sentence model: S, 12 states of "ae", "#", 12 of "ou",
   // S. At frame 0 only the first state can be active, and that is no failure.
-  std::vector<float> c1;
-  tramas(c1, 1, 0);
-  tramas(c1, 6, 5);
-  tramas(c1, 6, 8);
-  tramas(c1, 1, 0);
-  tramas(c1, 6, 11);
-  tramas(c1, 6, 14);
-  tramas(c1, 1, 0);
+  std::vector<float> c1 = tramas({{1, 0}, {6, 5}, {6, 8}, {1, 0}, {6, 11}, {6, 14}, {1, 0}});
   Escenario esc;
   std::string flags = esc.escribe_todo("1\nae ou ");
   escribe_parametros(esc.dir / "params.prm", c1);
@@ -131,13 +124,7 @@ TEST(VerificacionUV, UnRellenoQueLaFraseCruzaDeprisaNoLaHaceFallar) {
   // (states 0 and 2). Its own score, over self-loops and advances only, cannot place three
   // states on two frames; a filler has nothing to judge, and the sentence must still be
   // verified, "ae" scored as it would be alone.
-  std::vector<float> c1;
-  tramas(c1, 1, 0);
-  tramas(c1, 2, 20);
-  tramas(c1, 1, 0);
-  tramas(c1, 6, 5);
-  tramas(c1, 6, 8);
-  tramas(c1, 1, 0);
+  const std::vector<float> c1 = tramas({{1, 0}, {2, 20}, {1, 0}, {6, 5}, {6, 8}, {1, 0}});
   Escenario esc;
   esc.modelos.push_back(fabrica::Modelo{"i", {{20, 1}, {100, 1}, {20, 1}}, 0.5});
   esc.unidades += "i i\n";
