@@ -9,6 +9,7 @@
 #include "avisos.h"
 #include "generador_gramaticas.h"
 #include "rutas.h"
+#include "seseo.h"
 #include "temas.h"
 #include "vocabulario.h"
 
@@ -94,7 +95,8 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
     actualizar(30, "Creando Vocabulario");
     if (juego == TipoJuego::Truvali)
       palabras.insert(palabras.end(), DeterminantesTruvali().begin(), DeterminantesTruvali().end());
-    generador.EscribirGenerado("vocabulario.voc", TextoVocabulario(palabras));
+    // The /s/ entries are verified only (no grammar names them).
+    generador.EscribirGenerado("vocabulario.voc", LineasSeseo(palabras) + TextoVocabulario(palabras));
     palabras.clear();
   } catch (const ErrorArchivo &e) {
     Avisar("No se ha podido escribir el archivo:\n'" + e.Ruta() + "'\n" + e.Motivo(), "Error");
@@ -175,7 +177,18 @@ Juicio CServicioJuego::JuzgarFrase(const std::string &frase) {
     verificacionAvisada = true;
     return Juicio::SinRespuesta;
   }
-  const Juicio j = verificador.Decision();
+  Juicio j = verificador.Decision();
+  // A sentence turned away is heard once more as said with seseo, the same frames against the
+  // /s/ entries of its words.
+  if (j == Juicio::Rechazada)
+    if (const std::string s = FraseSeseo(frase); !s.empty()) {
+      try {
+        EscribirFraseVerificacion(s);
+      } catch (const ErrorArchivo &) {
+        return j;
+      }
+      if (verificador.Verificar() == 0 && verificador.Decision() == Juicio::Aceptada) j = Juicio::Aceptada;
+    }
   // The sentence has a real word; if the verifier's vocabulary gives it no phones (a word
   // whose pronunciation could not be found) it cannot be judged and stands.
   return j == Juicio::SinRespuesta ? Juicio::Aceptada : j;

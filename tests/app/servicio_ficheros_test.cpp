@@ -11,6 +11,7 @@
 #include "generador_gramaticas.h"
 #include "reconocedor.h"
 #include "servicio_juego.h"
+#include "seseo.h"
 #include "verificador_uv.h"
 #include "vocabulario.h"
 
@@ -144,6 +145,33 @@ TEST(Vocabulario, TextoCompleto) {
   const std::string t = TextoVocabulario({"cortar pan", "", "pan", " "});
   const std::string pan = LineaVocabulario("pan", 1, 0);
   EXPECT_EQ(t, LineaVocabulario("cortar", 1, 0) + "\r\n" + pan + "\r\n" + pan + "\r\n" + kRelleno);
+}
+
+// A word with /T/ gets a second entry said with /s/: its units are those of the word spelled
+// with "s", as a learner with seseo says it; words without /T/ and the fillers (one is "T") get
+// none, and a sentence takes the /s/ names only for its words with /T/.
+TEST(Vocabulario, ElSeseoTieneSuEntradaYSuFrase) {
+  const std::vector<std::pair<std::string, std::string>> conSeseo = {
+      {"cebra", "sebra"}, {"zapato", "sapato"}, {"cereza", "seresa"}, {"cielo", "sielo"}};
+  std::vector<std::string> entradas;
+  std::string esperadas;
+  for (const auto &[palabra, dicha] : conSeseo) {
+    entradas.push_back(palabra);
+    esperadas += NombreSeseo(palabra) + " " + LineaVocabulario(dicha, 0, 0) + "\r\n";
+  }
+  entradas.insert(entradas.end(), {"perro", "T", "una cebra", "", "cielo"});  // repeated: one line
+  EXPECT_EQ(LineasSeseo(entradas), esperadas);
+  EXPECT_EQ(LineasSeseo({"un perro", "la casa", "T s"}), "");
+
+  const std::vector<std::pair<std::string, std::string>> frases = {
+      {"una cebra ", "una cebraqxs"},
+      {"T e una cebra o ", "T e una cebraqxs o"},
+      {"los zapatos de la cocina ", "los zapatosqxs de la cocinaqxs"},
+      {"un perro ", ""},
+      {"T ", ""},
+      {"", ""},
+  };
+  for (const auto &[frase, esperada] : frases) EXPECT_EQ(FraseSeseo(frase), esperada) << frase;
 }
 
 TEST(Vocabulario, FrasesQueNoSonRespuesta) {

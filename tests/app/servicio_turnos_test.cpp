@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "ayudas_servicio.h"
+#include "seseo.h"
 #include "texto1252.h"
 #include "voz.h"
 
@@ -188,6 +189,35 @@ TEST_F(Turnos, RespuestaHabladaSeReconoceYLlegaAlDialogo) {
   EXPECT_EQ(servicio->Verificador().Decision(), j);
   EXPECT_EQ(LeerBytes("cosas/tmp/frase.gui"), "1\n" + fin->frase);
   EXPECT_GT(std::filesystem::file_size("cosas/tmp/params.prm"), 4u);
+}
+
+// A sentence the verifier turns away is verified once more with its words that have /T/ said
+// as /s/ (a learner with seseo says the answer right); what is wrong stays wrong that way too,
+// and a sentence without /T/ is not verified again. ("perro" said on the scene of "una cebra";
+// the voice's own /s/ and /T/ both pass as /T/, so its right answers need no second look.)
+TEST_F(Turnos, UnaFraseRechazadaSeVerificaOtraVezConSeseo) {
+  EscribirBytes("Temas/Truvali/temas.ltm", "'animales'\r\n'rayas'\r\n");
+  EscribirBytes("Temas/Truvali/rayas/escenas.lsc", "'cebra'\r\n'pato'\r\n");
+  for (const char *escena : {"cebra", "pato"})
+    EscribirBytes(std::string("Temas/Truvali/rayas/") + escena + ".scn",
+                  std::string("id = '") + escena + "'\r\nimagen_rel = 'cebra.png'\r\nmodo_plant = 'texto'\r\n"
+                  "planteamiento = '\xBFQu\xE9 es esto?'\r\nacci\xF3n = 'una " + escena + "'\r\n");
+  servicio = std::make_unique<CServicioJuego>(TipoJuego::Truvali, "rayas", dialogo, nullptr, nullptr);
+  ASSERT_TRUE(servicio->Arrancar(nullptr));
+  const std::string voc = LeerBytes("cosas/tmp/Temas/Truvali/rayas/vocabulario.voc");
+  EXPECT_EQ(voc.rfind(LineasSeseo({"una cebra"}), 0), 0u) << voc;  // first, before the words
+  ASSERT_TRUE(servicio->ActivarGramatica(0, true));
+  Microfono("perro.wav");
+  ASSERT_GT(servicio->IniciarTurno(Texto()), 0);
+  ASSERT_TRUE(dialogo.EsperarFin(20s).has_value());
+
+  EscribirFraseVerificacion("una cebra ");
+  ASSERT_EQ(servicio->Verificador().Verificar(), 0);
+  ASSERT_EQ(servicio->Verificador().Decision(), Juicio::Rechazada);
+  EXPECT_EQ(servicio->Juzgar("una cebra "), Juicio::Rechazada);
+  EXPECT_EQ(LeerBytes("cosas/tmp/frase.gui"), "1\nuna cebraqxs");
+  EXPECT_EQ(servicio->Juzgar("una pato "), Juicio::Rechazada);
+  EXPECT_EQ(LeerBytes("cosas/tmp/frase.gui"), "1\nuna pato ");
 }
 
 // A sentence the verifier cannot check is no answer: before, a lost parameter file made every
