@@ -84,6 +84,38 @@ def saturado_tel(nombre):
 EFECTOS_POR_FICHERO = {"mic": microfono_barato, "saturado": saturado, "saturadotel": saturado_tel}
 
 
+# Room noise under a copy (classes ruido and ruidotel): a minute of each colour, made once in
+# the output folder by main() with sox's repeatable generator, as the synthetic speech has it.
+COLORES_RUIDO = ["whitenoise", "pinknoise", "brownnoise"]
+RUIDOS = {}
+
+
+def preparar_ruidos(carpeta):
+    for tipo in COLORES_RUIDO:
+        ruta = os.path.join(carpeta, "ruido_%s.wav" % tipo)
+        if not os.path.exists(ruta):
+            comun.sox("-n", "-r", str(RATE), "-b", "32", "-e", "float", ruta + ".tmp.wav",
+                      "synth", "60", tipo)
+            os.replace(ruta + ".tmp.wav", ruta)
+        RUIDOS[tipo] = (ruta, comun.rms_y_duracion(ruta)[0])
+
+
+def copiar_con_ruido(origen, salida, clase):
+    """The recording with room noise under it at 10 to 30 dB signal-to-noise ratio, a colour
+    and a stretch of the noise drawn for the file; through the telephone band for ruidotel."""
+    azar = comun.rng("ruido", os.path.basename(salida))
+    tipo = azar.choice(COLORES_RUIDO)
+    snr = azar.choice([30, 25, 20, 15, 10])
+    rms, dur = comun.rms_y_duracion(origen)
+    ruta, rms_ruido = RUIDOS[tipo]
+    factor = (rms / (10 ** (snr / 20.0))) / max(rms_ruido, 1e-9)
+    desde = azar.uniform(0, max(0.0, 59.0 - dur))
+    comun.sox("-m", "-v", "1", "|sox %s -r %d -p" % (origen, RATE),
+              "-v", "%.6f" % factor, "|sox %s -p trim %.3f %.3f" % (ruta, desde, dur),
+              "-b", "16", "-r", str(RATE), "-c", "1", salida + ".tmp.wav",
+              *(EFECTOS["tel"] if clase == "ruidotel" else []))
+
+
 def efectos_de(clase, nombre):
     sorteo = EFECTOS_POR_FICHERO.get(clase)
     return sorteo(nombre) if sorteo else EFECTOS[clase]
@@ -92,8 +124,11 @@ def efectos_de(clase, nombre):
 def copiar(trabajo):
     origen, salida, clase = trabajo
     if not os.path.exists(salida):
-        comun.sox(origen, "-b", "16", "-r", str(RATE), salida + ".tmp.wav",
-                  *efectos_de(clase, os.path.basename(salida)))
+        if clase in ("ruido", "ruidotel"):
+            copiar_con_ruido(origen, salida, clase)
+        else:
+            comun.sox(origen, "-b", "16", "-r", str(RATE), salida + ".tmp.wav",
+                      *efectos_de(clase, os.path.basename(salida)))
         os.replace(salida + ".tmp.wav", salida)
     return salida
 
@@ -113,9 +148,11 @@ def main():
     clases = [c for c in a.clases.split(",") if c]
     sinteticas = [c for c in a.clases_sinteticas.split(",") if c]
     for c in clases + sinteticas:
-        if c not in EFECTOS and c not in EFECTOS_POR_FICHERO:
+        if c not in EFECTOS and c not in EFECTOS_POR_FICHERO and c not in ("ruido", "ruidotel"):
             sys.exit("clase de copia desconocida: " + c)
     os.makedirs(os.path.join(a.salida, "wav"), exist_ok=True)
+    if {"ruido", "ruidotel"} & set(clases + sinteticas):
+        preparar_ruidos(a.salida)
     trabajos, filas = [], []
     for ruta, conjunto, locutor, texto in comun.leer_manifiesto(a.corpus):
         if locutor.startswith("sint:") and conjunto != "entrenamiento":
