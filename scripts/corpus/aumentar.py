@@ -22,7 +22,8 @@ the file name: a run is repeatable.
 Other classes, out of the default because they did not pay (CORPUS.md): v1.3 and v1.3tel,
 eco (a room's reverberation), mic (a cheap microphone's colouring), agudo and agudotel (a
 higher voice on the 1.1 copy), saturado and saturadotel of the human recordings (an overdriven
-input, as recorded and through the telephone band).
+input, as recorded and through the telephone band), ruido and ruidotel (room noise under a human
+recording, as the synthetic speech has it, as recorded and through the telephone band).
 
 Usage: aumentar.py CORPUS_TSV OUT_DIR [--jobs 2] [--clases v0.8,v0.9,v1.1,v1.2,tel,v1.1tel,v1.2tel]
                   [--sinteticos 1.0] [--clases-sinteticas tel,saturadotel]
@@ -85,19 +86,9 @@ EFECTOS_POR_FICHERO = {"mic": microfono_barato, "saturado": saturado, "saturadot
 
 
 # Room noise under a copy (classes ruido and ruidotel): a minute of each colour, made once in
-# the output folder by main() with sox's repeatable generator, as the synthetic speech has it.
+# the output folder by main(), as the synthetic speech has it.
 COLORES_RUIDO = ["whitenoise", "pinknoise", "brownnoise"]
 RUIDOS = {}
-
-
-def preparar_ruidos(carpeta):
-    for tipo in COLORES_RUIDO:
-        ruta = os.path.join(carpeta, "ruido_%s.wav" % tipo)
-        if not os.path.exists(ruta):
-            comun.sox("-n", "-r", str(RATE), "-b", "32", "-e", "float", ruta + ".tmp.wav",
-                      "synth", "60", tipo)
-            os.replace(ruta + ".tmp.wav", ruta)
-        RUIDOS[tipo] = (ruta, comun.rms_y_duracion(ruta)[0])
 
 
 def copiar_con_ruido(origen, salida, clase):
@@ -152,7 +143,7 @@ def main():
             sys.exit("clase de copia desconocida: " + c)
     os.makedirs(os.path.join(a.salida, "wav"), exist_ok=True)
     if {"ruido", "ruidotel"} & set(clases + sinteticas):
-        preparar_ruidos(a.salida)
+        RUIDOS.update(comun.preparar_ruidos(a.salida, COLORES_RUIDO, RATE))
     trabajos, filas = [], []
     for ruta, conjunto, locutor, texto in comun.leer_manifiesto(a.corpus):
         if locutor.startswith("sint:") and conjunto != "entrenamiento":

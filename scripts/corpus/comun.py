@@ -101,6 +101,21 @@ def rms_y_duracion(ruta):
     return rms, dur
 
 
+def preparar_ruidos(carpeta, colores, frecuencia):
+    """A minute of each noise colour (sox's synth types: whitenoise, pinknoise, brownnoise),
+    made once in the folder with sox's repeatable generator: {colour: (path, RMS amplitude)}.
+    Each recording that gets noise reads it from a drawn offset."""
+    rutas = {}
+    for tipo in colores:
+        ruta = os.path.join(carpeta, "ruido_%s.wav" % tipo)
+        if not os.path.exists(ruta):
+            sox("-n", "-r", str(frecuencia), "-b", "32", "-e", "float", ruta + ".tmp.wav",
+                "synth", "60", tipo)
+            os.replace(ruta + ".tmp.wav", ruta)
+        rutas[tipo] = (ruta, rms_y_duracion(ruta)[0])
+    return rutas
+
+
 class Progreso:
     """One status line on stderr: 'label  done/total  eta'."""
 

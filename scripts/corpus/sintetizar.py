@@ -48,21 +48,6 @@ def variantes():
     return [v for v in vs if v not in evaluacion], evaluacion
 
 
-def preparar_ruidos(carpeta):
-    """A minute of each noise colour, made once with sox's repeatable generator; each
-    utterance reads its noise from a drawn offset."""
-    rutas = {}
-    for tipo in RUIDOS:
-        ruta = os.path.join(carpeta, "ruido_%s.wav" % tipo)
-        if not os.path.exists(ruta):
-            comun.sox("-n", "-r", str(RATE), "-b", "32", "-e", "float", ruta + ".tmp.wav",
-                      "synth", "60", tipo)
-            os.replace(ruta + ".tmp.wav", ruta)
-        rms, _ = comun.rms_y_duracion(ruta)
-        rutas[tipo] = (ruta, rms)
-    return rutas
-
-
 def sintetizar(trabajo):
     indice, texto, conjunto, variante_list, salida, ruidos = trabajo
     r = comun.rng("sintesis", indice, texto)
@@ -114,7 +99,7 @@ def main():
     a = ap.parse_args()
     os.makedirs(os.path.join(a.salida, "wav"), exist_ok=True)
     entreno_v, eval_v = variantes()
-    ruidos = preparar_ruidos(a.salida)
+    ruidos = comun.preparar_ruidos(a.salida, RUIDOS, RATE)
     trabajos = []
     with open(a.textos, encoding="utf-8") as f:
         for i, linea in enumerate(f):
