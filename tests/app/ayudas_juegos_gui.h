@@ -120,6 +120,15 @@ class JuegosEnPantalla : public EnCarpetaTemporal {
   int turnos = 0;
 };
 
+// The same, with no learner chosen: RECO is this test's folder.
+class UsuariosEnPantalla : public JuegosEnPantalla {
+ protected:
+  void SetUp() override {
+    JuegosEnPantalla::SetUp();
+    PonerUsuarioActual("", "");
+  }
+};
+
 }  // namespace
 }  // namespace quorvel::pruebas
 

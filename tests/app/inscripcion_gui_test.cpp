@@ -26,18 +26,12 @@ using pruebas::Capturar;
 using pruebas::Esperar;
 using pruebas::gancho;
 
-class UsuariosVentanas : public pruebas::JuegosEnPantalla {
- protected:
-  void SetUp() override {
-    JuegosEnPantalla::SetUp();
-    PonerUsuarioActual("", "");  // RECO: this test's folder
-  }
-};
+class UsuariosVentanas : public pruebas::UsuariosEnPantalla {};
 
 // The enrolment of the "Usuario" menu: refused for Sin usuario, opened for a learner; the
 // content's words said one at a time, a word said right kept and the next one shown, a wrong
 // one not kept until it is repeated right, and closing the window with words kept asks for the
-// learner's adaptation once. (Its picture: --gtest_filter=*GrabarPalabras.)
+// learner's adaptation once.
 TEST_F(UsuariosVentanas, GrabarPalabrasDeAdaptacion) {
   auto *principal = new CQuorvelDlg(false);
   ASSERT_EQ(principal->Usuarios().Crear("ana"), "");

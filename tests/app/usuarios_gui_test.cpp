@@ -37,13 +37,7 @@ using pruebas::Capturar;
 using pruebas::Esperar;
 using pruebas::gancho;
 
-class UsuariosVentanas : public pruebas::JuegosEnPantalla {
- protected:
-  void SetUp() override {
-    JuegosEnPantalla::SetUp();
-    PonerUsuarioActual("", "");  // RECO: this test's folder
-  }
-};
+class UsuariosVentanas : public pruebas::UsuariosEnPantalla {};
 
 TEST_F(UsuariosVentanas, AlumnoNuevoJuegaYVeSuProgreso) {
   auto *principal = new CQuorvelDlg(false);
