@@ -408,12 +408,7 @@ std::vector<VariantePractica> VariantesPractica(std::string_view texto) {
         const std::string &otra = Confusiones(f[k])[c];
         std::vector<std::string> g = f;
         g[k] = otra;
-        std::string lista;
-        for (const auto &x : g) lista += (lista.empty() ? "" : " ") + x;
-        char *u = fontosub(lista.c_str());
-        if (!u) continue;
-        std::string unidades(u);
-        std::free(u);
+        std::string unidades = UnidadesDeFonemas(g);
         while (!unidades.empty() && unidades.back() == ' ') unidades.pop_back();
         if (unidades.empty()) continue;
         // Lower-case letters only, as the grammar reader takes a word whole ("qx" is no Spanish).

@@ -1,12 +1,9 @@
 #include "seseo.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 #include "aprendizaje.h"
 #include "generador_gramaticas.h"
-#include "sendrel.h"
 #include "vocabulario.h"
 
 namespace quorvel {
@@ -36,14 +33,7 @@ std::string LineasSeseo(const std::vector<std::string> &entradas) {
       hechas.push_back(palabra);
       const std::vector<std::string> f = FonemasConSeseo(palabra);
       if (f.empty()) continue;
-      std::string lista;
-      for (const auto &x : f) lista += (lista.empty() ? "" : " ") + x;
-      std::unique_ptr<char, decltype(&std::free)> u(fontosub(lista.c_str()), &std::free);
-      if (!u) continue;
-      // As the word's own line has them (LineaVocabulario).
-      const std::string unidades(u.get());
-      if (unidades.find_first_not_of(" \t\r\n") != std::string::npos)
-        t += NombreSeseo(palabra) + " " + unidades + "\r\n";
+      if (const std::string u = UnidadesDeFonemas(f); !u.empty()) t += NombreSeseo(palabra) + " " + u + "\r\n";
     }
   return t;
 }

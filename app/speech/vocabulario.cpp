@@ -56,6 +56,13 @@ std::string LineaVocabulario(std::string_view palabra, int conPalabra, int idem)
   return (idem ? std::string("<idem>") : std::string(palabra)) + " " + u;
 }
 
+std::string UnidadesDeFonemas(const std::vector<std::string> &fonemas) {
+  std::string lista;
+  for (const auto &f : fonemas) lista += (lista.empty() ? "" : " ") + f;
+  const std::string u = Copia(fontosub(lista.c_str()));
+  return ConContenido(u) ? u : std::string();
+}
+
 std::vector<std::string> PalabrasImpronunciables(std::string_view texto) {
   std::vector<std::string> r;
   for (std::string &palabra : PalabrasDeTexto(texto))

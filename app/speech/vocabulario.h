@@ -19,6 +19,10 @@ void NormalizarPalabra(std::string &palabra);
 // conPalabra only the units. "" when the converter gives nothing (the word cannot be said).
 std::string LineaVocabulario(std::string_view palabra, int conPalabra, int idem);
 
+// The converter's sub-phoneme units of a sequence of phones, as a vocabulary line holds them
+// after the word ("" when the converter gives nothing).
+std::string UnidadesDeFonemas(const std::vector<std::string> &fonemas);
+
 // The blank-separated words of texto that the converter cannot pronounce ("¿?"), in order:
 // they get no vocabulary line, so an entry holding one can never be recognised whole.
 std::vector<std::string> PalabrasImpronunciables(std::string_view texto);
