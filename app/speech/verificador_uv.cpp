@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "generador_gramaticas.h"
 #include "rutas.h"
 
 namespace quorvel {
@@ -56,7 +57,9 @@ double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *f
     const int indice = r.palabras[0][i];
     if (indice < 0 || indice >= voc.num_palabras || !voc.palabras) continue;
     const int m = voc.palabras[indice].num_fonemas;
-    if (m <= 0) continue;  // a filler word: no phones, nothing to judge
+    // A filler has no phones of its own, but its name may be a word of the theme ("a", "u")
+    // whose entry has: the game never reads it as a word, so neither is it judged as one.
+    if (m <= 0 || EsRelleno(voc.palabras[indice].texto)) continue;
     const float *s = r.puntuaciones_fonema[0][i];
     if (!s) continue;
     if (fonemas) *fonemas = m;

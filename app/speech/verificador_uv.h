@@ -34,7 +34,8 @@ class CVerificadorUV {
   int Verificar();
 
   // The decision on the result of the last Verificar, judged by the last word that has phones
-  // (trailing filler words have none): its score is the mean of its phone scores, first and
+  // and is not a filler (fillers have none, but a filler named like a word of the theme, "a"
+  // or "u", is looked up as that word, which has): its score is the mean of its phone scores, first and
   // last phone weighing one half (one phone: its own score, the threshold itself counting as
   // below); below kUmbralAceptacion rejects, and so does its score against a free loop of
   // phones below kUmbralBucle. Bad words before it do not change the decision. A result
@@ -71,7 +72,7 @@ double PuntuacionPalabra(const float *puntuaciones, int m);
 inline constexpr double kUmbralAceptacion = -4.0;
 inline constexpr double kUmbralBucle = -2.6;
 
-// The score of the last word with phones in the first sentence of a verification result (its
+// The score of the last word with phones that is not a filler in the first sentence of a verification result (its
 // number of phones in *fonemas, and its score against the free loop of phones in *bucle, when
 // given), or NaN when the sentence has no such word.
 double PuntuacionDecisiva(const ResultadoUV &resultado, const VocabularioUV &vocabulario,

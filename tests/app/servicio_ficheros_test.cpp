@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -207,15 +208,17 @@ TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
 }
 
 // A verification result built by hand: words (vocabulary index, phone scores), and when given
-// each word's score against the free loop of phones.
+// each word's score against the free loop of phones and the vocabulary's spellings.
 struct ResultadoFabricado {
   explicit ResultadoFabricado(const std::vector<std::pair<int, std::vector<float>>> &palabras,
                               const std::vector<int> &fonemasPorPalabra,
-                              std::vector<float> bucles = {})
+                              std::vector<float> bucles = {},
+                              const std::vector<std::string> &textos = {})
       : bucle(std::move(bucles)) {
-    for (int m : fonemasPorPalabra) {
+    for (size_t k = 0; k < fonemasPorPalabra.size(); ++k) {
       PalabraUV p{};
-      p.num_fonemas = m;
+      p.num_fonemas = fonemasPorPalabra[k];
+      if (k < textos.size()) std::snprintf(p.texto, sizeof p.texto, "%s", textos[k].c_str());
       voc.push_back(p);
     }
     for (const auto &[indice, s] : palabras) {
@@ -312,6 +315,23 @@ TEST(Decision, UltimaPalabraConFonemas) {
   };
   for (const auto &c : bucles) {
     ResultadoFabricado f(c.palabras, fonemas, c.bucles);
+    EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
+  }
+  // A theme with the word "u" ("la letra u") gives that entry one phone, and the filler "u"
+  // after another answer is looked up as it: it must not be the word that decides, or a wrong
+  // answer passes on the filler that fitted its last frames best.
+  const std::vector<std::string> textos = {"perro", "a", "es", "un", "u"};
+  const std::vector<int> conU = {3, 0, 1, 2, 1};
+  const std::vector<CasoBucle> rellenos = {
+      {"un relleno con nombre de palabra no decide", {{0, {2, 2, 2}}, {4, {2}}},
+       {u - 1, u + 1}, Juicio::Rechazada},
+      {"la palabra antes del relleno decide", {{0, {2, 2, 2}}, {4, {2}}, {1, {}}},
+       {u + 1, u - 1, 0}, Juicio::Aceptada},
+      {"solo rellenos con nombre de palabra", {{4, {2}}, {1, {}}}, {u + 1, 0},
+       Juicio::SinRespuesta},
+  };
+  for (const auto &c : rellenos) {
+    ResultadoFabricado f(c.palabras, conU, c.bucles, textos);
     EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
   }
   const float s[] = {-3, 1, -0.4f};
