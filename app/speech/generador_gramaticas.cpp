@@ -101,21 +101,39 @@ bool EsRelleno(std::string_view palabra) {
   return std::find(relleno.begin(), relleno.end(), palabra) != relleno.end();
 }
 
+namespace {
+
+// The words of the sentence and the span between its fillers: every grammar puts the filler
+// loop before and after its phrase only, so a word inside the phrase spelled like a filler
+// ("a" of "ir a la cocina") is a word. An empty span when every word is a filler.
+struct Nucleo {
+  std::vector<std::string> palabras;
+  std::size_t desde = 0, hasta = 0;
+};
+
+Nucleo NucleoDeFrase(std::string_view frase) {
+  Nucleo n{PalabrasDeTexto(frase)};
+  n.hasta = n.palabras.size();
+  while (n.desde < n.hasta && EsRelleno(n.palabras[n.desde])) ++n.desde;
+  while (n.hasta > n.desde && EsRelleno(n.palabras[n.hasta - 1])) --n.hasta;
+  return n;
+}
+
+}  // namespace
+
 std::string SinRelleno(std::string_view frase) {
+  const Nucleo n = NucleoDeFrase(frase);
   std::string limpia;
-  for (const std::string &palabra : PalabrasDeTexto(frase)) {
-    if (!EsRelleno(palabra)) {
-      if (!limpia.empty()) limpia += ' ';
-      limpia += palabra;
-    }
+  for (std::size_t i = n.desde; i < n.hasta; ++i) {
+    if (!limpia.empty()) limpia += ' ';
+    limpia += n.palabras[i];
   }
   return limpia;
 }
 
 int CuentaRelleno(std::string_view frase) {
-  const auto palabras = PalabrasDeTexto(frase);
-  return int(std::count_if(palabras.begin(), palabras.end(),
-                           [](const std::string &p) { return EsRelleno(p); }));
+  const Nucleo n = NucleoDeFrase(frase);
+  return int(n.palabras.size() - (n.hasta - n.desde));
 }
 
 std::string CabeceraGramatica(std::string_view id) {

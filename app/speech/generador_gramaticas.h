@@ -23,12 +23,14 @@ std::string ReglaFonemas();
 // The 25 filler words in the order of the <fonemas> rule.
 const std::vector<std::string> &PalabrasRelleno();
 
-// The sentence without its filler phonemes (the single units of the filler rule), words joined
-// by one blank: "B esto es un perro a " gives "esto es un perro".
 // True for a filler phoneme of the grammars' loop.
 bool EsRelleno(std::string_view palabra);
+// The sentence without its filler phonemes (the single units of the filler rule), words joined
+// by one blank: "B esto es un perro a " gives "esto es un perro". The grammars put the fillers
+// before and after the phrase only, so a word inside it spelled like one stays: "B ir a la
+// cocina e " gives "ir a la cocina".
 std::string SinRelleno(std::string_view frase);
-// How many filler words the sentence holds.
+// How many filler words the sentence holds (before and after its phrase).
 int CuentaRelleno(std::string_view frase);
 
 // Where the files generated for the theme folder `carpeta` ("Temas\Truvali\animales") go:

@@ -71,6 +71,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoOrden{"romper puerta roja ", "romper", "puerta"},
                       CasoOrden{"abrir", "", "abrir"}));
 
+// "a" is a filler of the grammars' loop and the commonest word of a Spanish command: inside
+// the command it is the command's.
+TEST(SepararOrdenRelleno, UnaPalabraComoUnRellenoDentroDeLaOrdenEsDeLaOrden) {
+  CEscena e;
+  e.AgregarAccion("ir");
+  e.AgregarObjeto("a la cocina");
+  e.AgregarAccion("subir a");
+  e.AgregarObjeto("la silla");
+  EXPECT_EQ(SepararOrden(e, "B a ir a la cocina e "), std::make_pair(std::string("ir"), std::string("a la cocina")));
+  EXPECT_EQ(SepararOrden(e, "subir a la silla o "), std::make_pair(std::string("subir a"), std::string("la silla")));
+}
+
 TEST(SepararOrdenMensaje, UnaPalabraLoDiceElTroceador) {
   pruebas::AvisosCapturados avisos;
   CAvisos *previos = PonerAvisos(&avisos);

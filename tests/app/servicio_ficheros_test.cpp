@@ -184,6 +184,27 @@ TEST(Vocabulario, FrasesQueNoSonRespuesta) {
   for (const auto &[frase, esperada] : casos) EXPECT_EQ(TienePalabraConFonemas(frase), esperada) << frase;
 }
 
+// The filler loop comes before and after a grammar's phrase, never inside it: a word of the
+// phrase spelled like a filler ("a", "u") is a word, and only the fillers around it go.
+TEST(Vocabulario, LosRellenosSoloRodeanLaFrase) {
+  struct Caso {
+    const char *frase, *sin;
+    int rellenos;
+  };
+  const std::vector<Caso> casos = {
+      {"B esto es un perro a ", "esto es un perro", 2},
+      {"B a ir a la cocina e ", "ir a la cocina", 3},
+      {"dar de comer a la vaca ", "dar de comer a la vaca", 0},
+      {"i n esto n t a ", "esto", 5},
+      {"a e rr tS ", "", 4},
+      {"", "", 0},
+  };
+  for (const Caso &c : casos) {
+    EXPECT_EQ(SinRelleno(c.frase), c.sin) << c.frase;
+    EXPECT_EQ(CuentaRelleno(c.frase), c.rellenos) << c.frase;
+  }
+}
+
 // The answer amid a string of fillers is another phrase heard as the scene's words: no answer,
 // before the verifier is asked (here there is none, so any answer would stand).
 TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
