@@ -19,6 +19,7 @@ int CMotorServicio::IniciarTurno(PeticionTurno peticion) {
 void CMotorServicio::DetenerHilo() { servicio.DetenerHilo(); }
 bool CMotorServicio::TurnoVigente(int turno) const { return servicio.TurnoVigente(turno); }
 Juicio CMotorServicio::Juzgar(const std::string &frase) { return servicio.Juzgar(frase); }
+std::string CMotorServicio::Palabras(const std::string &frase) { return servicio.Frase(frase).Texto(); }
 void CMotorServicio::Decir(const std::string &texto) { servicio.Decir(texto); }
 std::string CMotorServicio::AvisoPendiente() { return servicio.AvisoPendiente(); }
 
@@ -33,8 +34,8 @@ std::string MensajeEscenaIncompleta(std::string_view id) {
   return "Falta alg\xFAn par\xE1metro de la escena " + std::string(id) + ". No se podr\xE1 cargar";
 }
 
-std::string TextoNoValida(Juicio juicio, const std::string &frase) {
-  const std::string oido = juicio == Juicio::Rechazada ? SinRelleno(frase) : std::string();
+std::string TextoNoValida(Juicio juicio, const std::string &palabras) {
+  const std::string oido = juicio == Juicio::Rechazada ? palabras : std::string();
   return oido.empty() ? std::string(kNoHeEntendido) : kHasDicho + oido;
 }
 

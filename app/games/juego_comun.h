@@ -35,6 +35,9 @@ class CMotorJuego {
   virtual bool TurnoVigente(int turno) const = 0;
   // The judgement of a recognised sentence (verification included).
   virtual Juicio Juzgar(const std::string &frase) = 0;
+  // The words of a recognised sentence without the fillers around them, as the player said
+  // them (the service knows the theme's answers ending in a word spelled like a filler).
+  virtual std::string Palabras(const std::string &frase) { return SinRelleno(frase); }
   // Says texto aloud on the worker, without listening afterwards (a stop cuts it short).
   virtual void Decir(const std::string &texto) = 0;
   // A message the player must read once, taken by whoever shows it ("" when there is none):
@@ -52,6 +55,7 @@ class CMotorServicio : public CMotorJuego {
   void DetenerHilo() override;
   bool TurnoVigente(int turno) const override;
   Juicio Juzgar(const std::string &frase) override;
+  std::string Palabras(const std::string &frase) override;
   void Decir(const std::string &texto) override;
   std::string AvisoPendiente() override;
 
@@ -96,7 +100,8 @@ std::string MensajeEscenaIncompleta(std::string_view id);
 // words and the verifier rejected them; otherwise "No he entendido nada", which also covers a
 // sentence the verifier could not check and a sentence of filler phonemes only (spelt out, the
 // free phoneme loop gives strings such as "mioa" for room noise: nothing the player said).
-std::string TextoNoValida(Juicio juicio, const std::string &frase);
+// `palabras`: the sentence's words without its fillers (CMotorJuego::Palabras).
+std::string TextoNoValida(Juicio juicio, const std::string &palabras);
 
 // "Puntuación: <puntos>".
 std::string TextoPuntuacion(int puntos);

@@ -143,7 +143,7 @@ void CJuegoPemoxa::FinDeTurno(const FinTurno &fin) {
         if (SinRelleno(fin.frase).empty()) break;
         [[fallthrough]];
       case Juicio::Rechazada:
-        textoRespuesta = Minusculas1252(TextoNoValida(juicio, fin.frase));
+        textoRespuesta = Minusculas1252(TextoNoValida(juicio, motor.Palabras(fin.frase)));
         colorRespuesta = kRojo;
         break;
       case Juicio::Aceptada: {
@@ -158,7 +158,7 @@ void CJuegoPemoxa::FinDeTurno(const FinTurno &fin) {
         numContados += 1;
         PonerPuntuacion(puntuacion + kPuntosAtributo);
         pantalla.progreso = numContados * 100 / static_cast<int>(contados.size());
-        textoRespuesta = Minusculas1252(SinRelleno(fin.frase));
+        textoRespuesta = Minusculas1252(motor.Palabras(fin.frase));
         textoPregunta = kAlgoMas;
         colorRespuesta = kVerde;
         break;

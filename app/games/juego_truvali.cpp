@@ -128,10 +128,10 @@ void CJuegoTruvali::FinDeTurno(const FinTurno &fin) {
   ticksMensaje = 0;
   const Juicio juicio = motor.Juzgar(fin.frase);
   if (juicio == Juicio::Aceptada) {
-    textoRespuesta = Minusculas1252(SinRelleno(fin.frase));
+    textoRespuesta = Minusculas1252(motor.Palabras(fin.frase));
     colorRespuesta = kVerde;
   } else {
-    textoRespuesta = Minusculas1252(TextoNoValida(juicio, fin.frase));
+    textoRespuesta = Minusculas1252(TextoNoValida(juicio, motor.Palabras(fin.frase)));
     colorRespuesta = kRojo;
   }
   Refrescar();

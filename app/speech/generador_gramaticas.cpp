@@ -101,40 +101,52 @@ bool EsRelleno(std::string_view palabra) {
   return std::find(relleno.begin(), relleno.end(), palabra) != relleno.end();
 }
 
-namespace {
-
-// The words of the sentence and the span between its fillers: every grammar puts the filler
-// loop before and after its phrase only, so a word inside the phrase spelled like a filler
-// ("a" of "ir a la cocina") is a word. An empty span when every word is a filler.
-struct Nucleo {
-  std::vector<std::string> palabras;
-  std::size_t desde = 0, hasta = 0;
-};
-
-Nucleo NucleoDeFrase(std::string_view frase) {
-  Nucleo n{PalabrasDeTexto(frase)};
-  n.hasta = n.palabras.size();
-  while (n.desde < n.hasta && EsRelleno(n.palabras[n.desde])) ++n.desde;
-  while (n.hasta > n.desde && EsRelleno(n.palabras[n.hasta - 1])) --n.hasta;
-  return n;
-}
-
-}  // namespace
-
-std::string SinRelleno(std::string_view frase) {
-  const Nucleo n = NucleoDeFrase(frase);
-  std::string limpia;
-  for (std::size_t i = n.desde; i < n.hasta; ++i) {
-    if (!limpia.empty()) limpia += ' ';
-    limpia += n.palabras[i];
+FraseEntreRellenos::FraseEntreRellenos(std::string_view frase,
+                                       const std::vector<std::vector<std::string>> &finales)
+    : palabras(PalabrasDeTexto(frase)), hasta(palabras.size()) {
+  while (desde < hasta && EsRelleno(palabras[desde])) ++desde;
+  while (hasta > desde && EsRelleno(palabras[hasta - 1])) --hasta;
+  if (desde == hasta) return;
+  // A word spelled like a filler right after the phrase is the phrase's own when, with the
+  // words before it, it ends an answer of two words or more that ends so (an answer of that
+  // word alone cannot be told from the filler).
+  for (bool otra = true; otra && hasta < palabras.size();) {
+    otra = false;
+    for (const auto &f : finales) {
+      const std::size_t k = f.size();
+      if (k < 2 || k > hasta + 1 - desde || f.back() != palabras[hasta]) continue;
+      if (std::equal(f.begin(), f.end(), palabras.begin() + std::ptrdiff_t(hasta + 1 - k))) {
+        ++hasta;
+        otra = true;
+        break;
+      }
+    }
   }
-  return limpia;
 }
 
-int CuentaRelleno(std::string_view frase) {
-  const Nucleo n = NucleoDeFrase(frase);
-  return int(n.palabras.size() - (n.hasta - n.desde));
+std::string FraseEntreRellenos::Texto() const {
+  std::string t;
+  for (std::size_t i = desde; i < hasta; ++i) {
+    if (!t.empty()) t += ' ';
+    t += palabras[i];
+  }
+  return t;
 }
+
+std::vector<std::vector<std::string>> RespuestasConFinalDeRelleno(
+    const std::vector<std::string> &respuestas) {
+  std::vector<std::vector<std::string>> r;
+  for (const std::string &respuesta : respuestas) {
+    std::vector<std::string> p = PalabrasDeTexto(respuesta);
+    if (!p.empty() && EsRelleno(p.back()) && std::find(r.begin(), r.end(), p) == r.end())
+      r.push_back(std::move(p));
+  }
+  return r;
+}
+
+std::string SinRelleno(std::string_view frase) { return FraseEntreRellenos(frase).Texto(); }
+
+int CuentaRelleno(std::string_view frase) { return FraseEntreRellenos(frase).Rellenos(); }
 
 std::string CabeceraGramatica(std::string_view id) {
   return std::string("#JSGF V1.0 ISO8859-1 en;") + kFin + kFin + "grammar fsg." +

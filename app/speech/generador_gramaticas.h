@@ -33,6 +33,26 @@ std::string SinRelleno(std::string_view frase);
 // How many filler words the sentence holds (before and after its phrase).
 int CuentaRelleno(std::string_view frase);
 
+// A recognised sentence's words and its phrase among them, words desde..hasta-1: what lies
+// between the fillers before and after it (the grammars put the filler loop there only), and
+// then any word spelled like a filler that, with the words before it, ends one of `finales`,
+// answers of two words or more whose last word is spelled so ("letra u";
+// RespuestasConFinalDeRelleno): that word is the answer's own, not a filler. No phrase
+// (desde == hasta) when every word is a filler.
+struct FraseEntreRellenos {
+  explicit FraseEntreRellenos(std::string_view frase,
+                              const std::vector<std::vector<std::string>> &finales = {});
+  std::string Texto() const;  // the phrase's words joined by one blank
+  int Rellenos() const { return int(palabras.size() - (hasta - desde)); }
+  std::vector<std::string> palabras;
+  std::size_t desde = 0, hasta = 0;
+};
+
+// The answers (one per entry, words joined by blanks) whose last word is spelled like a filler,
+// as word lists, each once.
+std::vector<std::vector<std::string>> RespuestasConFinalDeRelleno(
+    const std::vector<std::string> &respuestas);
+
 // Where the files generated for the theme folder `carpeta` ("Temas\Truvali\animales") go:
 // the same path under the cache folder cosas\tmp ("cosas\tmp\Temas\Truvali\animales"). They
 // are rewritten before every game (and the engine drops its compiled ".gram" beside each

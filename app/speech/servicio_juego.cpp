@@ -97,6 +97,7 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
       palabras.insert(palabras.end(), DeterminantesTruvali().begin(), DeterminantesTruvali().end());
     // The /s/ entries are verified only (no grammar names them).
     generador.EscribirGenerado("vocabulario.voc", LineasSeseo(palabras) + TextoVocabulario(palabras));
+    finalesRelleno = RespuestasConFinalDeRelleno(palabras);
     palabras.clear();
   } catch (const ErrorArchivo &e) {
     Avisar("No se ha podido escribir el archivo:\n'" + e.Ruta() + "'\n" + e.Motivo(), "Error");
@@ -150,7 +151,7 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
   const char *nombre = j == Juicio::Aceptada ? kJuicioAceptada
                        : j == Juicio::Rechazada ? kJuicioRechazada
                                                 : kJuicioSinRespuesta;
-  const std::string palabras = SinRelleno(frase);
+  const std::string palabras = Frase(frase).Texto();
   ronda.respuestas.push_back({palabras, nombre, {}});
   // Only answers the verifier accepted teach the adaptation: their words are known, and the
   // parameter file of this turn is the one the verifier has just read.
@@ -161,8 +162,11 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
 }
 
 Juicio CServicioJuego::JuzgarFrase(const std::string &frase) {
-  if (!TienePalabraConFonemas(frase) || CuentaRelleno(frase) > kMaxRellenoRespuesta)
+  const FraseEntreRellenos f = Frase(frase);
+  if (!TienePalabraConFonemas(frase) || f.Rellenos() > kMaxRellenoRespuesta)
     return Juicio::SinRespuesta;
+  // The verifier judges the phrase's last word, never a filler after it.
+  const int ultima = int(f.hasta) - 1;
   if (!verificador.Inicializado()) return Juicio::Aceptada;
   try {
     EscribirFraseVerificacion(frase);
@@ -177,7 +181,7 @@ Juicio CServicioJuego::JuzgarFrase(const std::string &frase) {
     verificacionAvisada = true;
     return Juicio::SinRespuesta;
   }
-  Juicio j = verificador.Decision();
+  Juicio j = verificador.Decision(ultima);
   // A sentence turned away is heard once more as said with seseo, the same frames against the
   // /s/ entries of its words.
   if (j == Juicio::Rechazada)
@@ -187,7 +191,7 @@ Juicio CServicioJuego::JuzgarFrase(const std::string &frase) {
       } catch (const ErrorArchivo &) {
         return j;
       }
-      if (verificador.Verificar() == 0 && verificador.Decision() == Juicio::Aceptada) j = Juicio::Aceptada;
+      if (verificador.Verificar() == 0 && verificador.Decision(ultima) == Juicio::Aceptada) j = Juicio::Aceptada;
     }
   // The sentence has a real word; if the verifier's vocabulary gives it no phones (a word
   // whose pronunciation could not be found) it cannot be judged and stands.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "generador_gramaticas.h"
 #include "hilo_reconocimiento.h"
 #include "reconocedor.h"
 #include "usuarios.h"
@@ -88,6 +89,10 @@ class CServicioJuego {
   // sentence is no answer, and the first such failure leaves MensajeVerificacionFallida for
   // AvisoPendiente.
   Juicio Juzgar(const std::string &frase);
+  // The sentence's phrase among its fillers, knowing the theme's answers whose last word is
+  // spelled like a filler ("la letra u": that "u" is the answer's, the one after "un trofeo"
+  // a filler).
+  FraseEntreRellenos Frase(const std::string &frase) const { return FraseEntreRellenos(frase, finalesRelleno); }
   // The message left for the player, once; "" when there is none.
   std::string AvisoPendiente() { return std::exchange(avisoPendiente, {}); }
 
@@ -121,6 +126,7 @@ class CServicioJuego {
   std::string carpeta;
   std::vector<std::string> escenas;
   std::vector<std::string> palabras;
+  std::vector<std::vector<std::string>> finalesRelleno;  // RespuestasConFinalDeRelleno of the theme
   int codigoReconocedor = 0;
   int codigoVerificador = -1;
   bool verificacionAvisada = false;

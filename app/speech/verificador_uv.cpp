@@ -1,5 +1,6 @@
 #include "verificador_uv.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "generador_gramaticas.h"
@@ -49,17 +50,18 @@ double PuntuacionPalabra(const float *s, int m) {
 }
 
 double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *fonemas,
-                          double *bucle) {
+                          double *bucle, int ultima) {
   if (r.num_frases < 1 || !r.num_palabras || !r.palabras || !r.puntuaciones_fonema ||
       !r.palabras[0] || !r.puntuaciones_fonema[0])
     return std::nan("");
-  for (int i = r.num_palabras[0] - 1; i >= 0; --i) {
+  const int n = r.num_palabras[0];
+  for (int i = ultima >= 0 ? std::min(ultima, n - 1) : n - 1; i >= 0; --i) {
     const int indice = r.palabras[0][i];
     if (indice < 0 || indice >= voc.num_palabras || !voc.palabras) continue;
     const int m = voc.palabras[indice].num_fonemas;
-    // A filler has no phones of its own, but its name may be a word of the theme ("a", "u")
-    // whose entry has: the game never reads it as a word, so neither is it judged as one.
-    if (m <= 0 || EsRelleno(voc.palabras[indice].texto)) continue;
+    // A filler has no phones of its own, but its spelling may be a word of the theme's ("a",
+    // "u") whose entry has: without the phrase's end, such a word is taken for a filler.
+    if (m <= 0 || (ultima < 0 && EsRelleno(voc.palabras[indice].texto))) continue;
     const float *s = r.puntuaciones_fonema[0][i];
     if (!s) continue;
     if (fonemas) *fonemas = m;
@@ -71,19 +73,19 @@ double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *f
 
 bool PasaFonemas(double p, int m) { return m == 1 ? p > kUmbralAceptacion : p >= kUmbralAceptacion; }
 
-Juicio JuzgarResultado(const ResultadoUV &r, const VocabularioUV &voc) {
+Juicio JuzgarResultado(const ResultadoUV &r, const VocabularioUV &voc, int ultima) {
   int m = 0;
   double bucle = 0;
-  const double p = PuntuacionDecisiva(r, voc, &m, &bucle);
+  const double p = PuntuacionDecisiva(r, voc, &m, &bucle, ultima);
   if (std::isnan(p)) return Juicio::SinRespuesta;
   const bool mala = !PasaFonemas(p, m) || bucle < kUmbralBucle;
   return mala ? Juicio::Rechazada : Juicio::Aceptada;
 }
 
-Juicio CVerificadorUV::Decision() const {
+Juicio CVerificadorUV::Decision(int ultima) const {
   // Only a result this context still holds from a successful verification is judged.
   if (!inicializado || !resultadoRetenido || !contexto.resultado) return Juicio::SinRespuesta;
-  return JuzgarResultado(*contexto.resultado, contexto.vocabulario);
+  return JuzgarResultado(*contexto.resultado, contexto.vocabulario, ultima);
 }
 
 void CVerificadorUV::Liberar() {

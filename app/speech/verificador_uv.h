@@ -33,15 +33,17 @@ class CVerificadorUV {
   // initialised, else 0 or the verifier's code. The previous result is released first.
   int Verificar();
 
-  // The decision on the result of the last Verificar, judged by the last word that has phones
-  // and is not a filler (fillers have none, but a filler named like a word of the theme, "a"
-  // or "u", is looked up as that word, which has): its score is the mean of its phone scores, first and
-  // last phone weighing one half (one phone: its own score, the threshold itself counting as
-  // below); below kUmbralAceptacion rejects, and so does its score against a free loop of
-  // phones below kUmbralBucle. Bad words before it do not change the decision. A result
-  // without any word that has phones is no answer. Without a result of a successful
-  // Verificar: SinRespuesta.
-  Juicio Decision() const;
+  // The decision on the result of the last Verificar, judged by the deciding word: the last
+  // word that has phones up to word `ultima` of the sentence (the phrase's last word, 0-based;
+  // the words after it are fillers), or without it (negative) the last word that has phones
+  // and is not spelled like a filler. Fillers have none, but the verifier looks words up by
+  // spelling and a filler spelled like a word of the theme ("u" of "la letra u") finds that
+  // word's. Its score is the mean of its phone scores, first and last phone weighing one half
+  // (one phone: its own score, the threshold itself counting as below); below
+  // kUmbralAceptacion rejects, and so does its score against a free loop of phones below
+  // kUmbralBucle. Bad words before it do not change the decision. A result without such a word
+  // is no answer. Without a result of a successful Verificar: SinRespuesta.
+  Juicio Decision(int ultima = -1) const;
   // 1 when Decision() is Aceptada, else 0.
   int Aceptada() const { return Decision() == Juicio::Aceptada ? 1 : 0; }
 
@@ -72,18 +74,19 @@ double PuntuacionPalabra(const float *puntuaciones, int m);
 inline constexpr double kUmbralAceptacion = -4.0;
 inline constexpr double kUmbralBucle = -2.6;
 
-// The score of the last word with phones that is not a filler in the first sentence of a verification result (its
-// number of phones in *fonemas, and its score against the free loop of phones in *bucle, when
-// given), or NaN when the sentence has no such word.
+// The score of the deciding word (see Decision) in the first sentence of a verification result
+// (its number of phones in *fonemas, and its score against the free loop of phones in *bucle,
+// when given), or NaN when the sentence has no such word.
 double PuntuacionDecisiva(const ResultadoUV &resultado, const VocabularioUV &vocabulario,
-                          int *fonemas = nullptr, double *bucle = nullptr);
+                          int *fonemas = nullptr, double *bucle = nullptr, int ultima = -1);
 
 // Whether a word of m phones with this phone score passes kUmbralAceptacion (one phone: the
 // threshold itself counts as below).
 bool PasaFonemas(double puntuacion, int fonemas);
 
 // The decision on the first sentence of a verification result with the vocabulary it indexes.
-Juicio JuzgarResultado(const ResultadoUV &resultado, const VocabularioUV &vocabulario);
+Juicio JuzgarResultado(const ResultadoUV &resultado, const VocabularioUV &vocabulario,
+                       int ultima = -1);
 
 // Writes the sentence file the verifier reads: "1", LF, the sentence (no line end).
 // Throws ErrorArchivo when it cannot be written.

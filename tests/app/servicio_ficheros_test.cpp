@@ -205,6 +205,32 @@ TEST(Vocabulario, LosRellenosSoloRodeanLaFrase) {
   }
 }
 
+// An answer whose last word is spelled like a filler keeps it; the same spelling after any
+// other phrase, or after an answer of that word alone, is a filler.
+TEST(Vocabulario, ElFinalDeUnaRespuestaComoUnRellenoEsDeLaRespuesta) {
+  const auto finales = RespuestasConFinalDeRelleno({"letra u", "perro", "la vocal a", "u", "letra u"});
+  ASSERT_EQ(finales.size(), 3u);
+  EXPECT_EQ(finales[0], (std::vector<std::string>{"letra", "u"}));
+  struct Caso {
+    const char *frase, *texto;
+    int rellenos;
+  };
+  const std::vector<Caso> casos = {
+      {"la letra u ", "la letra u", 0},
+      {"B la letra u n o ", "la letra u", 3},
+      {"un trofeo u n r ", "un trofeo", 3},
+      {"la vocal a e ", "la vocal a", 1},
+      {"la vocal e a ", "la vocal", 2},
+      {"la u o ", "la", 2},  // "u" alone cannot be told from the filler
+      {"u a ", "", 2},
+  };
+  for (const Caso &c : casos) {
+    const FraseEntreRellenos f(c.frase, finales);
+    EXPECT_EQ(f.Texto(), c.texto) << c.frase;
+    EXPECT_EQ(f.Rellenos(), c.rellenos) << c.frase;
+  }
+}
+
 // The answer amid a string of fillers is another phrase heard as the scene's words: no answer,
 // before the verifier is asked (here there is none, so any answer would stand).
 TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
@@ -355,6 +381,13 @@ TEST(Decision, UltimaPalabraConFonemas) {
     ResultadoFabricado f(c.palabras, conU, c.bucles, textos);
     EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
   }
+  // Given the phrase's last word ("la letra u": the game knows that "u" ends an answer of the
+  // theme), that word decides, and nothing after it does.
+  ResultadoFabricado letra({{0, {2, 2, 2}}, {4, {2}}, {1, {}}}, conU, {u + 1, u - 1, 0}, textos);
+  EXPECT_EQ(JuzgarResultado(letra.r, letra.v, 1), Juicio::Rechazada);
+  EXPECT_EQ(JuzgarResultado(letra.r, letra.v, 0), Juicio::Aceptada);
+  ResultadoFabricado tras({{0, {2, 2, 2}}, {4, {2}}}, conU, {u - 1, u + 1}, textos);
+  EXPECT_EQ(JuzgarResultado(tras.r, tras.v, 0), Juicio::Rechazada);
   const float s[] = {-3, 1, -0.4f};
   EXPECT_NEAR(PuntuacionPalabra(s, 3), -0.35, 1e-6);
 }

@@ -220,6 +220,26 @@ TEST_F(Turnos, UnaFraseRechazadaSeVerificaOtraVezConSeseo) {
   EXPECT_EQ(LeerBytes("cosas/tmp/frase.gui"), "1\nuna pato ");
 }
 
+// The theme's answer "letra u" ends in a word spelled like a filler: after "la letra" that "u"
+// is the answer's (kept, and the word the verifier judges), after another answer a filler.
+TEST_F(Turnos, LaLetraUEsDeLaRespuestaYTrasOtraEsRelleno) {
+  EscribirBytes("Temas/Truvali/temas.ltm", "'animales'\r\n'letras'\r\n");
+  EscribirBytes("Temas/Truvali/letras/escenas.lsc", "'u'\r\n'trofeo'\r\n");
+  for (const auto &[escena, respuesta] : {std::pair<const char *, const char *>{"u", "letra u"}, {"trofeo", "trofeo"}})
+    EscribirBytes(std::string("Temas/Truvali/letras/") + escena + ".scn",
+                  std::string("id = '") + escena + "'\r\nimagen_rel = 'u.png'\r\nmodo_plant = 'texto'\r\n"
+                  "planteamiento = '\xBFQu\xE9 es esto?'\r\nacci\xF3n = '" + respuesta + "'\r\n");
+  servicio = std::make_unique<CServicioJuego>(TipoJuego::Truvali, "letras", dialogo, nullptr, nullptr);
+  ASSERT_TRUE(servicio->Arrancar(nullptr));
+  const FraseEntreRellenos letra = servicio->Frase("B la letra u n o ");
+  EXPECT_EQ(letra.Texto(), "la letra u");
+  EXPECT_EQ(letra.hasta, 4u);
+  EXPECT_EQ(servicio->Frase("un trofeo u n r ").Texto(), "un trofeo");
+  servicio->Juzgar("la letra u o ");
+  ASSERT_FALSE(servicio->Ronda().respuestas.empty());
+  EXPECT_EQ(servicio->Ronda().respuestas.back().frase, "la letra u");
+}
+
 // A sentence the verifier cannot check is no answer: before, a lost parameter file made every
 // sentence score.
 TEST_F(Turnos, VerificacionFallidaNoPuntua) {
