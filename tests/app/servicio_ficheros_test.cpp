@@ -185,49 +185,43 @@ TEST(Vocabulario, FrasesQueNoSonRespuesta) {
 }
 
 // The filler loop comes before and after a grammar's phrase, never inside it: a word of the
-// phrase spelled like a filler ("a", "u") is a word, and only the fillers around it go.
+// phrase spelled like a filler ("a", "u") is a word, and only the fillers around it go. Knowing
+// the theme's answers that end in such a word, the phrase keeps it after the words before it in
+// one of them; the same spelling after any other phrase, or an answer of that word alone, is a
+// filler.
 TEST(Vocabulario, LosRellenosSoloRodeanLaFrase) {
-  struct Caso {
-    const char *frase, *sin;
-    int rellenos;
-  };
-  const std::vector<Caso> casos = {
-      {"B esto es un perro a ", "esto es un perro", 2},
-      {"B a ir a la cocina e ", "ir a la cocina", 3},
-      {"dar de comer a la vaca ", "dar de comer a la vaca", 0},
-      {"i n esto n t a ", "esto", 5},
-      {"a e rr tS ", "", 4},
-      {"", "", 0},
-  };
-  for (const Caso &c : casos) {
-    EXPECT_EQ(SinRelleno(c.frase), c.sin) << c.frase;
-    EXPECT_EQ(CuentaRelleno(c.frase), c.rellenos) << c.frase;
-  }
-}
-
-// An answer whose last word is spelled like a filler keeps it; the same spelling after any
-// other phrase, or after an answer of that word alone, is a filler.
-TEST(Vocabulario, ElFinalDeUnaRespuestaComoUnRellenoEsDeLaRespuesta) {
   const auto finales = RespuestasConFinalDeRelleno({"letra u", "perro", "la vocal a", "u", "letra u"});
   ASSERT_EQ(finales.size(), 3u);
   EXPECT_EQ(finales[0], (std::vector<std::string>{"letra", "u"}));
   struct Caso {
     const char *frase, *texto;
     int rellenos;
+    bool conRespuestas;  // with the theme's answers above, or as SinRelleno knows nothing of them
   };
   const std::vector<Caso> casos = {
-      {"la letra u ", "la letra u", 0},
-      {"B la letra u n o ", "la letra u", 3},
-      {"un trofeo u n r ", "un trofeo", 3},
-      {"la vocal a e ", "la vocal a", 1},
-      {"la vocal e a ", "la vocal", 2},
-      {"la u o ", "la", 2},  // "u" alone cannot be told from the filler
-      {"u a ", "", 2},
+      {"B esto es un perro a ", "esto es un perro", 2, false},
+      {"B a ir a la cocina e ", "ir a la cocina", 3, false},
+      {"dar de comer a la vaca ", "dar de comer a la vaca", 0, false},
+      {"i n esto n t a ", "esto", 5, false},
+      {"a e rr tS ", "", 4, false},
+      {"", "", 0, false},
+      {"la letra u ", "la letra", 1, false},
+      {"la letra u ", "la letra u", 0, true},
+      {"B la letra u n o ", "la letra u", 3, true},
+      {"un trofeo u n r ", "un trofeo", 3, true},
+      {"la vocal a e ", "la vocal a", 1, true},
+      {"la vocal e a ", "la vocal", 2, true},
+      {"la u o ", "la", 2, true},  // "u" alone cannot be told from the filler
+      {"u a ", "", 2, true},
   };
   for (const Caso &c : casos) {
-    const FraseEntreRellenos f(c.frase, finales);
+    const FraseEntreRellenos f(c.frase, c.conRespuestas ? finales : decltype(finales){});
     EXPECT_EQ(f.Texto(), c.texto) << c.frase;
     EXPECT_EQ(f.Rellenos(), c.rellenos) << c.frase;
+    if (!c.conRespuestas) {
+      EXPECT_EQ(SinRelleno(c.frase), c.texto) << c.frase;
+      EXPECT_EQ(CuentaRelleno(c.frase), c.rellenos) << c.frase;
+    }
   }
 }
 
