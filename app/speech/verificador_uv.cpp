@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "generador_gramaticas.h"
 #include "rutas.h"
 
 namespace quorvel {
@@ -59,9 +58,7 @@ double PuntuacionDecisiva(const ResultadoUV &r, const VocabularioUV &voc, int *f
     const int indice = r.palabras[0][i];
     if (indice < 0 || indice >= voc.num_palabras || !voc.palabras) continue;
     const int m = voc.palabras[indice].num_fonemas;
-    // A filler has no phones of its own, but its spelling may be a word of the theme's ("a",
-    // "u") whose entry has: without the phrase's end, such a word is taken for a filler.
-    if (m <= 0 || (ultima < 0 && EsRelleno(voc.palabras[indice].texto))) continue;
+    if (m <= 0) continue;  // a filler word: no phones, nothing to judge
     const float *s = r.puntuaciones_fonema[0][i];
     if (!s) continue;
     if (fonemas) *fonemas = m;

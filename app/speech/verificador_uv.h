@@ -35,10 +35,10 @@ class CVerificadorUV {
 
   // The decision on the result of the last Verificar, judged by the deciding word: the last
   // word that has phones up to word `ultima` of the sentence (the phrase's last word, 0-based;
-  // the words after it are fillers), or without it (negative) the last word that has phones
-  // and is not spelled like a filler. Fillers have none, but the verifier looks words up by
-  // spelling and a filler spelled like a word of the theme ("u" of "la letra u") finds that
-  // word's. Its score is the mean of its phone scores, first and last phone weighing one half
+  // the words after it are fillers), or without it (negative) the last word that has phones.
+  // Fillers have none, but the verifier looks words up by spelling, and a filler spelled like
+  // a word of the theme ("u" of "la letra u") finds that word's: the game gives the phrase's
+  // end (CServicioJuego::Frase). Its score is the mean of its phone scores, first and last phone weighing one half
   // (one phone: its own score, the threshold itself counting as below); below
   // kUmbralAceptacion rejects, and so does its score against a free loop of phones below
   // kUmbralBucle. Bad words before it do not change the decision. A result without such a word

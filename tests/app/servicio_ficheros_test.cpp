@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -249,17 +248,15 @@ TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
 }
 
 // A verification result built by hand: words (vocabulary index, phone scores), and when given
-// each word's score against the free loop of phones and the vocabulary's spellings.
+// each word's score against the free loop of phones.
 struct ResultadoFabricado {
   explicit ResultadoFabricado(const std::vector<std::pair<int, std::vector<float>>> &palabras,
                               const std::vector<int> &fonemasPorPalabra,
-                              std::vector<float> bucles = {},
-                              const std::vector<std::string> &textos = {})
+                              std::vector<float> bucles = {})
       : bucle(std::move(bucles)) {
-    for (size_t k = 0; k < fonemasPorPalabra.size(); ++k) {
+    for (int m : fonemasPorPalabra) {
       PalabraUV p{};
-      p.num_fonemas = fonemasPorPalabra[k];
-      if (k < textos.size()) std::snprintf(p.texto, sizeof p.texto, "%s", textos[k].c_str());
+      p.num_fonemas = m;
       voc.push_back(p);
     }
     for (const auto &[indice, s] : palabras) {
@@ -359,29 +356,32 @@ TEST(Decision, UltimaPalabraConFonemas) {
     EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
   }
   // A theme with the word "u" ("la letra u") gives that entry one phone, and the filler "u"
-  // after another answer is looked up as it: it must not be the word that decides, or a wrong
-  // answer passes on the filler that fitted its last frames best.
-  const std::vector<std::string> textos = {"perro", "a", "es", "un", "u"};
-  const std::vector<int> conU = {3, 0, 1, 2, 1};
-  const std::vector<CasoBucle> rellenos = {
-      {"un relleno con nombre de palabra no decide", {{0, {2, 2, 2}}, {4, {2}}},
-       {u - 1, u + 1}, Juicio::Rechazada},
-      {"la palabra antes del relleno decide", {{0, {2, 2, 2}}, {4, {2}}, {1, {}}},
-       {u + 1, u - 1, 0}, Juicio::Aceptada},
-      {"solo rellenos con nombre de palabra", {{4, {2}}, {1, {}}}, {u + 1, 0},
-       Juicio::SinRespuesta},
+  // after another answer is looked up as it: given the phrase's last word, nothing after it
+  // decides (or a wrong answer passes on the filler that fitted its last frames best), and that
+  // word does, spelled like a filler or not. Without it, the last word with phones.
+  const std::vector<int> conU = {3, 0, 1, 2, 1};  // 4: "u", one phone
+  struct CasoFrase {
+    const char *nombre;
+    std::vector<std::pair<int, std::vector<float>>> palabras;
+    std::vector<float> bucles;
+    int ultima;
+    Juicio esperado;
   };
-  for (const auto &c : rellenos) {
-    ResultadoFabricado f(c.palabras, conU, c.bucles, textos);
-    EXPECT_EQ(JuzgarResultado(f.r, f.v), c.esperado) << c.nombre;
+  const std::vector<CasoFrase> frases = {
+      {"un relleno tras la frase no decide", {{0, {2, 2, 2}}, {4, {2}}}, {u - 1, u + 1}, 0,
+       Juicio::Rechazada},
+      {"decide la frase aunque la sigan rellenos", {{0, {2, 2, 2}}, {4, {2}}, {1, {}}},
+       {u + 1, u - 1, 0}, 0, Juicio::Aceptada},
+      {"decide su ultima palabra aunque se escriba como un relleno",
+       {{0, {2, 2, 2}}, {4, {2}}, {1, {}}}, {u + 1, u - 1, 0}, 1, Juicio::Rechazada},
+      {"sin la posicion, la ultima con fonemas", {{0, {2, 2, 2}}, {4, {2}}}, {u - 1, u + 1}, -1,
+       Juicio::Aceptada},
+      {"una posicion tras la frase es su final", {{0, {2, 2, 2}}}, {u + 1}, 5, Juicio::Aceptada},
+  };
+  for (const auto &c : frases) {
+    ResultadoFabricado f(c.palabras, conU, c.bucles);
+    EXPECT_EQ(JuzgarResultado(f.r, f.v, c.ultima), c.esperado) << c.nombre;
   }
-  // Given the phrase's last word ("la letra u": the game knows that "u" ends an answer of the
-  // theme), that word decides, and nothing after it does.
-  ResultadoFabricado letra({{0, {2, 2, 2}}, {4, {2}}, {1, {}}}, conU, {u + 1, u - 1, 0}, textos);
-  EXPECT_EQ(JuzgarResultado(letra.r, letra.v, 1), Juicio::Rechazada);
-  EXPECT_EQ(JuzgarResultado(letra.r, letra.v, 0), Juicio::Aceptada);
-  ResultadoFabricado tras({{0, {2, 2, 2}}, {4, {2}}}, conU, {u - 1, u + 1}, textos);
-  EXPECT_EQ(JuzgarResultado(tras.r, tras.v, 0), Juicio::Rechazada);
   const float s[] = {-3, 1, -0.4f};
   EXPECT_NEAR(PuntuacionPalabra(s, 3), -0.35, 1e-6);
 }
