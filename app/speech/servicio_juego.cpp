@@ -97,7 +97,14 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
       palabras.insert(palabras.end(), DeterminantesTruvali().begin(), DeterminantesTruvali().end());
     // The /s/ entries are verified only (no grammar names them).
     generador.EscribirGenerado("vocabulario.voc", LineasSeseo(palabras) + TextoVocabulario(palabras));
-    finalesRelleno = RespuestasConFinalDeRelleno(palabras);
+    // A Truvali answer of one word spelled like a filler ("o") is told from the filler after
+    // its determiner ("la o").
+    std::vector<std::string> respuestas = palabras;
+    if (juego == TipoJuego::Truvali)
+      for (const std::string &p : palabras)
+        if (EsRelleno(p))
+          for (const std::string &d : DeterminantesTruvali()) respuestas.push_back(d + " " + p);
+    finalesRelleno = RespuestasConFinalDeRelleno(respuestas);
     palabras.clear();
   } catch (const ErrorArchivo &e) {
     Avisar("No se ha podido escribir el archivo:\n'" + e.Ruta() + "'\n" + e.Motivo(), "Error");

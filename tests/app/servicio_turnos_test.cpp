@@ -224,8 +224,9 @@ TEST_F(Turnos, UnaFraseRechazadaSeVerificaOtraVezConSeseo) {
 // is the answer's (kept, and the word the verifier judges), after another answer a filler.
 TEST_F(Turnos, LaLetraUEsDeLaRespuestaYTrasOtraEsRelleno) {
   EscribirBytes("Temas/Truvali/temas.ltm", "'animales'\r\n'letras'\r\n");
-  EscribirBytes("Temas/Truvali/letras/escenas.lsc", "'u'\r\n'trofeo'\r\n");
-  for (const auto &[escena, respuesta] : {std::pair<const char *, const char *>{"u", "letra u"}, {"trofeo", "trofeo"}})
+  EscribirBytes("Temas/Truvali/letras/escenas.lsc", "'u'\r\n'o'\r\n'trofeo'\r\n");
+  for (const auto &[escena, respuesta] :
+       {std::pair<const char *, const char *>{"u", "letra u"}, {"o", "o"}, {"trofeo", "trofeo"}})
     EscribirBytes(std::string("Temas/Truvali/letras/") + escena + ".scn",
                   std::string("id = '") + escena + "'\r\nimagen_rel = 'u.png'\r\nmodo_plant = 'texto'\r\n"
                   "planteamiento = '\xBFQu\xE9 es esto?'\r\nacci\xF3n = '" + respuesta + "'\r\n");
@@ -235,6 +236,9 @@ TEST_F(Turnos, LaLetraUEsDeLaRespuestaYTrasOtraEsRelleno) {
   EXPECT_EQ(letra.Texto(), "la letra u");
   EXPECT_EQ(letra.hasta, 4u);
   EXPECT_EQ(servicio->Frase("un trofeo u n r ").Texto(), "un trofeo");
+  // A one-word answer so spelled is the answer's after its determiner.
+  EXPECT_EQ(servicio->Frase("e la o n ").Texto(), "la o");
+  EXPECT_EQ(servicio->Frase("un trofeo o ").Texto(), "un trofeo");
   servicio->Juzgar("la letra u o ");
   ASSERT_FALSE(servicio->Ronda().respuestas.empty());
   EXPECT_EQ(servicio->Ronda().respuestas.back().frase, "la letra u");
