@@ -260,8 +260,8 @@ int main(int argc, char **argv) {
     const bool verificado = j != Juicio::SinRespuesta && TienePalabraConFonemas(r.frase) && uv.resultado;
     if (verificado) {
       int m = 0;
-      const int ultima = int(servicio.Frase(r.frase).hasta) - 1;  // the word the game judged
-      const double fonemas = PuntuacionDecisiva(*uv.resultado, uv.vocabulario, &m, &puntuacion, ultima);
+      const double fonemas = PuntuacionDecisiva(*uv.resultado, uv.vocabulario, &m, &puntuacion,
+                                                servicio.Frase(r.frase).Ultima());  // as the game judged it
       if (!PasaFonemas(fonemas, m)) puntuacion = -std::numeric_limits<double>::infinity();
     }
     if (palabras) EscribirPalabras(palabras, numero, verificado ? uv.resultado : nullptr, uv.vocabulario);

@@ -153,12 +153,13 @@ void CServicioJuego::DesactivarGramatica(int n) {
 }
 
 Juicio CServicioJuego::Juzgar(const std::string &frase) {
-  const Juicio j = JuzgarFrase(frase);
+  const FraseEntreRellenos f = Frase(frase);
+  const Juicio j = JuzgarFrase(frase, f);
   if (frase == kNoFinGramatica) return j;
   const char *nombre = j == Juicio::Aceptada ? kJuicioAceptada
                        : j == Juicio::Rechazada ? kJuicioRechazada
                                                 : kJuicioSinRespuesta;
-  const std::string palabras = Frase(frase).Texto();
+  const std::string palabras = f.Texto();
   ronda.respuestas.push_back({palabras, nombre, {}});
   // Only answers the verifier accepted teach the adaptation: their words are known, and the
   // parameter file of this turn is the one the verifier has just read.
@@ -168,12 +169,11 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
   return j;
 }
 
-Juicio CServicioJuego::JuzgarFrase(const std::string &frase) {
-  const FraseEntreRellenos f = Frase(frase);
+Juicio CServicioJuego::JuzgarFrase(const std::string &frase, const FraseEntreRellenos &f) {
   if (!TienePalabraConFonemas(frase) || f.Rellenos() > kMaxRellenoRespuesta)
     return Juicio::SinRespuesta;
   // The verifier judges the phrase's last word, never a filler after it.
-  const int ultima = int(f.hasta) - 1;
+  const int ultima = f.Ultima();
   if (!verificador.Inicializado()) return Juicio::Aceptada;
   try {
     EscribirFraseVerificacion(frase);

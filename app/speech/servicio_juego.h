@@ -115,7 +115,7 @@ class CServicioJuego {
   CVerificadorUV &Verificador() { return verificador; }
 
  private:
-  Juicio JuzgarFrase(const std::string &frase);
+  Juicio JuzgarFrase(const std::string &frase, const FraseEntreRellenos &f);
 
   TipoJuego juego;
   std::string tema;
