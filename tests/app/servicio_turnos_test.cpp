@@ -29,6 +29,20 @@ struct ProgresoAnotado : CProgreso {
   std::vector<std::pair<int, std::string>> pasos;
 };
 
+// A second Truvali theme beside "animales": its scenes (id, answer) ask "¿Qué es esto?".
+void EscribirTemaTruvali(const std::string &tema,
+                         const std::vector<std::pair<std::string, std::string>> &escenas) {
+  EscribirBytes("Temas/Truvali/temas.ltm", "'animales'\r\n'" + tema + "'\r\n");
+  std::string lista;
+  for (const auto &[id, respuesta] : escenas) {
+    lista += "'" + id + "'\r\n";
+    EscribirBytes("Temas/Truvali/" + tema + "/" + id + ".scn",
+                  "id = '" + id + "'\r\nimagen_rel = '" + id + ".png'\r\nmodo_plant = 'texto'\r\n"
+                  "planteamiento = '\xBFQu\xE9 es esto?'\r\nacci\xF3n = '" + respuesta + "'\r\n");
+  }
+  EscribirBytes("Temas/Truvali/" + tema + "/escenas.lsc", lista);
+}
+
 // Resident memory of this process, in KiB.
 long RssKiB() {
   std::ifstream f("/proc/self/status");
@@ -196,12 +210,7 @@ TEST_F(Turnos, RespuestaHabladaSeReconoceYLlegaAlDialogo) {
 // and a sentence without /T/ is not verified again. ("perro" said on the scene of "una cebra";
 // the voice's own /s/ and /T/ both pass as /T/, so its right answers need no second look.)
 TEST_F(Turnos, UnaFraseRechazadaSeVerificaOtraVezConSeseo) {
-  EscribirBytes("Temas/Truvali/temas.ltm", "'animales'\r\n'rayas'\r\n");
-  EscribirBytes("Temas/Truvali/rayas/escenas.lsc", "'cebra'\r\n'pato'\r\n");
-  for (const char *escena : {"cebra", "pato"})
-    EscribirBytes(std::string("Temas/Truvali/rayas/") + escena + ".scn",
-                  std::string("id = '") + escena + "'\r\nimagen_rel = 'cebra.png'\r\nmodo_plant = 'texto'\r\n"
-                  "planteamiento = '\xBFQu\xE9 es esto?'\r\nacci\xF3n = 'una " + escena + "'\r\n");
+  EscribirTemaTruvali("rayas", {{"cebra", "una cebra"}, {"pato", "una pato"}});
   servicio = std::make_unique<CServicioJuego>(TipoJuego::Truvali, "rayas", dialogo, nullptr, nullptr);
   ASSERT_TRUE(servicio->Arrancar(nullptr));
   const std::string voc = LeerBytes("cosas/tmp/Temas/Truvali/rayas/vocabulario.voc");
@@ -223,13 +232,7 @@ TEST_F(Turnos, UnaFraseRechazadaSeVerificaOtraVezConSeseo) {
 // The theme's answer "letra u" ends in a word spelled like a filler: after "la letra" that "u"
 // is the answer's (kept, and the word the verifier judges), after another answer a filler.
 TEST_F(Turnos, LaLetraUEsDeLaRespuestaYTrasOtraEsRelleno) {
-  EscribirBytes("Temas/Truvali/temas.ltm", "'animales'\r\n'letras'\r\n");
-  EscribirBytes("Temas/Truvali/letras/escenas.lsc", "'u'\r\n'o'\r\n'trofeo'\r\n");
-  for (const auto &[escena, respuesta] :
-       {std::pair<const char *, const char *>{"u", "letra u"}, {"o", "o"}, {"trofeo", "trofeo"}})
-    EscribirBytes(std::string("Temas/Truvali/letras/") + escena + ".scn",
-                  std::string("id = '") + escena + "'\r\nimagen_rel = 'u.png'\r\nmodo_plant = 'texto'\r\n"
-                  "planteamiento = '\xBFQu\xE9 es esto?'\r\nacci\xF3n = '" + respuesta + "'\r\n");
+  EscribirTemaTruvali("letras", {{"u", "letra u"}, {"o", "o"}, {"trofeo", "trofeo"}});
   servicio = std::make_unique<CServicioJuego>(TipoJuego::Truvali, "letras", dialogo, nullptr, nullptr);
   ASSERT_TRUE(servicio->Arrancar(nullptr));
   const FraseEntreRellenos letra = servicio->Frase("B la letra u n o ");
