@@ -31,6 +31,7 @@ usage:
   locutores.py pliegues
   locutores.py seseo          (the speakers the trainer labels with seseo, for --seseo)
 """
+import hashlib
 import json
 import os
 import random
@@ -77,6 +78,7 @@ def pliegue_manifiesto(corpus, pliegue, salida, peso_humano=1):
     "sintetica" keeps only the synthetic held-out speech, for the synthetic figures."""
     fuera = set(PLIEGUES.get(pliegue, []))
     filas = []
+    oidas = set()
     for ruta, conjunto, locutor, texto in comun.leer_manifiesto(corpus):
         sintetico = locutor.startswith("sint:")
         copia = not sintetico and "+" in locutor
@@ -87,7 +89,8 @@ def pliegue_manifiesto(corpus, pliegue, salida, peso_humano=1):
             # other bands) are neither trained on nor measured. The trainer compares its models
             # on a fixed share of them: telling each sentence apart from all the others costs
             # the square of their number.
-            medida = not copia and comun.semilla("medida", ruta) % 1000 < CUOTA_ENTRENADOR * 1000
+            medida = (not copia and comun.semilla("medida", ruta) % 1000 < CUOTA_ENTRENADOR * 1000
+                      and not repetida(ruta, oidas))
             conjunto = "evaluacion" if medida else "apartado"
         elif sintetico:
             if conjunto != "entrenamiento":
@@ -147,12 +150,27 @@ def telefono_wav(origen, salida):
 
 # ----------------------------------------------------------------------------- the speakers
 def grabaciones(corpus, grupos):
-    """{group: [(wav, converter text)]} for the held-out groups, in manifest order."""
+    """{group: [(wav, converter text)]} for the held-out groups, in manifest order, each
+    recording once."""
     r = {g: [] for g in grupos}
+    oidas = set()
     for ruta, _, locutor, texto in comun.leer_manifiesto(corpus):
-        if locutor in r and os.path.exists(ruta):
+        if locutor in r and os.path.exists(ruta) and not repetida(ruta, oidas):
             r[locutor].append((ruta, texto))
     return r
+
+
+def repetida(ruta, oidas):
+    """The same sound as a recording already in `oidas` (which it joins otherwise). The Tux Paint
+    package gives one recording to several pictures (890 files, 753 different sounds: "una
+    flor" six times); measured once per file, such a sound would weigh six times in the figures,
+    and the game would hear the same file twice as two right answers."""
+    with open(ruta, "rb") as f:
+        huella = hashlib.sha256(f.read()).digest()
+    if huella in oidas:
+        return True
+    oidas.add(huella)
+    return False
 
 
 def a_espanol(conv):

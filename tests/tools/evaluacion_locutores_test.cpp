@@ -56,6 +56,10 @@ class EvaluacionLocutores : public ::testing::Test {
         m << ruta << "\tentrenamiento\t" << v.locutor << "\t" << p << "\n";
       }
     }
+    // One recording of a held-out speaker under a second name (the Tux Paint package gives one
+    // sound to several pictures): it trains where the speaker does, and is measured once.
+    fs::copy_file(dir_ / "wav" / "es+f1_luna.wav", dir_ / "wav" / "es+f1_luna_otra.wav");
+    m << (dir_ / "wav" / "es+f1_luna_otra.wav").string() << "\tentrenamiento\ttux:1\tluna\n";
     // A copy of a held-out speaker at another speed: it must be neither trained on nor measured.
     m << (dir_ / "wav" / "es+f1_mesa.wav").string() << "\tentrenamiento\ttux:1+v0.9\tmesa\n";
     // An overdriven synthetic copy: the game's models train on it, the practice's do not.
@@ -102,10 +106,10 @@ TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
         EXPECT_EQ(f[1], "entrenamiento") << pliegue << ": " << f[2];
       }
     }
-    EXPECT_EQ(apartados, static_cast<int>(kPalabras.size())) << pliegue;
+    EXPECT_EQ(apartados, static_cast<int>(kPalabras.size()) + (pliegue == "tux")) << pliegue;
     // The trainer saw exactly the other speakers' recordings: the other speakers' recordings,
-    // the copy of tux:1 wherever tux:1 is not held out (human recordings count twice), and the
-    // overdriven synthetic copy for the game's models only.
+    // the copy and the repeated recording of tux:1 wherever tux:1 is not held out (human
+    // recordings count twice), and the overdriven synthetic copy for the game's models only.
     auto entrenados_en = [](const fs::path &informe_txt) {
       std::ifstream inf(informe_txt);
       std::string informe((std::istreambuf_iterator<char>(inf)), {});
@@ -115,7 +119,7 @@ TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
         return -1;
       return std::stoi(m[1]) + std::stoi(m[2]);
     };
-    const int humanos = 2 * static_cast<int>(kPalabras.size()) + (pliegue == "tux" ? 0 : 1);
+    const int humanos = 2 * static_cast<int>(kPalabras.size()) + (pliegue == "tux" ? 0 : 2);
     const int entrenados = 4 * static_cast<int>(kPalabras.size()) + 2 * humanos;
     const fs::path trabajo = dir_ / "trabajo";
     EXPECT_EQ(entrenados_en(trabajo / ("modelos_" + pliegue) / "informe.txt"), entrenados + 1)
