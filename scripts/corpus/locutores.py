@@ -259,10 +259,13 @@ def plan_juego(grupo, graba, audio_dir, sala, condicion):
         turnos.append((azar.randrange(len(escenas)), "ruido", None))
     plan = []
     for k, (escena, clase, w) in enumerate(turnos):
+        # A recording's turn is one file, heard on its own scene and on another one: its noise
+        # and level come from its name alone, so a file kept from an earlier run (whose plan
+        # may have put the recording elsewhere) is the one this run would make.
         nombre = (os.path.basename(w)[:-4] if w else "ruido%d_%s" % (k, limpio(grupo)))
         raw = os.path.join(audio_dir, "%s_%s_%s.raw" % (condicion, nombre,
                                                         "r%d" % k if not w else "v"))
-        hacer_turno(w, raw, comun.rng("turno", grupo, nombre, k), sala, condicion == "telefono")
+        hacer_turno(w, raw, comun.rng("turno", grupo, nombre), sala, condicion == "telefono")
         plan.append((escena, clase, raw))
     return escenas, plan
 
