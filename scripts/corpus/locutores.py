@@ -67,6 +67,7 @@ MAX_PALABRAS_JUEGO = 4
 MAX_ESCENAS = 40
 MAX_OTRAS = 40
 RUIDOS = 8
+SORTEOS = int(os.environ.get("SORTEOS", "3"))
 CONDICIONES = ["microfono", "telefono"]
 RATE = 16000
 
@@ -257,16 +258,24 @@ def plan_juego(grupo, graba, audio_dir, sala, condicion):
             turnos.append((azar.choice(libres), "otra frase", w))
     for i in range(RUIDOS):
         turnos.append((azar.randrange(len(escenas)), "ruido", None))
+    # Every turn is heard in SORTEOS draws of its padding: how much room noise before and after,
+    # which stretch of it and the level move a short answer's result more than most changes
+    # measured here (one draw alone put the right answers of the same models anywhere from 83 %
+    # to 89 %).
     plan = []
-    for k, (escena, clase, w) in enumerate(turnos):
-        # A recording's turn is one file, heard on its own scene and on another one: its noise
-        # and level come from its name alone, so a file kept from an earlier run (whose plan
-        # may have put the recording elsewhere) is the one this run would make.
-        nombre = (os.path.basename(w)[:-4] if w else "ruido%d_%s" % (k, limpio(grupo)))
-        raw = os.path.join(audio_dir, "%s_%s_%s.raw" % (condicion, nombre,
-                                                        "r%d" % k if not w else "v"))
-        hacer_turno(w, raw, comun.rng("turno", grupo, nombre), sala, condicion == "telefono")
-        plan.append((escena, clase, raw))
+    for sorteo in range(SORTEOS):
+        for k, (escena, clase, w) in enumerate(turnos):
+            # A recording's turn is one file per draw, heard on its own scene and on another
+            # one: its noise and level come from its name and the draw alone, so a file kept
+            # from an earlier run (whose plan may have put the recording elsewhere) is the one
+            # this run would make.
+            nombre = (os.path.basename(w)[:-4] if w else "ruido%d_%s" % (k, limpio(grupo)))
+            sufijo = ("r%d" % k if not w else "v") + ("s%d" % sorteo if sorteo else "")
+            raw = os.path.join(audio_dir, "%s_%s_%s.raw" % (condicion, nombre, sufijo))
+            azar_turno = (comun.rng("turno", grupo, nombre, sorteo) if sorteo else
+                          comun.rng("turno", grupo, nombre))
+            hacer_turno(w, raw, azar_turno, sala, condicion == "telefono")
+            plan.append((escena, clase, raw))
     return escenas, plan
 
 

@@ -39,6 +39,8 @@ const std::vector<Voz> kVoces = {
     {"es+f4", 140, "sint:es+f4"},   {"es+f1", 160, "tux:1"},      {"es+m2", 150, "dras:N"},
     {"es-419+f3", 165, "dras:D"}};
 const std::set<std::string> kApartados = {"tux:1", "dras:N", "dras:D"};
+// Draws of padding every game turn is heard in (the evaluation's default).
+constexpr int kSorteos = 3;
 
 using prueba_tsv::LeerTsv;
 
@@ -170,7 +172,7 @@ TEST_F(EvaluacionLocutores, CadaGrabacionApartadaSeMideEnAmbasCondiciones) {
       std::smatch m;
       ASSERT_TRUE(std::regex_search(t, m, fila)) << g << " " << cond << "\n" << t;
       EXPECT_EQ(std::stoi(m[2]), n) << g << " " << cond;
-      EXPECT_EQ(std::stoi(m[4]), n) << g << " " << cond;
+      EXPECT_EQ(std::stoi(m[4]), kSorteos * n) << g << " " << cond;
       bien_cerrado += std::stod(m[1]) > 0;
       en_frase += std::stod(m[5]) > 0;
     }
@@ -211,6 +213,18 @@ TEST_F(EvaluacionLocutores, LosTurnosDelJuegoSonTurnosEnterosConRuidoDeSala) {
     }
     EXPECT_EQ(juzgados, turnos) << cond;
     EXPECT_GT(ruido, 0) << cond;
+    // Each recording is heard in every draw, each draw with its own padding.
+    std::map<std::string, std::set<std::string>> sorteos;
+    for (const auto &f : LeerTsv(plan)) {
+      if (f[0] != "T" || f[2] != "correcta") continue;
+      std::ifstream in(f[3], std::ios::binary);
+      const std::string audio((std::istreambuf_iterator<char>(in)), {});
+      sorteos[std::regex_replace(fs::path(f[3]).stem().string(), std::regex("s[0-9]+$"), "")]
+          .insert(audio);
+    }
+    EXPECT_EQ(sorteos.size(), kPalabras.size()) << cond;
+    for (const auto &[grabacion, audios] : sorteos)
+      EXPECT_EQ(audios.size(), static_cast<size_t>(kSorteos)) << grabacion;
   }
 }
 
@@ -235,11 +249,12 @@ TEST_F(EvaluacionLocutores, LasDeformacionesPorEnunciadoLleganAAmbasMedidas) {
   std::string flags((std::istreambuf_iterator<char>(flg)), {});
   EXPECT_NE(flags.find("-J1,1.06,1.12\n"), std::string::npos) << flags;
   const std::string n = std::to_string(kPalabras.size());
+  const std::string turnos = std::to_string(kSorteos * kPalabras.size());
   for (const char *cond : {"microfono", "telefono"})
     EXPECT_TRUE(std::regex_search(con.texto,
                                   std::regex(std::string("\\| tux:1 \\| ") + cond +
                                              " \\| +[0-9.]+ % \\(" + n + "\\) \\| +[0-9.]+ % \\(" +
-                                             n + "\\)")))
+                                             turnos + "\\)")))
         << cond << "\n" << con.texto;
   EXPECT_NE(evalua("1,1.5", "mal").estado, 0);
 }
