@@ -3,6 +3,7 @@
 // both readers accept, with the names as they are on disk (a theme "niños" in UTF-8): the engine
 // and the verifier open them as they stand.
 #include <algorithm>
+#include <cstdio>
 
 #include "avisos.h"
 #include "generador_gramaticas.h"
@@ -76,7 +77,7 @@ void CGeneradorFicheros::EscribirFlags() {
   numGramaticasEscritas = static_cast<int>(escenas.size());
 }
 
-void CGeneradorFicheros::EscribirFlagsUV() const {
+void CGeneradorFicheros::EscribirFlagsUV(double inclinacionEstrecha) const {
   std::string t;
   for (const std::string &linea :
        {"-s " + RutaEnFlags(modelos + "\\modelo_Tesu.cdhmm"),
@@ -85,6 +86,11 @@ void CGeneradorFicheros::EscribirFlagsUV() const {
         "-v " + RutaEnFlags(destino + "\\vocabulario.voc"),
         std::string("-r .\\cosas\\tmp\\frase.gui"), std::string("-p .\\cosas\\tmp\\lista_params.gui")})
     t += linea + kFin;
+  if (inclinacionEstrecha > 1) {
+    char factor[32];
+    std::snprintf(factor, sizeof factor, "-Y %g", inclinacionEstrecha);
+    t += std::string(factor) + kFin;
+  }
   EscribirArchivoAtomico("cosas\\frasesUV.flg", t);
 }
 

@@ -79,7 +79,7 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
     generador.PonerModelos(modelos);
     actualizar(10, "Inicializando ficheros");
     generador.EscribirFlags();
-    generador.EscribirFlagsUV();
+    generador.EscribirFlagsUV(kInclinacionBandaEstrecha);
     escenas = generador.Escenas();
 
     actualizar(20, "Creando Gram\xE1ticas");

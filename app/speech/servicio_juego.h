@@ -44,6 +44,13 @@ bool TienePalabraConFonemas(const std::string &frase);
 // answers the game scored (held-out human speakers, scripts/corpus/CORPUS.md).
 inline constexpr int kMaxRellenoRespuesta = 3;
 
+// For an answer heard through a narrow band (a telephone, a cheap headset) the verifier counts
+// the spectral tilt's variances four times larger: through such a band the tilt of a voice the
+// models never heard turns right answers away, at full band it tells wrong ones apart, and the
+// verifier tells the two bands apart by the utterance itself (held-out human speakers,
+// scripts/corpus/CORPUS.md).
+inline constexpr double kInclinacionBandaEstrecha = 4;
+
 // Shown when the recogniser could not be started (caption "Error").
 std::string MensajeSinReconocedor(int codigo);
 // Shown at start-up when the verifier could not be loaded (caption "Aviso"): the game goes on

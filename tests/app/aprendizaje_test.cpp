@@ -409,6 +409,8 @@ TEST_F(PracticaReal, ForzadaAlObjetivo) {
   // verifier alike.
   ASSERT_TRUE(std::filesystem::is_directory("cosas/practica"));
   EXPECT_NE(pruebas::LeerBytes("cosas/frasesUV.flg").find("cosas\\practica\\modelo_Tesu.cdhmm"), std::string::npos);
+  // The practice's marks were measured without the game's narrow-band tilt weight.
+  EXPECT_EQ(pruebas::LeerBytes("cosas/frasesUV.flg").find("-Y"), std::string::npos);
   EXPECT_NE(pruebas::LeerBytes("cosas/tmp/Aprendizaje/flags.flg").find("cosas\\practica\\modelo_Tesu.cdhmm"),
             std::string::npos);
   // The vocabulary holds the variants once however many items use the word.

@@ -53,6 +53,12 @@ TEST_F(Ficheros, FlagsDelTemaDeEjemploEnElOrdenDeLaLista) {
             "-r .\\cosas\\tmp\\frase.gui\r\n-p .\\cosas\\tmp\\lista_params.gui\r\n");
   EXPECT_EQ(g.NumGramaticasEscritas(), 2);
   EXPECT_EQ(g.Escenas(), (std::vector<std::string>{"perro", "gato"}));
+  // With a factor for narrow-band answers, the same lines and the verifier's -Y after them.
+  g.EscribirFlagsUV(4);
+  EXPECT_EQ(LeerBytes("cosas/frasesUV.flg"),
+            "-s .\\cosas\\modelo_Tesu.cdhmm\r\n-h .\\cosas\\modelo_Tesu.cdhmm\r\n"
+            "-u .\\cosas\\subfonemas.uni\r\n-v .\\cosas\\tmp\\Temas\\Truvali\\animales\\vocabulario.voc\r\n"
+            "-r .\\cosas\\tmp\\frase.gui\r\n-p .\\cosas\\tmp\\lista_params.gui\r\n-Y 4\r\n");
 }
 
 // Models trained on the telephone band say so beside them (analisis.flg, written by the

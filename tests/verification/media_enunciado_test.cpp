@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,84 @@ TEST(MediaDelEnunciado, ElTerminoDeEnergiaQuedaComoEnElFichero) {
     EXPECT_NEAR(s.observaciones[static_cast<size_t>(t) * kD + kN - 1],
                 base.observaciones[static_cast<size_t>(t) * kD + kN - 1], 1e-4)
         << t;
+}
+
+// Heard through a narrow band, the answer's spectral tilt weighs less: with -Y K an utterance
+// whose mean second cepstrum lies below the narrow-band mark is scored as if every Gaussian's
+// static and delta c1 variances were K times larger, and any other utterance as without -Y.
+// Each utterance is the same one with a constant offset on c2, which the mean subtraction
+// takes off again, so only the band seen in the file differs.
+std::vector<float> con_c2(const Enunciado &e, float c2) {
+  std::vector<float> offset(kN - 1, 0.0f);
+  offset[1] = c2;
+  return desplazado(e, offset);
+}
+
+// The same set-up's model file with both tilt variances multiplied by `factor`.
+void inclina_modelos(const std::filesystem::path &ruta, double factor) {
+  std::ifstream in(ruta);
+  std::string linea, salida;
+  while (std::getline(in, linea)) {
+    if (linea.rfind("VAR_C", 0) == 0) {
+      std::istringstream campos(linea.substr(5));
+      std::vector<double> v;
+      for (double x; campos >> x;) v.push_back(x);
+      v[0] *= factor;
+      v[kN] *= factor;
+      linea = "VAR_C";
+      for (double x : v) linea += " " + std::to_string(x);
+    }
+    salida += linea + "\n";
+  }
+  in.close();
+  std::ofstream(ruta) << salida;
+}
+
+void espera_iguales(const Salida &a, const Salida &b) {
+  EXPECT_EQ(a.fronteras, b.fronteras);
+  EXPECT_EQ(a.competidores, b.competidores);
+  ASSERT_EQ(a.palabras.size(), b.palabras.size());
+  for (size_t i = 0; i < a.palabras.size(); ++i) EXPECT_NEAR(a.palabras[i], b.palabras[i], 1e-4);
+  ASSERT_EQ(a.fonemas.size(), b.fonemas.size());
+  for (size_t i = 0; i < a.fonemas.size(); ++i) EXPECT_NEAR(a.fonemas[i], b.fonemas[i], 1e-4);
+}
+
+TEST(BandaEstrecha, LaInclinacionPesaMenosSoloSiElEnunciadoEsDeBandaEstrecha) {
+  const Enunciado e = dos_palabras();
+  Escenario esc;
+  const std::string flags = prepara(esc, e);
+  Escenario con_y;
+  con_y.extra_flags = "-Y 4\n";
+  const std::string flags_y = prepara(con_y, e);
+  Escenario inclinado;
+  const std::string flags_inclinado = prepara(inclinado, e);
+  inclina_modelos(inclinado.dir / "modelos.cdhmm", 4);
+
+  const Salida ancha = verifica(esc, flags, e.estaticos, true);
+  const Salida ancha_y = verifica(con_y, flags_y, e.estaticos, true);
+  const Salida como_modelos = verifica(inclinado, flags_inclinado, e.estaticos, true);
+  // The fixture decides on c1, so the weight shows in the scores.
+  ASSERT_EQ(ancha.palabras.size(), 2u);
+  ASSERT_GT(std::fabs(como_modelos.palabras[0] - ancha.palabras[0]), 0.01);
+
+  const struct Caso {
+    const char *nombre;
+    float c2;             // offset on the second cepstrum (its mean without it is near 0)
+    bool estrecha;        // scored with the tilt weighed a quarter
+  } casos[] = {
+      {"banda ancha", 0, false},
+      {"justo por encima de la marca", -3.6f, false},
+      {"justo por debajo", -4.4f, true},
+      {"canal telefonico", -6, true},
+  };
+  for (const Caso &c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const std::vector<float> x = con_c2(e, c.c2);
+    espera_iguales(verifica(con_y, flags_y, x, true), c.estrecha ? como_modelos : ancha);
+    // Without -Y the band changes nothing.
+    espera_iguales(verifica(esc, flags, x, true), ancha);
+  }
+  espera_iguales(ancha_y, ancha);
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ typedef struct ConfigUV {
   float ganancia;                               /* -g: slope of the confidence (default 1) */
   float umbral;                                 /* -t: centre of the confidence (default 0) */
   float opcion_a;                               /* -A: stored, not used (default 0) */
+  float inclinacion_estrecha;                   /* -Y: the variance factor of the spectral tilt
+                                                   (static and delta c1) for an utterance heard
+                                                   through a narrow band; 1 or less: off
+                                                   (default 1) */
 } ConfigUV;
 
 /* Parameter reader state: what the last parameter file gave. */

@@ -95,7 +95,8 @@ double emision(const ContextoUV &contexto, TrabajoUV &trabajo, int r, int t) {
   double &celda = trabajo.cache[static_cast<size_t>(r) * trabajo.num_tramas + t];
   if (std::isnan(celda))
     celda = ln_densidad(*trabajo.estado_de_ranura[r], trabajo.dimension,
-                        contexto.param.observaciones + static_cast<size_t>(t) * trabajo.dimension);
+                        contexto.param.observaciones + static_cast<size_t>(t) * trabajo.dimension,
+                        trabajo.peso_inclinacion);
   return celda;
 }
 

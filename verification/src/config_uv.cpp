@@ -10,6 +10,7 @@ void config_por_defecto(ConfigUV &config) {
   config.ganancia = 1.0f;
   config.umbral = 0.0f;
   config.opcion_a = 0.0f;
+  config.inclinacion_estrecha = 1.0f;
 }
 
 namespace {
@@ -34,6 +35,7 @@ float *campo_real(ConfigUV &config, char letra) {
     case 'g': return &config.ganancia;
     case 't': return &config.umbral;
     case 'A': return &config.opcion_a;
+    case 'Y': return &config.inclinacion_estrecha;
     default: return nullptr;
   }
 }

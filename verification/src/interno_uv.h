@@ -77,8 +77,11 @@ int busca_unidad(const UnidadesUV &unidades, std::string_view nombre, bool avisa
 // message and returns false on failure, with nothing left allocated.
 bool lee_modelos(const char *ruta, const UnidadesUV &unidades, ModeloUV *&modelos);
 void libera_modelos(ModeloUV *modelos, int num_unidades);
-// ln of sum_m w_m N(x; mu_m, var_m), each weighted Gaussian floored at 1e-305.
-double ln_densidad(const EstadoUV &estado, int dimension, const float *x);
+// ln of sum_m w_m N(x; mu_m, var_m), each weighted Gaussian floored at 1e-305. With
+// peso_inclinacion p < 1 the variances of the spectral tilt (static c1, dimension 0, and its
+// delta, dimension (D+2)/3) count as divided by p: their squared distances are weighed by p.
+double ln_densidad(const EstadoUV &estado, int dimension, const float *x,
+                   double peso_inclinacion = 1.0);
 
 // ---------------------------------------------------------------------------------------------
 // Verification vocabulary (vocabulario_uv.cpp)
@@ -126,9 +129,21 @@ int analiza_parametros(std::string_view bytes, int &num_estaticos,
 void reconstruye_observaciones(const float *estaticos, int tramas, int n, bool restar_media,
                                float *observaciones, float *energias);
 
+// Whether `tramas` static vectors of n values (before any mean is taken off) were heard
+// through a narrow band, as a telephone or a cheap headset gives it (about 300-3400 Hz): the
+// utterance mean of the second cepstrum lies below kC2BandaEstrecha. That cepstrum weighs the
+// mel axis's two ends against its middle, and a band-pass empties both ends: listening turns of
+// the training's synthetic voices give -1.6 to 0.6 as recorded and -8.5 to -4.4 through a
+// telephone band (a game turn, room noise around the answer; human voices never trained on
+// -3.6 to -0.1 and -7.3 to -4.1).
+constexpr double kC2BandaEstrecha = -4.0;
+bool es_banda_estrecha(const float *estaticos, int tramas, int n);
+
 // Reads the next parameter file of the list into `param` (608 on failure, with its message).
-// `dimension` is the models' observation size, which 3n-2 must match.
-int carga_parametros(ParametrosUV &param, const char *lista, int dimension, bool restar_media);
+// `dimension` is the models' observation size, which 3n-2 must match. `banda_estrecha`, when
+// given, receives es_banda_estrecha of the file's static vectors.
+int carga_parametros(ParametrosUV &param, const char *lista, int dimension, bool restar_media,
+                     bool *banda_estrecha = nullptr);
 void libera_parametros(ParametrosUV &param);
 
 // ---------------------------------------------------------------------------------------------
@@ -178,6 +193,11 @@ struct TrabajoUV {
   // lets a right answer through a channel unlike the training's: through a telephone band 48 %
   // of right answers pass instead of 8 %, with as few wrong ones (scripts/corpus/CORPUS.md).
   bool restar_media_enunciado = true;
+  // The current utterance's weight of the spectral tilt in every density (ln_densidad): 1, or
+  // 1 / the flags' -Y factor for an utterance heard through a narrow band. Through such a band
+  // the tilt of a voice the models never heard misleads the verifier, while at full band it is
+  // what tells a forced wrong answer from the free loop (scripts/corpus/CORPUS.md).
+  double peso_inclinacion = 1.0;
 
   // Emission cache of the current utterance: for each slot one value per frame (NaN: not
   // computed yet), the ln density of the model state at that frame.

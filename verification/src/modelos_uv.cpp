@@ -238,7 +238,8 @@ void libera_modelos(ModeloUV *modelos, int num_unidades) {
   std::free(modelos);
 }
 
-double ln_densidad(const EstadoUV &estado, int dimension, const float *x) {
+double ln_densidad(const EstadoUV &estado, int dimension, const float *x,
+                   double peso_inclinacion) {
   // Summed in the log domain so that very sharp Gaussians cannot overflow: each term is
   // ln(w N(x)) raised to ln(1e-305), the floor of a weighted Gaussian.
   constexpr double kSuelo = -702.288453363184;  // ln(1e-305)
@@ -250,6 +251,11 @@ double ln_densidad(const EstadoUV &estado, int dimension, const float *x) {
     grande.resize(mezcla.num_gauss);
     a = grande.data();
   }
+  // The tilt's variances times 1/p: each of the two squared distances weighs p, and each
+  // Gaussian's normalising constant gains ln(p)/2 per dimension.
+  const bool inclinada = peso_inclinacion != 1.0 && dimension >= 4;
+  const int delta_c1 = (dimension + 2) / 3;
+  const double ln_peso = inclinada ? std::log(peso_inclinacion) : 0.0;
   double maximo = kSuelo;
   for (int m = 0; m < mezcla.num_gauss; ++m) {
     const GaussianaUV &g = mezcla.gauss[m];
@@ -261,6 +267,12 @@ double ln_densidad(const EstadoUV &estado, int dimension, const float *x) {
       d += dif * dif * lambda[j];
     }
     double v = g.log_cte - 0.5 * d;
+    if (inclinada) {
+      const double d0 = static_cast<double>(x[0]) - mu[0];
+      const double d1 = static_cast<double>(x[delta_c1]) - mu[delta_c1];
+      v += 0.5 * (1.0 - peso_inclinacion) * (d0 * d0 * lambda[0] + d1 * d1 * lambda[delta_c1]) +
+           ln_peso;
+    }
     a[m] = v > kSuelo ? v : kSuelo;
     if (a[m] > maximo) maximo = a[m];
   }

@@ -121,7 +121,15 @@ void reconstruye_observaciones(const float *estaticos, int tramas, int n, bool r
   }
 }
 
-int carga_parametros(ParametrosUV &param, const char *lista, int dimension, bool restar_media) {
+bool es_banda_estrecha(const float *estaticos, int tramas, int n) {
+  if (tramas < 1 || n < 3) return false;
+  double media = 0;
+  for (int t = 0; t < tramas; ++t) media += estaticos[static_cast<size_t>(t) * n + 1];
+  return media / tramas < kC2BandaEstrecha;
+}
+
+int carga_parametros(ParametrosUV &param, const char *lista, int dimension, bool restar_media,
+                     bool *banda_estrecha) {
   param.long_trama = 400;
   param.desplazamiento = 160;
   param.ventana_delta = 2;
@@ -151,6 +159,7 @@ int carga_parametros(ParametrosUV &param, const char *lista, int dimension, bool
   auto *energias = static_cast<float *>(std::realloc(param.energias, sizeof(float) * tramas));
   if (!energias) return VESQUIL_ERROR_PARAMETROS;
   param.energias = energias;
+  if (banda_estrecha) *banda_estrecha = es_banda_estrecha(estaticos.data(), tramas, n);
   reconstruye_observaciones(estaticos.data(), tramas, n, restar_media, obs, energias);
   param.num_estaticos = n;
   param.dimension = dimension;

@@ -62,9 +62,12 @@ int verifica(ContextoUV *c) {
       std::printf("Error, el fichero de modelos %s no tiene modelos\n", c->config->fichero_hmm);
       return VESQUIL_ERROR_ALINEAMIENTO;
     }
+    bool estrecha = false;
     int r = carga_parametros(c->param, c->config->fichero_lista_param, trabajo.dimension,
-                             trabajo.restar_media_enunciado);
+                             trabajo.restar_media_enunciado, &estrecha);
     if (r != VESQUIL_OK) return r;
+    const double factor = c->config->inclinacion_estrecha;
+    trabajo.peso_inclinacion = estrecha && factor > 1.0 ? 1.0 / factor : 1.0;
     if (!prepara_cache(*c, trabajo, fv.frase)) return VESQUIL_ERROR_ALINEAMIENTO;
     r = alinea_frase(*c, trabajo, fv.frase, fv.fronteras);
     if (r != VESQUIL_OK) return r;
