@@ -108,6 +108,16 @@ Salida verifica(Escenario &esc, const std::string &flags, const std::vector<floa
   return s;
 }
 
+// The same alignment, competitors, word and phone scores (within `tolerancia`).
+void espera_iguales(const Salida &a, const Salida &b, double tolerancia) {
+  EXPECT_EQ(a.fronteras, b.fronteras);
+  EXPECT_EQ(a.competidores, b.competidores);
+  ASSERT_EQ(a.palabras.size(), b.palabras.size());
+  for (size_t i = 0; i < a.palabras.size(); ++i) EXPECT_NEAR(a.palabras[i], b.palabras[i], tolerancia);
+  ASSERT_EQ(a.fonemas.size(), b.fonemas.size());
+  for (size_t i = 0; i < a.fonemas.size(); ++i) EXPECT_NEAR(a.fonemas[i], b.fonemas[i], tolerancia);
+}
+
 std::vector<float> desplazado(const Enunciado &e, const std::vector<float> &offset) {
   std::vector<float> x = e.estaticos;
   for (int t = 0; t < e.tramas; ++t)
@@ -142,12 +152,7 @@ TEST(MediaDelEnunciado, UnDesplazamientoConstanteDeLosCepstrosNoCambiaLaVerifica
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     const Salida s = verifica(esc, flags, desplazado(e, c.offset), true);
-    EXPECT_EQ(s.fronteras, base.fronteras);
-    EXPECT_EQ(s.competidores, base.competidores);
-    ASSERT_EQ(s.palabras.size(), base.palabras.size());
-    for (size_t i = 0; i < s.palabras.size(); ++i) EXPECT_NEAR(s.palabras[i], base.palabras[i], 1e-3);
-    ASSERT_EQ(s.fonemas.size(), base.fonemas.size());
-    for (size_t i = 0; i < s.fonemas.size(); ++i) EXPECT_NEAR(s.fonemas[i], base.fonemas[i], 1e-3);
+    espera_iguales(s, base, 1e-3);
     ASSERT_EQ(s.observaciones.size(), base.observaciones.size());
     for (size_t i = 0; i < s.observaciones.size(); ++i)
       ASSERT_NEAR(s.observaciones[i], base.observaciones[i], 1e-4) << "valor " << i;
@@ -225,15 +230,6 @@ void inclina_modelos(const std::filesystem::path &ruta, double factor) {
   std::ofstream(ruta) << salida;
 }
 
-void espera_iguales(const Salida &a, const Salida &b) {
-  EXPECT_EQ(a.fronteras, b.fronteras);
-  EXPECT_EQ(a.competidores, b.competidores);
-  ASSERT_EQ(a.palabras.size(), b.palabras.size());
-  for (size_t i = 0; i < a.palabras.size(); ++i) EXPECT_NEAR(a.palabras[i], b.palabras[i], 1e-4);
-  ASSERT_EQ(a.fonemas.size(), b.fonemas.size());
-  for (size_t i = 0; i < a.fonemas.size(); ++i) EXPECT_NEAR(a.fonemas[i], b.fonemas[i], 1e-4);
-}
-
 TEST(BandaEstrecha, LaInclinacionPesaMenosSoloSiElEnunciadoEsDeBandaEstrecha) {
   const Enunciado e = dos_palabras();
   Escenario esc;
@@ -265,11 +261,11 @@ TEST(BandaEstrecha, LaInclinacionPesaMenosSoloSiElEnunciadoEsDeBandaEstrecha) {
   for (const Caso &c : casos) {
     SCOPED_TRACE(c.nombre);
     const std::vector<float> x = con_c2(e, c.c2);
-    espera_iguales(verifica(con_y, flags_y, x, true), c.estrecha ? como_modelos : ancha);
+    espera_iguales(verifica(con_y, flags_y, x, true), c.estrecha ? como_modelos : ancha, 1e-4);
     // Without -Y the band changes nothing.
-    espera_iguales(verifica(esc, flags, x, true), ancha);
+    espera_iguales(verifica(esc, flags, x, true), ancha, 1e-4);
   }
-  espera_iguales(ancha_y, ancha);
+  espera_iguales(ancha_y, ancha, 1e-4);
 }
 
 }  // namespace
