@@ -210,7 +210,10 @@ int main(int argc, char **argv) {
     return 1;
   }
   EscribirTema(plan.respuestas);
-  std::FILE *salida = std::fopen((salida_ruta.string() + ".tmp").c_str(), "w");
+  // Its own temporary beside the results: two runs writing the same results file must not
+  // rename each other's away.
+  const std::string temporal = salida_ruta.string() + "." + std::to_string(::getpid()) + ".tmp";
+  std::FILE *salida = std::fopen(temporal.c_str(), "w");
   if (!salida) {
     std::fprintf(stderr, "juicio_turnos: no se puede escribir %s\n", salida_ruta.c_str());
     return 1;
@@ -289,7 +292,12 @@ int main(int argc, char **argv) {
   if (palabras) ok = std::fclose(palabras) == 0 && ok;
   fs::current_path("/");
   fs::remove_all(raiz);
-  if (!ok) return 1;
-  fs::rename(salida_ruta.string() + ".tmp", salida_ruta);
+  std::error_code fallo;
+  if (ok) fs::rename(temporal, salida_ruta, fallo);
+  if (!ok || fallo) {
+    fs::remove(temporal, fallo);
+    std::fprintf(stderr, "juicio_turnos: no se puede escribir %s\n", salida_ruta.c_str());
+    return 1;
+  }
   return 0;
 }
