@@ -16,6 +16,15 @@ namespace quorvel {
 namespace {
 constexpr const char *kFin = "\r\n";
 
+// "-Y <factor>" for a factor above 1 (the recogniser's and the verifier's option alike), else
+// nothing.
+std::string LineaInclinacion(double inclinacionEstrecha) {
+  if (!(inclinacionEstrecha > 1)) return {};
+  char factor[32];
+  std::snprintf(factor, sizeof factor, "-Y %g", inclinacionEstrecha);
+  return std::string(factor) + kFin;
+}
+
 // A generated file's path as the flags name it: ".\" and the path on disk, with '\'.
 std::string RutaEnFlags(const std::string &ruta) {
   std::string r = RutaNativa(ruta);
@@ -41,7 +50,7 @@ std::string OpcionesDeAnalisis(const std::string &modelos) {
 }
 }  // namespace
 
-void CGeneradorFicheros::EscribirFlags() {
+void CGeneradorFicheros::EscribirFlags(double inclinacionEstrecha) {
   escenas.clear();
   std::vector<std::string> leidas;
   LeerLista(carpeta + "\\escenas.lsc", leidas);
@@ -72,6 +81,7 @@ void CGeneradorFicheros::EscribirFlags() {
         "#duracion maxima del reconocedor (0 desactivado)", "-q 5", "-A 0",
         "# usar VAD simple (1) VAD frecuencia (2)", "-V 2", "#-E"})
     t += std::string(linea) + kFin;
+  t += LineaInclinacion(inclinacionEstrecha);
 
   EscribirGenerado("flags.flg", t);
   numGramaticasEscritas = static_cast<int>(escenas.size());
@@ -86,11 +96,7 @@ void CGeneradorFicheros::EscribirFlagsUV(double inclinacionEstrecha) const {
         "-v " + RutaEnFlags(destino + "\\vocabulario.voc"),
         std::string("-r .\\cosas\\tmp\\frase.gui"), std::string("-p .\\cosas\\tmp\\lista_params.gui")})
     t += linea + kFin;
-  if (inclinacionEstrecha > 1) {
-    char factor[32];
-    std::snprintf(factor, sizeof factor, "-Y %g", inclinacionEstrecha);
-    t += std::string(factor) + kFin;
-  }
+  t += LineaInclinacion(inclinacionEstrecha);
   EscribirArchivoAtomico("cosas\\frasesUV.flg", t);
 }
 

@@ -85,10 +85,10 @@ class CGeneradorFicheros {
   // The recogniser's flags files (generador_ficheros_reco.cpp). EscribirFlags reads the scene
   // ids of <carpeta>\escenas.lsc into `escenas` and writes <destino>\flags.flg with one -g line
   // per scene, in list order (grammar n is the n-th scene); EscribirFlagsUV writes
-  // cosas\frasesUV.flg for this theme's vocabulary, with `inclinacionEstrecha` as the
-  // verifier's -Y (how many times the spectral tilt's variances grow for an answer heard through
+  // cosas\frasesUV.flg for this theme's vocabulary. Both take `inclinacionEstrecha` as the
+  // option -Y (how many times the spectral tilt's variances grow for an utterance heard through
   // a narrow band) when it is above 1. Both throw ErrorArchivo when a file cannot be written.
-  void EscribirFlags();
+  void EscribirFlags(double inclinacionEstrecha = 1);
   void EscribirFlagsUV(double inclinacionEstrecha = 1) const;
   const std::vector<std::string> &Escenas() const { return escenas; }
   int NumGramaticasEscritas() const { return numGramaticasEscritas; }

@@ -44,11 +44,11 @@ bool TienePalabraConFonemas(const std::string &frase);
 // answers the game scored (held-out human speakers, scripts/corpus/CORPUS.md).
 inline constexpr int kMaxRellenoRespuesta = 3;
 
-// For an answer heard through a narrow band (a telephone, a cheap headset) the verifier counts
-// the spectral tilt's variances four times larger: through such a band the tilt of a voice the
-// models never heard turns right answers away, at full band it tells wrong ones apart, and the
-// verifier tells the two bands apart by the utterance itself (held-out human speakers,
-// scripts/corpus/CORPUS.md).
+// Through a narrow band (a telephone, a cheap headset) the recogniser and the verifier count the
+// spectral tilt's variances four times larger (-Y 4 in both flags files): through such a band
+// the tilt of a voice the models never heard misleads both, at full band it tells wrong answers
+// apart. The verifier tells the band by the answer itself, the recogniser by the utterance
+// before it (held-out human speakers, scripts/corpus/CORPUS.md).
 inline constexpr double kInclinacionBandaEstrecha = 4;
 
 // Shown when the recogniser could not be started (caption "Error").

@@ -31,6 +31,12 @@ extern "C" {
 #define SENDREL_LONG_RUTA 1024
 #define SENDREL_MAX_DEFORMACIONES 8 /* warps -J may list */
 #define SENDREL_ADELANTO_ENTRADA 4096 /* bytes of read-ahead of the input descriptor */
+/* An utterance whose static vectors (before the running mean) have a mean second cepstrum below
+ * this was heard through a narrow band, as a telephone or a cheap headset gives it: that
+ * cepstrum weighs the mel axis's two ends against its middle, and a band-pass empties both
+ * ends (listening turns of synthetic training voices: -1.6 to 0.6 as recorded, -8.5 to -4.4
+ * through a 300-3400 Hz band). The verifier tells the band by the same mark. */
+#define SENDREL_C2_BANDA_ESTRECHA (-4.0)
 /* Longest option value the parser takes (a path fills a whole buffer); longer values are
  * refused, never cut: a cut path names another file. */
 #define SENDREL_LONG_VALOR (SENDREL_LONG_RUTA - 1)
@@ -135,6 +141,8 @@ typedef struct RecoFlags {
   int tramas_buffer;         /* -t adds to it: frames held in the parameter ring */
   float hang_over;           /* -H hang-over time, ms */
   int confianza_activa;      /* set by -G */
+  float inclinacion_estrecha; /* -Y the variance factor of the spectral tilt (static and delta
+                                 c1) after an utterance heard through a narrow band; 1: off */
 } RecoFlags;
 
 /* ---------------------------------------------------------------------------------------------
@@ -259,6 +267,10 @@ typedef struct AnalisisInfo {
   unsigned char adelanto[SENDREL_ADELANTO_ENTRADA];
   int adelanto_inicio;      /* first byte not yet taken */
   int adelanto_fin;         /* end of the bytes read */
+  int banda_estrecha;       /* the last utterance was heard through a narrow band (the mean of
+                               its second cepstrum below SENDREL_C2_BANDA_ESTRECHA) */
+  float inclinacion_aplicada; /* the factor the models' tilt variances carry now (0 or 1: as
+                                 loaded) */
 } AnalisisInfo;
 
 /* The engine context. Allocated by the client; the library fills every field it reads. */

@@ -418,6 +418,8 @@ constexpr Opcion kOpciones[] = {
         "-t n\xfamero de tramas de buffering inicial (def. 0)\n"),
     fila_real('H', EN_FLAGS(hang_over), 0, 3600000, 500,
         "-H tiempo de hangOver en ms.(def. 500)\n"),
+    fila_real('Y', EN_FLAGS(inclinacion_estrecha), 1, 1000, 1,
+        "-Y <factor> Varianzas de la inclinacion espectral tras una frase de banda estrecha\t1\n"),
     fila_propia('G', EN_FLAGS(fichero_confianza), lee_confianza,
         "-G medida de confianza ac\xfastica (fichero gramatica confianza)\n"),
     fila_interruptor('E', EN_FLAGS(escuchar), 1, 0,

@@ -219,6 +219,9 @@ class Carrera {
     }
     guarda_estadisticas();
     traza_resultados();
+    // The band of what was heard live decides the tilt's weight of the next utterance.
+    if (en_vivo_ && tramas_c2_ > 0)
+      a_->banda_estrecha = suma_c2_ / double(tramas_c2_) < SENDREL_C2_BANDA_ESTRECHA;
     return cierra();
   }
 
@@ -338,6 +341,10 @@ class Carrera {
     fe_->empujar(muestras_.data());
     fe_->parametrizar();
     parametros_->escribe(fe_->vector_estatico(), fe_->num_param());
+    if (fe_->num_param() > 2) {
+      suma_c2_ += fe_->vector_estatico()[1];
+      ++tramas_c2_;
+    }
     if (f_->tipo_vad == VAD_SIMPLE) {
       respuesta_ = vad_simple(vad_, a_->umbral_vad, f_->umbral_energia, a_->tramas_silencio,
                               fe_->senal(), L_);
@@ -501,6 +508,8 @@ class Carrera {
   std::vector<float> estatico_;
   std::vector<float> filtros_cero_;
   int escritura_ = 0, lectura_ = 0;
+  double suma_c2_ = 0;  // the static vectors' second cepstrum, summed over the frames read
+  long tramas_c2_ = 0;
 
   std::optional<FicheroParametros> parametros_;
   std::optional<FicheroAudio> audio_;  // sample input only
@@ -528,6 +537,35 @@ SENDREL_CAPTURA("reco", -1)
 
 namespace sendrel {
 
+// With -Y K, after an utterance heard through a narrow band the models' static and delta c1
+// variances count K times larger (their inverses divided by K, exactly for a power of two), and
+// after one at full band they are as loaded again: through a narrow band an unheard voice's
+// spectral tilt misleads the recogniser, at full band it helps. The Gaussians' constants are
+// left as they are: the change is the same for every state of every model and shifts every path
+// of a frame alike.
+void pondera_inclinacion(RecoInfo *ri) {
+  AnalisisInfo *a = ri->analisis;
+  const float factor = ri->flags->inclinacion_estrecha > 1 ? ri->flags->inclinacion_estrecha : 1;
+  const float objetivo = a->banda_estrecha ? factor : 1;
+  const float actual = a->inclinacion_aplicada > 0 ? a->inclinacion_aplicada : 1;
+  if (objetivo == actual || !ri->modelos || !ri->unidades) return;
+  const float escala = actual / objetivo;
+  for (int m = 0; m < ri->unidades->num_modelos; ++m) {
+    const ModeloHMM &modelo = ri->modelos[m];
+    if (modelo.dimension < 4) continue;
+    const int delta_c1 = (modelo.dimension + 2) / 3;
+    for (int s = 0; s < modelo.num_estados; ++s) {
+      MezclaGauss *mezcla = modelo.estados[s].mezcla;
+      if (!mezcla) continue;
+      for (int g = 0; g < mezcla->num_gauss; ++g) {
+        mezcla->gauss[g].inv_varianzas[0] *= escala;
+        mezcla->gauss[g].inv_varianzas[delta_c1] *= escala;
+      }
+    }
+  }
+  a->inclinacion_aplicada = objetivo;
+}
+
 int reco_interno(RecoInfo *ri) {
   std::atomic_ref<int>(ri->reconociendo).store(1, std::memory_order_relaxed);
   AnalisisInfo *a = ri->analisis;
@@ -544,6 +582,7 @@ int reco_interno(RecoInfo *ri) {
     return -1;
   }
 
+  pondera_inclinacion(ri);
   FuenteMuestras fuente;
   fuente.ri = ri;
   // Other warps (-J) are tried on the recorded samples once the utterance has been heard; not

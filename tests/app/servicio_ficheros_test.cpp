@@ -53,7 +53,13 @@ TEST_F(Ficheros, FlagsDelTemaDeEjemploEnElOrdenDeLaLista) {
             "-r .\\cosas\\tmp\\frase.gui\r\n-p .\\cosas\\tmp\\lista_params.gui\r\n");
   EXPECT_EQ(g.NumGramaticasEscritas(), 2);
   EXPECT_EQ(g.Escenas(), (std::vector<std::string>{"perro", "gato"}));
-  // With a factor for narrow-band answers, the same lines and the verifier's -Y after them.
+  // With a factor for narrow-band answers, the same lines and -Y after them.
+  g.EscribirFlags(4);
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Truvali/animales/flags.flg"),
+            kCabeceraFlags + "-g .\\cosas\\tmp\\Temas\\Truvali\\animales\\perro.jsgf\r\n\r\n"
+                             "-g .\\cosas\\tmp\\Temas\\Truvali\\animales\\gato.jsgf\r\n\r\n"
+                             "-v .\\cosas\\tmp\\Temas\\Truvali\\animales\\vocabulario.voc\r\n\r\n" +
+                             kPieFlags + "-Y 4\r\n");
   g.EscribirFlagsUV(4);
   EXPECT_EQ(LeerBytes("cosas/frasesUV.flg"),
             "-s .\\cosas\\modelo_Tesu.cdhmm\r\n-h .\\cosas\\modelo_Tesu.cdhmm\r\n"

@@ -170,8 +170,10 @@ TEST_F(Turnos, TemaConEneSeAbreYSeOye) {
     EXPECT_TRUE(fs::exists("cosas/tmp/Temas/Truvali/" + ninos + "/" + f)) << f;
   EXPECT_NE(LeerBytes("cosas/frasesUV.flg").find("\\Truvali\\" + ninos + "\\vocabulario.voc"),
             std::string::npos);
-  // The game's verifier weighs the spectral tilt less for an answer heard through a narrow band.
+  // The game's recogniser and verifier weigh the spectral tilt less for narrow-band answers.
   EXPECT_NE(LeerBytes("cosas/frasesUV.flg").find("\r\n-Y 4\r\n"), std::string::npos);
+  EXPECT_NE(LeerBytes("cosas/tmp/Temas/Truvali/" + ninos + "/flags.flg").find("\r\n-Y 4\r\n"),
+            std::string::npos);
   for (const auto &e : fs::recursive_directory_iterator("."))
     EXPECT_TRUE(EsUtf8(e.path().string())) << e.path().string();
 

@@ -441,6 +441,61 @@ TEST_F(RecoVivo, LaCapturaReconoceComoElFichero) {
   }
 }
 
+// With -Y 4, the utterance after one heard through a narrow band is decoded with the models'
+// static and delta c1 variances four times larger, and the one after a full-band utterance with
+// them as loaded, to the bit. The band is the utterance's own: the mean of its second cepstrum
+// before the running mean. Without -Y the models never change.
+std::vector<short> banda_telefonica(double segundos) {
+  // Harmonics of 150 Hz from 300 to 3300 Hz only: nothing at either end of the mel axis.
+  std::vector<short> s;
+  for (int i = 0; i < int(segundos * 16000); ++i) {
+    double t = i / 16000.0, v = 0;
+    for (int h = 2; h * 150 <= 3300; ++h) v += std::sin(2 * M_PI * h * 150 * t + h);
+    s.push_back(short(1500 * v));
+  }
+  return s;
+}
+
+TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaLaInclinacionPesaMenos) {
+  const std::string ancha = escribe("ancha.raw", bytes_de(une({sil_, o_, sil_})));
+  const std::string estrecha = escribe("estrecha.raw", bytes_de(banda_telefonica(1.8)));
+  for (const bool con_y : {true, false}) {
+    SCOPED_TRACE(con_y ? "-Y 4" : "sin -Y");
+    inicia(con_y ? "-Y 4\n" : "");
+    // The inverse variances of c1 and its delta (dimensions 0 and 13) of every Gaussian.
+    auto inclinacion = [&] {
+      std::vector<float> v;
+      for (int m = 0; m < ri_.unidades->num_modelos; ++m)
+        for (int e = 0; e < ri_.modelos[m].num_estados; ++e) {
+          const MezclaGauss *mezcla = ri_.modelos[m].estados[e].mezcla;
+          for (int g = 0; g < mezcla->num_gauss; ++g)
+            for (int d : {0, 13, 1}) v.push_back(mezcla->gauss[g].inv_varianzas[d]);
+        }
+      return v;
+    };
+    const std::vector<float> cargadas = inclinacion();
+    std::vector<float> cuarto = cargadas;
+    for (size_t i = 0; i < cuarto.size(); ++i)
+      if (i % 3 != 2) cuarto[i] /= 4;  // c1 and its delta; c2 (the third) as it was
+    const struct Paso {
+      const std::string &fichero;
+      int banda_estrecha;            // what the utterance was heard as
+      bool pesadas;                  // the tilt weighed a quarter while it was decoded
+    } pasos[] = {{ancha, 0, false}, {estrecha, 1, false}, {ancha, 0, con_y}, {ancha, 0, false},
+                 {estrecha, 1, false}, {estrecha, 1, con_y}};
+    int n = 0;
+    for (const Paso &p : pasos) {
+      SCOPED_TRACE("frase " + std::to_string(++n));
+      const Resultado r = reconoce(p.fichero, 1);
+      ASSERT_EQ(r.retorno, 0) << r.salida;
+      EXPECT_EQ(ri_.analisis->banda_estrecha, p.banda_estrecha);
+      EXPECT_EQ(inclinacion(), p.pesadas ? cuarto : cargadas);
+    }
+    liberar_reconocedor(&ri_);
+    iniciado_ = false;
+  }
+}
+
 // Zeros inside a live capture (a muted microphone, a digital gap) end nothing: the run goes on
 // until what really ends it, here the maximum duration (issue 19; three zero frames used to end
 // the utterance at the gap). The beams are wide open: this tiny model has no word for zeros, and

@@ -135,7 +135,8 @@ void reconstruye_observaciones(const float *estaticos, int tramas, int n, bool r
 // mel axis's two ends against its middle, and a band-pass empties both ends: listening turns of
 // the training's synthetic voices give -1.6 to 0.6 as recorded and -8.5 to -4.4 through a
 // telephone band (a game turn, room noise around the answer; human voices never trained on
-// -3.6 to -0.1 and -7.3 to -4.1).
+// -3.6 to -0.1 and -7.3 to -4.1). The recogniser tells the band by the same mark
+// (SENDREL_C2_BANDA_ESTRECHA).
 constexpr double kC2BandaEstrecha = -4.0;
 bool es_banda_estrecha(const float *estaticos, int tramas, int n);
 
