@@ -43,6 +43,7 @@ Frontal::Config Frontal::desde_opciones(const AnalisisInfo &a, const RecoFlags &
   c.ventana_delta = a.ventana_delta;
   c.ventana_acel = a.ventana_acel;
   c.offset = a.offset;
+  c.paso_bajo = a.paso_bajo;
   return c;
 }
 
@@ -142,7 +143,20 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
     n = MfccEtsi::kNumParam;
   }
 
+  std::unique_ptr<PasoBajo> paso_bajo;
+  if (c.paso_bajo != 0.0f) {
+    paso_bajo = PasoBajo::crear(c.paso_bajo, c.frec_muestreo * 1000.0, std::max(l - s, s), &e);
+    if (!paso_bajo) {
+      *error = e;
+      return nullptr;
+    }
+  }
+
   std::unique_ptr<Frontal> f(new Frontal(c, l, s, n));
+  if (paso_bajo) {
+    f->filtradas_.assign(size_t(std::max(l - s, s)), 0.0f);
+    f->paso_bajo_ = std::move(paso_bajo);
+  }
   f->old_ = std::move(old);
   f->activa_ = f->old_.get();
   if (f->old_) {
@@ -168,7 +182,10 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
   // from the offset; the DC or offset filter at most doubles it (twice more for the unfiltered
   // start of MFCC_OLD: 4), pre-emphasis at most doubles it again, the window never raises it. A
   // spectral magnitude is at most L times that, a filter sums at most F/2+1 magnitudes.
-  const double muestra = 8.0 * (32768.0 + std::fabs(double(c.offset)));
+  // The low-pass filter's output is at most the sum of its coefficients' magnitudes times the
+  // largest sample.
+  const double ganancia = f->paso_bajo_ ? f->paso_bajo_->ganancia_maxima() : 1.0;
+  const double muestra = 8.0 * (32768.0 * ganancia + std::fabs(double(c.offset)));
   double cota;
   if (f->old_) {
     const double filtro = (f->old_->tamano_fft() / 2.0 + 1.0) * l * muestra;
@@ -200,6 +217,7 @@ void Frontal::reiniciar() {
   x_ant_ = 0.0f;
   y_ant_ = 0.0f;
   previa_ = 0.0f;
+  if (paso_bajo_) paso_bajo_->reiniciar();
 }
 
 void Frontal::restaurar_cms() {
@@ -207,7 +225,13 @@ void Frontal::restaurar_cms() {
   std::copy(var_inicio_.begin(), var_inicio_.end(), var_.begin());
 }
 
-void Frontal::filtrar(const short *muestras, int cuantas, float *destino, double polo) {
+const float *Frontal::paso_bajo(const short *muestras, int cuantas) {
+  paso_bajo_->filtrar(muestras, cuantas, filtradas_.data());
+  return filtradas_.data();
+}
+
+template <typename T>
+void Frontal::filtrar(const T *muestras, int cuantas, float *destino, double polo) {
   double x_ant = x_ant_, y_ant = y_ant_;
   for (int i = 0; i < cuantas; ++i) {
     const double x = static_cast<double>(muestras[i]) - c_.offset;
@@ -223,7 +247,15 @@ void Frontal::filtrar(const short *muestras, int cuantas, float *destino, double
 void Frontal::carga_inicio(const short *muestras) {
   float *dst = senal_.data() + s_;
   const int cuantas = l_ - s_;
-  if (old_) {
+  if (paso_bajo_activo()) {
+    const float *x = paso_bajo(muestras, cuantas);
+    if (old_) {
+      for (int i = 0; i < cuantas; ++i)
+        dst[i] = static_cast<float>(static_cast<double>(x[i]) - c_.offset);
+    } else {
+      filtrar(x, cuantas, dst, kPoloDcEtsi);
+    }
+  } else if (old_) {
     for (int i = 0; i < cuantas; ++i)
       dst[i] = static_cast<float>(static_cast<double>(muestras[i]) - c_.offset);
   } else {
@@ -239,7 +271,11 @@ void Frontal::empujar(const short *muestras) {
   // The filter's previous output is the sample just before the new ones in the frame: on the
   // first frame of MFCC_OLD that is the last of the unfiltered first samples.
   if (queda > 0) y_ant_ = s[queda - 1];
-  filtrar(muestras, s_, s + queda, old_ ? kPoloDcOld : kPoloDcEtsi);
+  const double polo = old_ ? kPoloDcOld : kPoloDcEtsi;
+  if (paso_bajo_activo())
+    filtrar(paso_bajo(muestras, s_), s_, s + queda, polo);
+  else
+    filtrar(muestras, s_, s + queda, polo);
 }
 
 void Frontal::usar_deformacion(int i) {

@@ -27,6 +27,7 @@
 #include "deltas.h"
 #include "mfcc_etsi.h"
 #include "mfcc_old.h"
+#include "paso_bajo.h"
 #include "sendrel.h"
 
 namespace sendrel {
@@ -62,6 +63,7 @@ class Frontal {
     int ventana_delta = 2;
     int ventana_acel = 1;
     int offset = 0;
+    float paso_bajo = 0;       // Hz: the samples' low-pass cut (PasoBajo); 0: none
   };
   static Config desde_opciones(const AnalisisInfo &a, const RecoFlags &f);
 
@@ -96,6 +98,10 @@ class Frontal {
   const float *vector_estatico() const { return estatico_.data(); }
   // The warps of Config::deformaciones; usar_deformacion(i) analyses the next frames with warp
   // i, usar_deformacion(-1) with Config::deformacion again. Nothing is allocated.
+  // The low-pass filter of Config::paso_bajo on the next utterances (true) or not; without one,
+  // nothing. It is on from the start.
+  void usar_paso_bajo(bool usar) { paso_bajo_activo_ = usar; }
+  bool paso_bajo_activo() const { return paso_bajo_ && paso_bajo_activo_; }
   int num_deformaciones() const { return static_cast<int>(alfas_.size()); }
   float deformacion(int i) const { return i < 0 ? c_.deformacion : alfas_[i]; }
   void usar_deformacion(int i);
@@ -123,7 +129,10 @@ class Frontal {
 
  private:
   Frontal(const Config &c, int l, int s, int n);
-  void filtrar(const short *muestras, int cuantas, float *destino, double polo);
+  template <typename T>
+  void filtrar(const T *muestras, int cuantas, float *destino, double polo);
+  // The samples through the low-pass filter when there is one, into filtradas_.
+  const float *paso_bajo(const short *muestras, int cuantas);
 
   Config c_;
   int l_, s_, n_;
@@ -132,6 +141,9 @@ class Frontal {
   std::vector<float> alfas_;
   MfccOld *activa_ = nullptr;                    // old_ or one of otras_
   std::unique_ptr<MfccEtsi> etsi_;
+  std::unique_ptr<PasoBajo> paso_bajo_;  // null without -X
+  std::vector<float> filtradas_;         // a call's samples through it
+  bool paso_bajo_activo_ = true;
   std::vector<float> senal_;     // L+1
   std::vector<float> estatico_;  // N+1
   std::vector<float> trabajo_;   // N: liftered, mean-subtracted

@@ -271,6 +271,8 @@ typedef struct AnalisisInfo {
                                its second cepstrum below SENDREL_C2_BANDA_ESTRECHA) */
   float inclinacion_aplicada; /* the factor the models' tilt variances carry now (0 or 1: as
                                  loaded) */
+  float paso_bajo;          /* -X low-pass cut of the samples before the analysis, Hz (0: none);
+                               an utterance after one heard through a narrow band is not cut */
 } AnalisisInfo;
 
 /* The engine context. Allocated by the client; the library fills every field it reads. */

@@ -366,6 +366,8 @@ constexpr Opcion kOpciones[] = {
     fila_real('z', EN_ANALISIS(ventaja_deformacion), 0, 1000, 0,
         "-z <ventaja> Verosimilitud por trama que otra deformacion de -J debe sacar a la de "
         "-j\t0\n"),
+    fila_real('X', EN_ANALISIS(paso_bajo), 0, 1e6, 0,
+        "-X <hz>\tFiltro paso bajo de la voz (0 ninguno)\t0\n"),
     fila_entero('O', EN_ANALISIS(offset), -65536, 65536, 0,
         "-O <offset>\tOffset a restar a la voz\t0\n"),
     fila_entero('s', EN_ANALISIS(tramas_silencio), 0, 1000000, 20,

@@ -219,7 +219,12 @@ class Carrera {
     }
     guarda_estadisticas();
     traza_resultados();
-    // The band of what was heard live decides the tilt's weight of the next utterance.
+    // The band of what was heard live decides the tilt's weight of the next utterance, and
+    // whether the low-pass filter cuts it. The mark is the same for a cut utterance, whose second
+    // cepstrum the cut lowers: a full-band voice that fills the top band (the Tux Paint woman's
+    // -3.7 on the median) then falls below it now and then, and its next utterance is heard
+    // uncut with the tilt weighed less (scripts/corpus/CORPUS.md, "A low-pass filter in the
+    // recogniser").
     if (en_vivo_ && tramas_c2_ > 0)
       a_->banda_estrecha = suma_c2_ / double(tramas_c2_) < SENDREL_C2_BANDA_ESTRECHA;
     return cierra();
@@ -583,6 +588,9 @@ int reco_interno(RecoInfo *ri) {
   }
 
   pondera_inclinacion(ri);
+  // Through a narrow band there is nothing above the cut but the band-pass's own residue, which
+  // the telephone-band copies the models learnt from keep: such an utterance is not cut.
+  fe->usar_paso_bajo(!a->banda_estrecha);
   FuenteMuestras fuente;
   fuente.ri = ri;
   // Other warps (-J) are tried on the recorded samples once the utterance has been heard; not

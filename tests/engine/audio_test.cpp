@@ -445,6 +445,18 @@ TEST_F(RecoVivo, LaCapturaReconoceComoElFichero) {
 // static and delta c1 variances four times larger, and the one after a full-band utterance with
 // them as loaded, to the bit. The band is the utterance's own: the mean of its second cepstrum
 // before the running mean. Without -Y the models never change.
+// Harmonics of 150 Hz up to 5400 Hz falling as 1/h²: a full band (mean c2 about -1.8) with
+// nothing above 5.5 kHz, which a cut there leaves full band.
+std::vector<short> ancha_bajo_el_corte(double segundos) {
+  std::vector<short> s;
+  for (int i = 0; i < int(segundos * 16000); ++i) {
+    double t = i / 16000.0, v = 0;
+    for (int h = 1; h * 150 <= 5400; ++h) v += std::sin(2 * M_PI * h * 150 * t + h) / (h * h);
+    s.push_back(short(6000 * v));
+  }
+  return s;
+}
+
 std::vector<short> banda_telefonica(double segundos) {
   // Harmonics of 150 Hz from 300 to 3300 Hz only: nothing at either end of the mel axis.
   std::vector<short> s;
@@ -490,6 +502,34 @@ TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaLaInclinacionPesaMenos) {
       ASSERT_EQ(r.retorno, 0) << r.salida;
       EXPECT_EQ(ri_.analisis->banda_estrecha, p.banda_estrecha);
       EXPECT_EQ(inclinacion(), p.pesadas ? cuarto : cargadas);
+    }
+    liberar_reconocedor(&ri_);
+    iniciado_ = false;
+  }
+}
+
+// With -X the recogniser cuts the band above the cut off what it hears, except after an
+// utterance heard through a narrow band: there the next one is heard as it comes.
+TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaNoSeCortaLaSiguiente) {
+  const std::string ancha = escribe("ancha.raw", bytes_de(ancha_bajo_el_corte(1.8)));
+  const std::string estrecha = escribe("estrecha.raw", bytes_de(banda_telefonica(1.8)));
+  for (const bool con_z : {true, false}) {
+    SCOPED_TRACE(con_z ? "-X 5500" : "sin -X");
+    inicia(con_z ? "-X 5500\n" : "");
+    const sendrel::Frontal *fe = sendrel::frontal_de(&ri_);
+    EXPECT_EQ(fe->paso_bajo_activo(), con_z);  // a session starts as full band
+    const struct Paso {
+      const std::string &fichero;
+      int banda_estrecha;  // what the utterance was heard as; the next one is cut unless 1
+    } pasos[] = {{ancha, 0}, {estrecha, 1}, {estrecha, 1}, {ancha, 0}, {ancha, 0}};
+    int n = 0;
+    for (const Paso &p : pasos) {
+      SCOPED_TRACE("frase " + std::to_string(++n));
+      const Resultado r = reconoce(p.fichero, 1);
+      ASSERT_EQ(r.retorno, 0) << r.salida;
+      EXPECT_EQ(ri_.analisis->banda_estrecha, p.banda_estrecha);
+      // reco sets it at the start of the next utterance; the state it leaves is this one's.
+      EXPECT_EQ(fe->paso_bajo_activo(), con_z && (n == 1 || pasos[n - 2].banda_estrecha == 0));
     }
     liberar_reconocedor(&ri_);
     iniciado_ = false;

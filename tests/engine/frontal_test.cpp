@@ -21,6 +21,7 @@
 #include "frontal.h"
 #include "mfcc_etsi.h"
 #include "mfcc_old.h"
+#include "paso_bajo.h"
 #include "sendrel.h"
 
 namespace fs = std::filesystem;
@@ -365,6 +366,70 @@ TEST(MfccOld, DeformacionesFueraDeRangoSeRechazan) {
   }
 }
 
+// The low-pass filter of the samples (-X): what lies well below the cut passes at its level,
+// what lies above it is gone, and a stream of calls of any size is the one signal filtered at
+// once, as the direct convolution gives it.
+TEST(PasoBajo, CortaPorEncimaDelCorteYDejaLoDeDebajo) {
+  std::string error;
+  auto pb = sendrel::PasoBajo::crear(5500, 16000, 4000, &error);
+  ASSERT_NE(pb, nullptr) << error;
+  EXPECT_EQ(pb->coeficientes() % 2, 1);
+  auto nivel_db = [&](double hz) {
+    std::vector<short> x(4000);
+    for (size_t i = 0; i < x.size(); ++i)
+      x[i] = short(std::lround(10000 * std::sin(2 * std::numbers::pi * hz * double(i) / 16000)));
+    std::vector<float> y(x.size());
+    pb->reiniciar();
+    pb->filtrar(x.data(), int(x.size()), y.data());
+    double ex = 0, ey = 0;
+    for (size_t i = 1000; i < x.size(); ++i) ex += double(x[i]) * x[i], ey += double(y[i]) * y[i];
+    return 10 * std::log10(ey / ex);
+  };
+  const struct { double hz, min_db, max_db; } tonos[] = {
+      {100, -0.1, 0.1}, {1000, -0.1, 0.1}, {3000, -0.1, 0.1}, {5000, -0.1, 0.1},
+      {6000, -200, -60}, {7000, -200, -60}, {7900, -200, -60}};
+  for (const auto &t : tonos) {
+    const double db = nivel_db(t.hz);
+    EXPECT_GE(db, t.min_db) << t.hz << " Hz";
+    EXPECT_LE(db, t.max_db) << t.hz << " Hz";
+  }
+  // Noise in calls of up to 240 samples, as the front-end gives them: the direct convolution
+  // of the whole signal, delayed by the filter's half length.
+  std::mt19937 azar(5);
+  std::vector<short> x(2000);
+  for (short &v : x) v = short(int(azar() % 20001) - 10000);
+  auto trozos = sendrel::PasoBajo::crear(5500, 16000, 240, &error);
+  ASSERT_NE(trozos, nullptr) << error;
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {  // reiniciar() starts from silence again
+    SCOPED_TRACE(vuelta);
+    trozos->reiniciar();
+    std::vector<float> y(x.size());
+    const int tamanos[] = {240, 160, 160, 37, 240, 160};
+    for (int p = 0, k = 0; p < int(x.size()); ++k) {
+      const int n = std::min(tamanos[k % 6], int(x.size()) - p);
+      trozos->filtrar(x.data() + p, n, y.data() + p);
+      p += n;
+    }
+    std::vector<float> h(trozos->coeficientes());
+    // The taps from the filter's own answer to a unit impulse.
+    std::vector<short> impulso(size_t(trozos->coeficientes()), 0);
+    impulso[0] = 1;
+    auto otro = sendrel::PasoBajo::crear(5500, 16000, trozos->coeficientes(), &error);
+    otro->filtrar(impulso.data(), int(impulso.size()), h.data());
+    for (size_t i = 0; i < x.size(); ++i) {
+      double directa = 0;
+      for (size_t k = 0; k < h.size() && k <= i; ++k) directa += double(h[k]) * x[i - k];
+      ASSERT_NEAR(y[i], directa, 0.02) << i;
+    }
+  }
+  // Cuts the filter cannot make at this rate are refused with a message.
+  for (double corte : {0.0, 100.0, 7600.0, 9000.0, std::nan("")}) {
+    error.clear();
+    EXPECT_EQ(sendrel::PasoBajo::crear(corte, 16000, 160, &error), nullptr) << corte;
+    EXPECT_NE(error.find("paso bajo"), std::string::npos) << corte;
+  }
+}
+
 TEST(MfccEtsi, CoincideConElCalculoDirecto) {
   struct Caso { double khz; int l; int fftl; };
   for (const Caso &c : {Caso{8, 200, 256}, Caso{11, 256, 256}, Caso{16, 400, 512}}) {
@@ -568,6 +633,67 @@ TEST_F(ConContexto, FiltroDeContinuaEnLaPrimeraTrama) {
     EXPECT_EQ(s[239], ultima);
     EXPECT_FLOAT_EQ(s[240], float(0.99899 * double(ultima)));
   }
+}
+
+// The front-end with the low-pass filter: a tone above the cut no longer reaches the filters, a
+// tone well below it reaches the filters below the cut as it does without the filter (the top
+// ones lose the window's leakage of it, and with them the cepstra change); switched off for an
+// utterance (usar_paso_bajo(false)) it is the analysis without one, bit for bit; -X sets it.
+TEST_F(ConContexto, ElPasoBajoSoloQuitaLoDeEncimaDelCorte) {
+  auto estaticos = [](Frontal &f, double hz) {
+    std::vector<short> x(8000);
+    for (size_t i = 0; i < x.size(); ++i)
+      x[i] = short(std::lround(8000 * std::sin(2 * std::numbers::pi * hz * double(i) / 16000)));
+    std::vector<std::vector<float>> v;
+    std::vector<float> obs(37);
+    f.reiniciar();
+    f.carga_inicio(x.data());
+    for (size_t t = 240; t + 160 <= x.size(); t += 160) {
+      f.empujar(x.data() + t);
+      f.parametrizar();
+      std::vector<float> fila(f.vector_estatico(), f.vector_estatico() + 13);
+      fila.insert(fila.end(), f.salidas_filtros(), f.salidas_filtros() + 24);
+      v.push_back(fila);  // 13 statics, then the 24 filters' outputs
+      f.completar(obs.data());
+    }
+    return v;
+  };
+  Frontal::Config sin, con;
+  con.paso_bajo = 5500;
+  con.memoria_cms = sin.memoria_cms = 1;
+  std::string error;
+  auto f_sin = Frontal::crear(sin, &error), f_con = Frontal::crear(con, &error);
+  ASSERT_TRUE(f_sin && f_con) << error;
+  // 7 kHz: the top filters get only what the window leaks, far below the tone's own level.
+  const auto alto_sin = estaticos(*f_sin, 7000), alto_con = estaticos(*f_con, 7000);
+  for (size_t t = 5; t < alto_sin.size(); ++t) {
+    float m_sin = 0, m_con = 0;
+    for (int j = 13; j < 37; ++j) m_sin = std::max(m_sin, alto_sin[t][j]), m_con = std::max(m_con, alto_con[t][j]);
+    ASSERT_GT(m_sin - m_con, 6.9f) << t;  // 60 dB of magnitude: ln(1000)
+  }
+  // 1 kHz: once both filters have settled (the DC filter takes some frames), the filter the tone
+  // falls in and the frame's energy as without the filter (the other filters get only the
+  // window's leakage of the tone, which the filter's delay changes).
+  const auto bajo_sin = estaticos(*f_sin, 1000), bajo_con = estaticos(*f_con, 1000);
+  for (size_t t = 20; t < bajo_sin.size(); ++t) {
+    const auto mayor = [](const std::vector<float> &v) { return *std::max_element(v.begin() + 13, v.end()); };
+    ASSERT_NEAR(mayor(bajo_con[t]), mayor(bajo_sin[t]), 0.01) << t;
+    ASSERT_NEAR(bajo_con[t][12], bajo_sin[t][12], 0.001) << t;
+  }
+  // Off for an utterance: the analysis without a filter.
+  f_con->usar_paso_bajo(false);
+  EXPECT_FALSE(f_con->paso_bajo_activo());
+  EXPECT_EQ(estaticos(*f_con, 7000), alto_sin);
+  f_con->usar_paso_bajo(true);
+  EXPECT_EQ(estaticos(*f_con, 7000), alto_con);
+  EXPECT_FALSE(f_sin->paso_bajo_activo());
+  // The option reaches the context's front-end; a cut the rate cannot carry is an error.
+  ri_.analisis->paso_bajo = 5500;
+  ASSERT_EQ(iniciar(), 1);
+  EXPECT_TRUE(sendrel::frontal_de(&ri_)->paso_bajo_activo());
+  con.paso_bajo = 7800;
+  EXPECT_FALSE(Frontal::crear(con, &error));
+  EXPECT_NE(error.find("Corte del filtro paso bajo no valido"), std::string::npos) << error;
 }
 
 TEST_F(ConContexto, ElFlujoReproduceElCalculoTramaATrama) {
@@ -816,12 +942,17 @@ TEST_F(ConContexto, UnVectorQueLaVozNoPuedeDarNoTocaLaMedia) {
 // The bound holds for every 16-bit signal, however extreme, in every configuration: no real
 // input is ever taken for something that is not speech.
 TEST_F(ConContexto, NingunaSenalDe16BitsSuperaLaCotaDeSuConfiguracion) {
-  struct Caso { int tipo; float khz; int filtros; int n; int lifter; float exponente; int offset; };
+  struct Caso {
+    int tipo; float khz; int filtros; int n; int lifter; float exponente; int offset;
+    float paso_bajo = 0;  // the low-pass filter's overshoot raises a sample above full scale
+  };
   const Caso casos[] = {
       {0, 16, 24, 13, 0, 0.1f, 0},   {0, 16, 24, 13, 1, 0.1f, 0},  {0, 16, 24, 13, 2, 0.1f, 0},
       {0, 8, 512, 128, 1, 0.1f, 0},  {0, 16, 1, 2, 0, 0.1f, 0},    {0, 16, 24, 13, 0, 0.1f, 65536},
       {1, 16, 24, 13, 0, 0.1f, 0},   {1, 8, 24, 13, 1, 0.1f, -65536},
       {2, 16, 24, 13, 0, 0.1f, 0},   {2, 16, 24, 13, 1, 1.0f, 0},  {2, 11, 24, 13, 0, 0.5f, 0},
+      {0, 16, 24, 13, 0, 0.1f, 0, 5500}, {0, 16, 24, 13, 1, 0.1f, 65536, 5500},
+      {1, 16, 24, 13, 0, 0.1f, 0, 5500}, {2, 16, 24, 13, 0, 1.0f, 0, 1000},
   };
   std::mt19937 azar(19);
   for (const Caso &c : casos) {
@@ -835,6 +966,7 @@ TEST_F(ConContexto, NingunaSenalDe16BitsSuperaLaCotaDeSuConfiguracion) {
     cf.liftering = c.lifter;
     cf.exponente_raiz = c.exponente;
     cf.offset = c.offset;
+    cf.paso_bajo = c.paso_bajo;
     std::string error;
     auto f = Frontal::crear(cf, &error);
     ASSERT_TRUE(f) << error;
