@@ -25,6 +25,14 @@ std::string LineaInclinacion(double inclinacionEstrecha) {
   return std::string(factor) + kFin;
 }
 
+// "-X <hertz>" for a cut above 0, else nothing.
+std::string LineaPasoBajo(double pasoBajo) {
+  if (!(pasoBajo > 0)) return {};
+  char corte[32];
+  std::snprintf(corte, sizeof corte, "-X %g", pasoBajo);
+  return std::string(corte) + kFin;
+}
+
 // A generated file's path as the flags name it: ".\" and the path on disk, with '\'.
 std::string RutaEnFlags(const std::string &ruta) {
   std::string r = RutaNativa(ruta);
@@ -50,7 +58,7 @@ std::string OpcionesDeAnalisis(const std::string &modelos) {
 }
 }  // namespace
 
-void CGeneradorFicheros::EscribirFlags(double inclinacionEstrecha) {
+void CGeneradorFicheros::EscribirFlags(double inclinacionEstrecha, double pasoBajo) {
   escenas.clear();
   std::vector<std::string> leidas;
   LeerLista(carpeta + "\\escenas.lsc", leidas);
@@ -82,6 +90,7 @@ void CGeneradorFicheros::EscribirFlags(double inclinacionEstrecha) {
         "# usar VAD simple (1) VAD frecuencia (2)", "-V 2", "#-E"})
     t += std::string(linea) + kFin;
   t += LineaInclinacion(inclinacionEstrecha);
+  t += LineaPasoBajo(pasoBajo);
 
   EscribirGenerado("flags.flg", t);
   numGramaticasEscritas = static_cast<int>(escenas.size());

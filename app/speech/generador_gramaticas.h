@@ -87,8 +87,10 @@ class CGeneradorFicheros {
   // per scene, in list order (grammar n is the n-th scene); EscribirFlagsUV writes
   // cosas\frasesUV.flg for this theme's vocabulary. Both take `inclinacionEstrecha` as the
   // option -Y (how many times the spectral tilt's variances grow for an utterance heard through
-  // a narrow band) when it is above 1. Both throw ErrorArchivo when a file cannot be written.
-  void EscribirFlags(double inclinacionEstrecha = 1);
+  // a narrow band) when it is above 1; EscribirFlags takes `pasoBajo` as the option -X (the
+  // recogniser's low-pass cut of the samples, Hz) when it is above 0, on the line after it. Both
+  // throw ErrorArchivo when a file cannot be written.
+  void EscribirFlags(double inclinacionEstrecha = 1, double pasoBajo = 0);
   void EscribirFlagsUV(double inclinacionEstrecha = 1) const;
   const std::vector<std::string> &Escenas() const { return escenas; }
   int NumGramaticasEscritas() const { return numGramaticasEscritas; }

@@ -78,7 +78,7 @@ bool CServicioJuego::Arrancar(CProgreso *progreso) {
     if (TieneModelosAdaptados(carpetaUsuario)) modelos = CarpetaModelosUsuario(carpetaUsuario);
     generador.PonerModelos(modelos);
     actualizar(10, "Inicializando ficheros");
-    generador.EscribirFlags(kInclinacionBandaEstrecha);
+    generador.EscribirFlags(kInclinacionBandaEstrecha, kPasoBajoHz);
     generador.EscribirFlagsUV(kInclinacionBandaEstrecha);
     escenas = generador.Escenas();
 

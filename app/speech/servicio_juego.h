@@ -51,6 +51,13 @@ inline constexpr int kMaxRellenoRespuesta = 3;
 // before it (held-out human speakers, scripts/corpus/CORPUS.md).
 inline constexpr double kInclinacionBandaEstrecha = 4;
 
+// The recogniser cuts the band above 5.5 kHz off what it hears (-X 5500 in the game's flags),
+// unless the last utterance came through a narrow band: every recorded voice the models learnt
+// from is 11 kHz audio, empty there, so a 16 kHz learner whose voice fills that band was heard
+// there as only the synthetic voices are; cut off, speech and room noise alike, right answers
+// are scored more often (held-out human speakers, scripts/corpus/CORPUS.md).
+inline constexpr double kPasoBajoHz = 5500;
+
 // Shown when the recogniser could not be started (caption "Error").
 std::string MensajeSinReconocedor(int codigo);
 // Shown at start-up when the verifier could not be loaded (caption "Aviso"): the game goes on

@@ -156,6 +156,10 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
   if (paso_bajo) {
     f->filtradas_.assign(size_t(std::max(l - s, s)), 0.0f);
     f->paso_bajo_ = std::move(paso_bajo);
+    if (old) {
+      f->sin_corte_.assign(size_t(l + 1), 0.0f);
+      f->estatico_sin_corte_.assign(size_t(n + 1), 0.0f);
+    }
   }
   f->old_ = std::move(old);
   f->activa_ = f->old_.get();
@@ -218,6 +222,9 @@ void Frontal::reiniciar() {
   y_ant_ = 0.0f;
   previa_ = 0.0f;
   if (paso_bajo_) paso_bajo_->reiniciar();
+  std::fill(sin_corte_.begin(), sin_corte_.end(), 0.0f);
+  x_ant_sin_corte_ = 0.0f;
+  y_ant_sin_corte_ = 0.0f;
 }
 
 void Frontal::restaurar_cms() {
@@ -231,8 +238,9 @@ const float *Frontal::paso_bajo(const short *muestras, int cuantas) {
 }
 
 template <typename T>
-void Frontal::filtrar(const T *muestras, int cuantas, float *destino, double polo) {
-  double x_ant = x_ant_, y_ant = y_ant_;
+void Frontal::filtrar(const T *muestras, int cuantas, float *destino, double polo,
+                      float &x_ant_f, float &y_ant_f) {
+  double x_ant = x_ant_f, y_ant = y_ant_f;
   for (int i = 0; i < cuantas; ++i) {
     const double x = static_cast<double>(muestras[i]) - c_.offset;
     const double y = x - x_ant + polo * y_ant;
@@ -240,8 +248,8 @@ void Frontal::filtrar(const T *muestras, int cuantas, float *destino, double pol
     x_ant = x;
     y_ant = destino[i];
   }
-  x_ant_ = static_cast<float>(x_ant);
-  y_ant_ = static_cast<float>(y_ant);
+  x_ant_f = static_cast<float>(x_ant);
+  y_ant_f = static_cast<float>(y_ant);
 }
 
 void Frontal::carga_inicio(const short *muestras) {
@@ -250,16 +258,18 @@ void Frontal::carga_inicio(const short *muestras) {
   if (paso_bajo_activo()) {
     const float *x = paso_bajo(muestras, cuantas);
     if (old_) {
-      for (int i = 0; i < cuantas; ++i)
+      for (int i = 0; i < cuantas; ++i) {
         dst[i] = static_cast<float>(static_cast<double>(x[i]) - c_.offset);
+        sin_corte_[size_t(s_ + i)] = static_cast<float>(static_cast<double>(muestras[i]) - c_.offset);
+      }
     } else {
-      filtrar(x, cuantas, dst, kPoloDcEtsi);
+      filtrar(x, cuantas, dst, kPoloDcEtsi, x_ant_, y_ant_);
     }
   } else if (old_) {
     for (int i = 0; i < cuantas; ++i)
       dst[i] = static_cast<float>(static_cast<double>(muestras[i]) - c_.offset);
   } else {
-    filtrar(muestras, cuantas, dst, kPoloDcEtsi);
+    filtrar(muestras, cuantas, dst, kPoloDcEtsi, x_ant_, y_ant_);
   }
 }
 
@@ -272,10 +282,23 @@ void Frontal::empujar(const short *muestras) {
   // first frame of MFCC_OLD that is the last of the unfiltered first samples.
   if (queda > 0) y_ant_ = s[queda - 1];
   const double polo = old_ ? kPoloDcOld : kPoloDcEtsi;
-  if (paso_bajo_activo())
-    filtrar(paso_bajo(muestras, s_), s_, s + queda, polo);
-  else
-    filtrar(muestras, s_, s + queda, polo);
+  if (paso_bajo_activo()) {
+    filtrar(paso_bajo(muestras, s_), s_, s + queda, polo, x_ant_, y_ant_);
+    if (old_) {  // the same frame uncut, with its own filter memory
+      float *u = sin_corte_.data();
+      std::copy(u + s_, u + l_, u);
+      if (queda > 0) y_ant_sin_corte_ = u[queda - 1];
+      filtrar(muestras, s_, u + queda, polo, x_ant_sin_corte_, y_ant_sin_corte_);
+    }
+  } else {
+    filtrar(muestras, s_, s + queda, polo, x_ant_, y_ant_);
+  }
+}
+
+float Frontal::c2_sin_corte() {
+  if (!paso_bajo_activo() || !old_ || n_ < 3) return estatico_[1];
+  activa_->calcular(sin_corte_.data(), estatico_sin_corte_.data());
+  return estatico_sin_corte_[1];
 }
 
 void Frontal::usar_deformacion(int i) {

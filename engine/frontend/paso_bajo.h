@@ -2,9 +2,8 @@
 // -X). The models learnt the band above 5.5 kHz from the synthetic voices alone: every human
 // recording they were trained on is 11 kHz audio, empty there. Cutting that band off a 16 kHz
 // learner's input, speech and room noise alike, makes their voice look there as the recorded
-// voices did; a band-limited input passes unchanged. The games do not use it yet: it scores
-// more right answers in the game, but through the band's test it costs the closed sets
-// (scripts/corpus/CORPUS.md, "A low-pass filter in the recogniser").
+// voices did; a band-limited input passes unchanged (scripts/corpus/CORPUS.md, "A low-pass
+// filter in the recogniser").
 //
 // A windowed sinc (Kaiser window, 80 dB of stopband, 500 Hz from passband to stopband, -6 dB at
 // the cut): 163 taps at 16 kHz, symmetric, so each output sample costs half as many products.

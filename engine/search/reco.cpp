@@ -220,11 +220,8 @@ class Carrera {
     guarda_estadisticas();
     traza_resultados();
     // The band of what was heard live decides the tilt's weight of the next utterance, and
-    // whether the low-pass filter cuts it. The mark is the same for a cut utterance, whose second
-    // cepstrum the cut lowers: a full-band voice that fills the top band (the Tux Paint woman's
-    // -3.7 on the median) then falls below it now and then, and its next utterance is heard
-    // uncut with the tilt weighed less (scripts/corpus/CORPUS.md, "A low-pass filter in the
-    // recogniser").
+    // whether the low-pass filter cuts it: told by the frames as they came (the cut lowers the
+    // second cepstrum of a voice that fills the top band below the mark).
     if (en_vivo_ && tramas_c2_ > 0)
       a_->banda_estrecha = suma_c2_ / double(tramas_c2_) < SENDREL_C2_BANDA_ESTRECHA;
     return cierra();
@@ -346,10 +343,6 @@ class Carrera {
     fe_->empujar(muestras_.data());
     fe_->parametrizar();
     parametros_->escribe(fe_->vector_estatico(), fe_->num_param());
-    if (fe_->num_param() > 2) {
-      suma_c2_ += fe_->vector_estatico()[1];
-      ++tramas_c2_;
-    }
     if (f_->tipo_vad == VAD_SIMPLE) {
       respuesta_ = vad_simple(vad_, a_->umbral_vad, f_->umbral_energia, a_->tramas_silencio,
                               fe_->senal(), L_);
@@ -363,6 +356,12 @@ class Carrera {
     }
     reproduccion_->escribe(fe_->nuevas(), S_);
     fe_->completar(slot);
+    // The band's test reads the frame as it came, before the low-pass filter (last: it
+    // analyses the uncut frame again).
+    if (fe_->num_param() > 2) {
+      suma_c2_ += fe_->c2_sin_corte();
+      ++tramas_c2_;
+    }
   }
 
   // 3. Ring indices. Once the input has ended nothing more is written: the read index drains

@@ -77,9 +77,9 @@ def flags_lineas(modelos, voc, gram):
     out = ["-u " + os.path.join(modelos, "subfonemas.uni"),
            "-M " + os.path.join(modelos, "modelo_Tesu.cdhmm"), "-v " + voc, "-g " + gram,
            "-c S", "-t 30", "-b 125", "-B 125", "-I", "-f 16", "-A 0", "-m 0.99",
-           # The games' narrow-band handling: the tilt weighs a quarter after an utterance
-           # heard through a narrow band.
-           "-Y 4"]
+           # The games' band handling: the tilt weighs a quarter after an utterance heard
+           # through a narrow band; after one at full band the band above 5.5 kHz is cut.
+           "-Y 4", "-X 5500"]
     # The analysis the models were trained on (sendrel-entrenar writes it beside them).
     analisis = os.path.join(modelos, "analisis.flg")
     if os.path.exists(analisis):

@@ -412,6 +412,7 @@ TEST_F(PracticaReal, ForzadaAlObjetivo) {
   // The practice's marks were measured without the game's narrow-band tilt weight.
   EXPECT_EQ(pruebas::LeerBytes("cosas/frasesUV.flg").find("-Y"), std::string::npos);
   EXPECT_EQ(pruebas::LeerBytes("cosas/tmp/Aprendizaje/flags.flg").find("-Y"), std::string::npos);
+  EXPECT_EQ(pruebas::LeerBytes("cosas/tmp/Aprendizaje/flags.flg").find("-X"), std::string::npos);
   EXPECT_NE(pruebas::LeerBytes("cosas/tmp/Aprendizaje/flags.flg").find("cosas\\practica\\modelo_Tesu.cdhmm"),
             std::string::npos);
   // The vocabulary holds the variants once however many items use the word.

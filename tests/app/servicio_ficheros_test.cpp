@@ -60,6 +60,13 @@ TEST_F(Ficheros, FlagsDelTemaDeEjemploEnElOrdenDeLaLista) {
                              "-g .\\cosas\\tmp\\Temas\\Truvali\\animales\\gato.jsgf\r\n\r\n"
                              "-v .\\cosas\\tmp\\Temas\\Truvali\\animales\\vocabulario.voc\r\n\r\n" +
                              kPieFlags + "-Y 4\r\n");
+  // And with the recogniser's low-pass cut, -X on the line after -Y.
+  g.EscribirFlags(4, 5500);
+  EXPECT_EQ(LeerBytes("cosas/tmp/Temas/Truvali/animales/flags.flg"),
+            kCabeceraFlags + "-g .\\cosas\\tmp\\Temas\\Truvali\\animales\\perro.jsgf\r\n\r\n"
+                             "-g .\\cosas\\tmp\\Temas\\Truvali\\animales\\gato.jsgf\r\n\r\n"
+                             "-v .\\cosas\\tmp\\Temas\\Truvali\\animales\\vocabulario.voc\r\n\r\n" +
+                             kPieFlags + "-Y 4\r\n-X 5500\r\n");
   g.EscribirFlagsUV(4);
   EXPECT_EQ(LeerBytes("cosas/frasesUV.flg"),
             "-s .\\cosas\\modelo_Tesu.cdhmm\r\n-h .\\cosas\\modelo_Tesu.cdhmm\r\n"

@@ -174,6 +174,10 @@ TEST_F(Turnos, TemaConEneSeAbreYSeOye) {
   EXPECT_NE(LeerBytes("cosas/frasesUV.flg").find("\r\n-Y 4\r\n"), std::string::npos);
   EXPECT_NE(LeerBytes("cosas/tmp/Temas/Truvali/" + ninos + "/flags.flg").find("\r\n-Y 4\r\n"),
             std::string::npos);
+  // Its recogniser cuts the band above 5.5 kHz off what it hears; the verifier has no such option.
+  EXPECT_NE(LeerBytes("cosas/tmp/Temas/Truvali/" + ninos + "/flags.flg").find("\r\n-X 5500\r\n"),
+            std::string::npos);
+  EXPECT_EQ(LeerBytes("cosas/frasesUV.flg").find("-X"), std::string::npos);
   for (const auto &e : fs::recursive_directory_iterator("."))
     EXPECT_TRUE(EsUtf8(e.path().string())) << e.path().string();
 

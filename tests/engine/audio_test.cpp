@@ -511,7 +511,10 @@ TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaLaInclinacionPesaMenos) {
 // With -X the recogniser cuts the band above the cut off what it hears, except after an
 // utterance heard through a narrow band: there the next one is heard as it comes.
 TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaNoSeCortaLaSiguiente) {
+  // Two full bands: one with nothing above the cut, and one that fills the top band, whose
+  // second cepstrum the cut would take below the band's mark (the test reads the frames uncut).
   const std::string ancha = escribe("ancha.raw", bytes_de(ancha_bajo_el_corte(1.8)));
+  const std::string llena = escribe("llena.raw", bytes_de(une({sil_, o_, sil_})));
   const std::string estrecha = escribe("estrecha.raw", bytes_de(banda_telefonica(1.8)));
   for (const bool con_z : {true, false}) {
     SCOPED_TRACE(con_z ? "-X 5500" : "sin -X");
@@ -521,7 +524,8 @@ TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaNoSeCortaLaSiguiente) {
     const struct Paso {
       const std::string &fichero;
       int banda_estrecha;  // what the utterance was heard as; the next one is cut unless 1
-    } pasos[] = {{ancha, 0}, {estrecha, 1}, {estrecha, 1}, {ancha, 0}, {ancha, 0}};
+    } pasos[] = {{ancha, 0}, {estrecha, 1}, {estrecha, 1}, {ancha, 0}, {llena, 0}, {llena, 0},
+                 {estrecha, 1}, {llena, 0}};
     int n = 0;
     for (const Paso &p : pasos) {
       SCOPED_TRACE("frase " + std::to_string(++n));
