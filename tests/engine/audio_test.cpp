@@ -404,6 +404,16 @@ class RecoVivo : public Audio {
     res.probabilidad = r.probabilidad;
     return res;
   }
+  // One utterance of the file `fichero`, which must be heard as `banda_estrecha`.
+  void oye_con_banda(const std::string &fichero, int banda_estrecha) {
+    const Resultado r = reconoce(fichero, 1);
+    ASSERT_EQ(r.retorno, 0) << r.salida;
+    EXPECT_EQ(ri_.analisis->banda_estrecha, banda_estrecha);
+  }
+  void termina() {
+    liberar_reconocedor(&ri_);
+    iniciado_ = false;
+  }
 
   RecoInfo ri_{};
   bool iniciado_ = false;
@@ -498,13 +508,10 @@ TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaLaInclinacionPesaMenos) {
     int n = 0;
     for (const Paso &p : pasos) {
       SCOPED_TRACE("frase " + std::to_string(++n));
-      const Resultado r = reconoce(p.fichero, 1);
-      ASSERT_EQ(r.retorno, 0) << r.salida;
-      EXPECT_EQ(ri_.analisis->banda_estrecha, p.banda_estrecha);
+      oye_con_banda(p.fichero, p.banda_estrecha);
       EXPECT_EQ(inclinacion(), p.pesadas ? cuarto : cargadas);
     }
-    liberar_reconocedor(&ri_);
-    iniciado_ = false;
+    termina();
   }
 }
 
@@ -516,11 +523,11 @@ TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaNoSeCortaLaSiguiente) {
   const std::string ancha = escribe("ancha.raw", bytes_de(ancha_bajo_el_corte(1.8)));
   const std::string llena = escribe("llena.raw", bytes_de(une({sil_, o_, sil_})));
   const std::string estrecha = escribe("estrecha.raw", bytes_de(banda_telefonica(1.8)));
-  for (const bool con_z : {true, false}) {
-    SCOPED_TRACE(con_z ? "-X 5500" : "sin -X");
-    inicia(con_z ? "-X 5500\n" : "");
+  for (const bool con_x : {true, false}) {
+    SCOPED_TRACE(con_x ? "-X 5500" : "sin -X");
+    inicia(con_x ? "-X 5500\n" : "");
     const sendrel::Frontal *fe = sendrel::frontal_de(&ri_);
-    EXPECT_EQ(fe->paso_bajo_activo(), con_z);  // a session starts as full band
+    EXPECT_EQ(fe->paso_bajo_activo(), con_x);  // a session starts as full band
     const struct Paso {
       const std::string &fichero;
       int banda_estrecha;  // what the utterance was heard as; the next one is cut unless 1
@@ -529,14 +536,11 @@ TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaNoSeCortaLaSiguiente) {
     int n = 0;
     for (const Paso &p : pasos) {
       SCOPED_TRACE("frase " + std::to_string(++n));
-      const Resultado r = reconoce(p.fichero, 1);
-      ASSERT_EQ(r.retorno, 0) << r.salida;
-      EXPECT_EQ(ri_.analisis->banda_estrecha, p.banda_estrecha);
+      oye_con_banda(p.fichero, p.banda_estrecha);
       // reco sets it at the start of the next utterance; the state it leaves is this one's.
-      EXPECT_EQ(fe->paso_bajo_activo(), con_z && (n == 1 || pasos[n - 2].banda_estrecha == 0));
+      EXPECT_EQ(fe->paso_bajo_activo(), con_x && (n == 1 || pasos[n - 2].banda_estrecha == 0));
     }
-    liberar_reconocedor(&ri_);
-    iniciado_ = false;
+    termina();
   }
 }
 
