@@ -54,11 +54,11 @@ std::unique_ptr<PasoBajo> PasoBajo::crear(double corte_hz, double frecuencia_hz,
   }
   std::vector<float> hf(n);
   for (int i = 0; i < n; ++i) hf[i] = static_cast<float>(h[i] / suma);  // unit gain at 0 Hz
-  return std::unique_ptr<PasoBajo>(new PasoBajo(std::move(hf), frecuencia_hz, max_muestras));
+  return std::unique_ptr<PasoBajo>(new PasoBajo(std::move(hf), max_muestras));
 }
 
-PasoBajo::PasoBajo(std::vector<float> h, double frecuencia_hz, int max_muestras)
-    : h_(std::move(h)), frecuencia_(frecuencia_hz),
+PasoBajo::PasoBajo(std::vector<float> h, int max_muestras)
+    : h_(std::move(h)),
       historia_(h_.size() - 1 + static_cast<size_t>(max_muestras), 0.0f) {
   double g = 0.0;
   for (float c : h_) g += std::fabs(double(c));
@@ -81,16 +81,6 @@ void PasoBajo::filtrar(const short *entrada, int cuantas, float *salida) {
   }
   // Keep the newest n-1 samples for the next call.
   std::copy(x + cuantas, x + cuantas + previas, x);
-}
-
-double PasoBajo::respuesta(double hz) const {
-  double re = 0.0, im = 0.0;
-  const double w = 2.0 * kPi * hz / frecuencia_;
-  for (int i = 0; i < coeficientes(); ++i) {
-    re += h_[i] * std::cos(w * i);
-    im -= h_[i] * std::sin(w * i);
-  }
-  return std::sqrt(re * re + im * im);
 }
 
 }  // namespace sendrel

@@ -39,14 +39,11 @@ class PasoBajo {
   // The sum of the coefficients' magnitudes: no output is larger than this times the largest
   // input.
   double ganancia_maxima() const { return ganancia_maxima_; }
-  // The filter's gain at `hz`, for tests and diagnostics.
-  double respuesta(double hz) const;
 
  private:
-  PasoBajo(std::vector<float> h, double frecuencia_hz, int max_muestras);
+  PasoBajo(std::vector<float> h, int max_muestras);
 
   std::vector<float> h_;
-  double frecuencia_;
   std::vector<float> historia_;  // the last coeficientes()-1 samples, then room for a call's
   double ganancia_maxima_ = 1.0;
 };
