@@ -156,10 +156,7 @@ std::unique_ptr<Frontal> Frontal::crear(const Config &c, std::string *error) {
   if (paso_bajo) {
     f->filtradas_.assign(size_t(std::max(l - s, s)), 0.0f);
     f->paso_bajo_ = std::move(paso_bajo);
-    if (old) {
-      f->sin_corte_.assign(size_t(l + 1), 0.0f);
-      f->estatico_sin_corte_.assign(size_t(n + 1), 0.0f);
-    }
+    if (old) f->sin_corte_.assign(size_t(l + 1), 0.0f);
   }
   f->old_ = std::move(old);
   f->activa_ = f->old_.get();
@@ -297,8 +294,7 @@ void Frontal::empujar(const short *muestras) {
 
 float Frontal::c2_sin_corte() {
   if (!paso_bajo_activo() || !old_ || n_ < 3) return estatico_[1];
-  activa_->calcular(sin_corte_.data(), estatico_sin_corte_.data());
-  return estatico_sin_corte_[1];
+  return activa_->segundo_cepstro(sin_corte_.data());
 }
 
 void Frontal::usar_deformacion(int i) {

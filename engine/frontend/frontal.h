@@ -103,9 +103,9 @@ class Frontal {
   void usar_paso_bajo(bool usar) { paso_bajo_activo_ = usar; }
   bool paso_bajo_activo() const { return paso_bajo_ && paso_bajo_activo_; }
   // The second cepstrum of the current frame as it would be without the low-pass filter, for
-  // the band's test (MFCC_OLD: the frame is kept uncut beside the cut one and analysed again;
-  // otherwise, or with the filter off, the static vector's own). Call it after everything else
-  // has read the frame's analysis: it overwrites the filter outputs and the energy.
+  // the band's test (MFCC_OLD: the frame is kept uncut beside the cut one and its c2 computed
+  // again, the frame's own analysis untouched; otherwise, or with the filter off, the static
+  // vector's own).
   float c2_sin_corte();
   int num_deformaciones() const { return static_cast<int>(alfas_.size()); }
   float deformacion(int i) const { return i < 0 ? c_.deformacion : alfas_[i]; }
@@ -151,7 +151,6 @@ class Frontal {
   std::vector<float> filtradas_;         // a call's samples through it
   bool paso_bajo_activo_ = true;
   std::vector<float> sin_corte_;          // L+1: the frame without the low-pass filter (MFCC_OLD)
-  std::vector<float> estatico_sin_corte_;  // N+1
   float x_ant_sin_corte_ = 0.0f, y_ant_sin_corte_ = 0.0f;
   std::vector<float> senal_;     // L+1
   std::vector<float> estatico_;  // N+1

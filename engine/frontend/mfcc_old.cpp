@@ -116,6 +116,7 @@ std::unique_ptr<MfccOld> MfccOld::crear(int long_ventana, double frec_hz, int nu
   p->re_.assign(f / 2 + 1, 0.0f);
   p->im_.assign(f / 2 + 1, 0.0f);
   p->filtros_.assign(m + 2, 0.0f);
+  p->otros_filtros_.assign(m + 2, 0.0f);
   return p;
 }
 
@@ -130,6 +131,20 @@ void MfccOld::calcular(const float *trama, float *estatico) {
   // of real signal, however quiet, is far above E = 1 (an RMS of 0.05).
   const double ln_e = std::log(std::max(e, 1.0));
 
+  float *fb = filtros_.data();
+  filtrar_mel(trama, fb);
+  for (int i = 0; i < n_ - 1; ++i) estatico[i] = cepstro(fb, i);
+  estatico[n_ - 1] = static_cast<float>(0.1 * ln_e);
+}
+
+float MfccOld::segundo_cepstro(const float *trama) {
+  float *fb = otros_filtros_.data();
+  filtrar_mel(trama, fb);
+  return cepstro(fb, 1);
+}
+
+void MfccOld::filtrar_mel(const float *trama, float *fb) {
+  const int l = l_;
   // Pre-emphasis from the end backwards, the first sample scaled by (1-a); then the window.
   float *s = buffer_.data();
   const float a = preenfasis_;
@@ -140,7 +155,6 @@ void MfccOld::calcular(const float *trama, float *estatico) {
 
   fft_.transformar(s, re_.data(), im_.data());
 
-  float *fb = filtros_.data();
   std::fill(fb, fb + m_ + 2, 0.0f);
   for (int k = 1; k < f_ / 2; ++k) {
     const float mag = std::sqrt(re_[k] * re_[k] + im_[k] * im_[k]);
@@ -150,14 +164,13 @@ void MfccOld::calcular(const float *trama, float *estatico) {
     fb[lb + 1] += (1.0f - w) * mag;
   }
   for (int j = 1; j <= m_; ++j) fb[j] = std::log(std::max(fb[j], 1.0f));
+}
 
-  for (int i = 0; i < n_ - 1; ++i) {
-    const float *fila = dct_.data() + static_cast<size_t>(i) * m_;
-    float c = 0.0f;
-    for (int j = 0; j < m_; ++j) c += fb[j + 1] * fila[j];
-    estatico[i] = raiz_2_m_ * c;
-  }
-  estatico[n_ - 1] = static_cast<float>(0.1 * ln_e);
+float MfccOld::cepstro(const float *fb, int i) const {
+  const float *fila = dct_.data() + static_cast<size_t>(i) * m_;
+  float c = 0.0f;
+  for (int j = 0; j < m_; ++j) c += fb[j + 1] * fila[j];
+  return raiz_2_m_ * c;
 }
 
 }  // namespace sendrel

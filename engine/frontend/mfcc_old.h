@@ -42,6 +42,9 @@ class MfccOld {
   // Parameterises the L samples of `trama` (DC-filtered) into `estatico` (N values: c1..c(N-1),
   // 0.1·lnE). Allocates nothing.
   void calcular(const float *trama, float *estatico);
+  // c2 of `trama` as calcular gives it, bit for bit, leaving the last frame's energy and filter
+  // outputs as they were (the band's test of an uncut copy of the frame). Allocates nothing.
+  float segundo_cepstro(const float *trama);
 
   // Σ s² of the last frame.
   double energia() const { return energia_; }
@@ -57,6 +60,10 @@ class MfccOld {
 
  private:
   MfccOld(int l, int f, int m, int n, float a);
+  // Pre-emphasis, window, FFT and the mel filters of `trama` into fb (M+2 values, 1..M as
+  // ln(max(p,1))).
+  void filtrar_mel(const float *trama, float *fb);
+  float cepstro(const float *fb, int i) const;  // c(i+1) from the filter outputs
 
   int l_, f_, m_, n_;
   float preenfasis_;
@@ -70,6 +77,7 @@ class MfccOld {
   std::vector<float> buffer_;     // F samples: pre-emphasised, windowed, zero-padded frame
   std::vector<float> re_, im_;    // F/2+1 bins
   std::vector<float> filtros_;    // M+2 accumulators, 1..M used (M+1 takes the last bins' share)
+  std::vector<float> otros_filtros_;  // the same for segundo_cepstro
   double energia_ = 0.0;
 };
 

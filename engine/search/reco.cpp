@@ -356,8 +356,7 @@ class Carrera {
     }
     reproduccion_->escribe(fe_->nuevas(), S_);
     fe_->completar(slot);
-    // The band's test reads the frame as it came, before the low-pass filter (last: it
-    // analyses the uncut frame again).
+    // The band's test reads the frame as it came, before the low-pass filter.
     if (fe_->num_param() > 2) {
       suma_c2_ += fe_->c2_sin_corte();
       ++tramas_c2_;
