@@ -16,21 +16,14 @@ namespace quorvel {
 namespace {
 constexpr const char *kFin = "\r\n";
 
-// "-Y <factor>" for a factor above 1 (the recogniser's and the verifier's option alike), else
-// nothing.
-std::string LineaInclinacion(double inclinacionEstrecha) {
-  if (!(inclinacionEstrecha > 1)) return {};
-  char factor[32];
-  std::snprintf(factor, sizeof factor, "-Y %g", inclinacionEstrecha);
-  return std::string(factor) + kFin;
-}
-
-// "-X <hertz>" for a cut above 0, else nothing.
-std::string LineaPasoBajo(double pasoBajo) {
-  if (!(pasoBajo > 0)) return {};
-  char corte[32];
-  std::snprintf(corte, sizeof corte, "-X %g", pasoBajo);
-  return std::string(corte) + kFin;
+// "<opcion> <valor>" as a flags line when the value is above `sinEfecto` (the value that changes
+// nothing), else nothing: "-Y <factor>" above 1 (the recogniser's and the verifier's option
+// alike), "-X <hertz>" above 0.
+std::string LineaOpcional(const char *opcion, double valor, double sinEfecto) {
+  if (!(valor > sinEfecto)) return {};
+  char linea[48];
+  std::snprintf(linea, sizeof linea, "%s %g", opcion, valor);
+  return std::string(linea) + kFin;
 }
 
 // A generated file's path as the flags name it: ".\" and the path on disk, with '\'.
@@ -89,8 +82,8 @@ void CGeneradorFicheros::EscribirFlags(double inclinacionEstrecha, double pasoBa
         "#duracion maxima del reconocedor (0 desactivado)", "-q 5", "-A 0",
         "# usar VAD simple (1) VAD frecuencia (2)", "-V 2", "#-E"})
     t += std::string(linea) + kFin;
-  t += LineaInclinacion(inclinacionEstrecha);
-  t += LineaPasoBajo(pasoBajo);
+  t += LineaOpcional("-Y", inclinacionEstrecha, 1);
+  t += LineaOpcional("-X", pasoBajo, 0);
 
   EscribirGenerado("flags.flg", t);
   numGramaticasEscritas = static_cast<int>(escenas.size());
@@ -105,7 +98,7 @@ void CGeneradorFicheros::EscribirFlagsUV(double inclinacionEstrecha) const {
         "-v " + RutaEnFlags(destino + "\\vocabulario.voc"),
         std::string("-r .\\cosas\\tmp\\frase.gui"), std::string("-p .\\cosas\\tmp\\lista_params.gui")})
     t += linea + kFin;
-  t += LineaInclinacion(inclinacionEstrecha);
+  t += LineaOpcional("-Y", inclinacionEstrecha, 1);
   EscribirArchivoAtomico("cosas\\frasesUV.flg", t);
 }
 
