@@ -68,11 +68,14 @@ double PuntuacionPalabra(const float *puntuaciones, int m);
 // phones each fit their stretch passes them; the free loop lets any sequence of phones explain
 // the word's frames, and another sentence said there is explained far better by it than by
 // the answer. With the loop deciding, the phone scores only turn away what fits nowhere: at
-// -4 they change no turn of the evaluation. At -2.6 per frame the loop passes as many right
-// answers of the quick folds (development) as the phone scores at -1.5 with fewer wrong ones,
-// and through a telephone band more of both.
+// -4 they change no turn of the evaluation. The loop's threshold is the lowest that lets no
+// more synthetic rhymes through (the wrong word said after "esto es", gato for pato:
+// juicio_juego_bench) than the one before it: with the recogniser's low-pass filter, -2.8 per
+// frame scores eight more right answers of unheard voices at 16 kHz than -2.6 and no more wrong
+// ones (through a telephone band two more right and nine more wrong of 1464); the rhymes start
+// passing below -2.9.
 inline constexpr double kUmbralAceptacion = -4.0;
-inline constexpr double kUmbralBucle = -2.6;
+inline constexpr double kUmbralBucle = -2.8;
 
 // The score of the deciding word (see Decision) in the first sentence of a verification result
 // (its number of phones in *fonemas, and its score against the free loop of phones in *bucle,
