@@ -44,6 +44,8 @@ struct FraseEntreRellenos {
                               const std::vector<std::vector<std::string>> &finales = {});
   std::string Texto() const;  // the phrase's words joined by one blank
   int Rellenos() const { return int(palabras.size() - (hasta - desde)); }
+  int RellenosAntes() const { return int(desde); }
+  int RellenosDespues() const { return int(palabras.size() - hasta); }
   int Ultima() const { return int(hasta) - 1; }  // the phrase's last word, -1 without one
   std::vector<std::string> palabras;
   std::size_t desde = 0, hasta = 0;

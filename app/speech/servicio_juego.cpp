@@ -170,7 +170,8 @@ Juicio CServicioJuego::Juzgar(const std::string &frase) {
 }
 
 Juicio CServicioJuego::JuzgarFrase(const std::string &frase, const FraseEntreRellenos &f) {
-  if (!TienePalabraConFonemas(frase) || f.Rellenos() > kMaxRellenoRespuesta)
+  if (!TienePalabraConFonemas(frase) || f.Rellenos() > kMaxRellenoRespuesta ||
+      std::max(f.RellenosAntes(), f.RellenosDespues()) > kMaxRellenoLado)
     return Juicio::SinRespuesta;
   // The verifier judges the phrase's last word, never a filler after it.
   const int ultima = f.Ultima();

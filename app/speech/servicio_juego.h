@@ -41,8 +41,12 @@ bool TienePalabraConFonemas(const std::string &frase);
 // answer then covers a small part of what was said. A right answer comes out with a few fillers
 // at most (breath, room noise, a lead-in the grammar does not hold); another phrase said in the
 // turn comes out as the scene's words amid a string of fillers, and these were most of the wrong
-// answers the game scored (held-out human speakers, scripts/corpus/CORPUS.md).
+// answers the game scored (held-out human speakers, scripts/corpus/CORPUS.md). Nor is one with
+// more than kMaxRellenoLado of them on one side of the phrase: a lead-in and a breath ("e s un
+// perro o") spread over both sides, three on one side are such a string (of the sentences of
+// three fillers the game scored on unheard voices, 21 wrong answers and one right one).
 inline constexpr int kMaxRellenoRespuesta = 3;
+inline constexpr int kMaxRellenoLado = 2;
 
 // Through a narrow band (a telephone, a cheap headset) the recogniser and the verifier count the
 // spectral tilt's variances four times larger (-Y 4 in both flags files): through such a band

@@ -70,12 +70,12 @@ double PuntuacionPalabra(const float *puntuaciones, int m);
 // the answer. With the loop deciding, the phone scores only turn away what fits nowhere: at
 // -4 they change no turn of the evaluation. The loop's threshold is the lowest that lets no
 // more synthetic rhymes through (the wrong word said after "esto es", gato for pato:
-// juicio_juego_bench) than the one before it: with the recogniser's low-pass filter, -2.8 per
-// frame scores eight more right answers of unheard voices at 16 kHz than -2.6 and no more wrong
-// ones (through a telephone band two more right and nine more wrong of 1464); the rhymes start
-// passing below -2.9.
+// juicio_juego_bench) than -2.6 did before: with the recogniser's low-pass filter and the bound
+// on fillers per side (kMaxRellenoLado), -2.9 per frame scores nine more right answers of
+// unheard voices of 372 at 16 kHz and six more through a telephone band, with fewer wrong ones
+// in both; the rhymes start passing below it.
 inline constexpr double kUmbralAceptacion = -4.0;
-inline constexpr double kUmbralBucle = -2.8;
+inline constexpr double kUmbralBucle = -2.9;
 
 // The score of the deciding word (see Decision) in the first sentence of a verification result
 // (its number of phones in *fonemas, and its score against the free loop of phones in *bucle,

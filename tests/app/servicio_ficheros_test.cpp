@@ -244,8 +244,9 @@ TEST(Vocabulario, LosRellenosSoloRodeanLaFrase) {
 }
 
 // The answer amid a string of fillers is another phrase heard as the scene's words: no answer,
-// before the verifier is asked (here there is none, so any answer would stand).
-TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
+// before the verifier is asked (here there is none, so any answer would stand). So is one with
+// three fillers on one side, while three spread over both sides stand.
+TEST_F(Ficheros, UnaFraseEntreDemasiadosRellenosNoEsRespuesta) {
   struct Caso {
     const char *frase;
     int rellenos;
@@ -254,6 +255,9 @@ TEST_F(Ficheros, UnaFraseConMasDeTresRellenosNoEsRespuesta) {
   const std::vector<Caso> casos = {
       {"perro ", 0, Juicio::Aceptada},
       {"e s un perro o ", 3, Juicio::Aceptada},      // a lead-in the grammar lacks, a breath
+      {"o un perro e s ", 3, Juicio::Aceptada},
+      {"w a B un perro ", 3, Juicio::SinRespuesta},  // three on one side
+      {"un perro e s T ", 3, Juicio::SinRespuesta},
       {"p a e e J pelo ", 5, Juicio::SinRespuesta},
       {"i n i n B n o p s esto n t a ", 12, Juicio::SinRespuesta},
       {"B a ", 2, Juicio::SinRespuesta},             // no word at all
