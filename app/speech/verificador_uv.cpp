@@ -75,7 +75,10 @@ Juicio JuzgarResultado(const ResultadoUV &r, const VocabularioUV &voc, int ultim
   double bucle = 0;
   const double p = PuntuacionDecisiva(r, voc, &m, &bucle, ultima);
   if (std::isnan(p)) return Juicio::SinRespuesta;
-  const bool mala = !PasaFonemas(p, m) || bucle < kUmbralBucle;
+  // The loop's score is kept as a float: compared at that precision, a score at the threshold
+  // passes whatever the threshold's rounding.
+  const bool mala =
+      !PasaFonemas(p, m) || static_cast<float>(bucle) < static_cast<float>(kUmbralBucle);
   return mala ? Juicio::Rechazada : Juicio::Aceptada;
 }
 
