@@ -125,8 +125,9 @@ TEST_F(UsuariosVentanas, AlumnoNuevoJuegaYVeSuProgreso) {
   EXPECT_EQ(p->Resumen().sonidosMal[0].first, "rr");
   // The plot as the panel draws it (the screen of a display without a window manager need not
   // show a dialog opened last).
-  if (const std::string c = pruebas::CarpetaCapturas(); !c.empty())
+  if (const std::string c = pruebas::CarpetaCapturas(); !c.empty()) {
     EXPECT_TRUE(p->Grafico()->Imagen().SaveFile(c + "/progreso.png", wxBITMAP_TYPE_PNG));
+  }
   p->Destroy();
   principal->Destroy();
   Esperar([] { return false; }, 0.2);
