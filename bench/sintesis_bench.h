@@ -71,7 +71,8 @@ inline bool sintetiza(const fs::path &dir, const char *voz, int velocidad, const
     if (!ejecuta({"espeak-ng", "-v", voz, "-s", std::to_string(velocidad), "-w", wav.string(),
                   texto}))
       return false;
-    std::vector<std::string> sox = {"sox", wav.string(), "-t", "raw", "-r", "16000", "-e",
+    // -R: sox's dither repeats, so a benchmark hears the same samples on every run.
+    std::vector<std::string> sox = {"sox", "-R", wav.string(), "-t", "raw", "-r", "16000", "-e",
                                     "signed", "-b", "16", "-c", "1", raw.string()};
     sox.insert(sox.end(), canal.efectos.begin(), canal.efectos.end());
     for (const char *e : {"gain", "-n", "-6"}) sox.push_back(e);
