@@ -18,6 +18,7 @@ import os
 import random
 import re
 import resource
+import shutil
 import subprocess
 import sys
 import wave
@@ -106,8 +107,12 @@ def duracion(ruta):
 def reconocer(bin_dir, flags, ficheros, trabajo):
     """Runs sendrel-reco once over every file; returns (sentences in order, CPU seconds).
     When some file gave no result (unreadable, failed recognition) the batch cannot be lined
-    up with the files, so each file is recognised on its own and the failures count as ''."""
+    up with the files, so each file is recognised on its own and the failures count as ''.
+    Every call starts from the shipped running mean, as a new learner would: the mean a call
+    leaves in RECO/gui/cms.ini would otherwise start the next task from wherever the last one
+    ended, and a task's figures would depend on which ran before it."""
     reco_dir = os.path.join(trabajo, "reco")
+    shutil.rmtree(reco_dir, ignore_errors=True)
     os.makedirs(os.path.join(reco_dir, "gui"), exist_ok=True)
     env = dict(os.environ, RECO=reco_dir)
 
@@ -142,7 +147,8 @@ def sintetizar(texto, voz, ruta, azar):
                     "-p", str(azar.randint(30, 70)), "-w", crudo, texto.encode("utf-8")],
                    check=True, stderr=subprocess.DEVNULL)
     medio = ruta + ".sox.wav"
-    subprocess.run(["sox", crudo, "-r", "16000", "-c", "1", "-b", "16", medio,
+    # -R: sox's dither repeats, so every run hears the same samples.
+    subprocess.run(["sox", "-R", crudo, "-r", "16000", "-c", "1", "-b", "16", medio,
                     "gain", "-n", str(-azar.uniform(3, 12)),
                     "pad", "%.2f" % azar.uniform(0.2, 0.6), "%.2f" % azar.uniform(0.2, 0.6)],
                    check=True, stderr=subprocess.DEVNULL)

@@ -36,7 +36,6 @@ import json
 import os
 import random
 import re
-import shutil
 import subprocess
 import sys
 
@@ -204,8 +203,7 @@ def cerrado(bin_dir, modelos, grupo, graba, trabajo, condicion):
     unidades = er.g2p(bin_dir, [a_espanol(w) for w in todas])
     frases = [t for t in frases if all(a_espanol(w) in unidades for w in palabras(t))]
     casos = [(w, t) for w, t in casos if t in frases]
-    # Each group and condition starts from the shipped running mean, as a new learner would.
-    shutil.rmtree(os.path.join(trabajo, "reco"), ignore_errors=True)
+    # Each group and condition starts from the shipped running mean (er.reconocer).
     base = os.path.join(trabajo, "cerrado_" + limpio(grupo))
     voc, gram, flags = base + ".voc", base + ".jsgf", base + ".flg"
     er.escribir_voc(voc, sorted({a_espanol(w) for t in frases for w in palabras(t)}), unidades)
