@@ -43,8 +43,9 @@ bool TienePalabraConFonemas(const std::string &frase);
 // turn comes out as the scene's words amid a string of fillers, and these were most of the wrong
 // answers the game scored (held-out human speakers, scripts/corpus/CORPUS.md). Nor is one with
 // more than kMaxRellenoLado of them on one side of the phrase: a lead-in and a breath ("e s un
-// perro o") spread over both sides, three on one side are such a string (of the sentences of
-// three fillers the game scored on unheard voices, 21 wrong answers and one right one).
+// perro o") spread over both sides, three on one side are such a string (of the sentences with
+// three fillers on one side that the verifier passed on unheard voices, 21 were wrong answers
+// and one a right one).
 inline constexpr int kMaxRellenoRespuesta = 3;
 inline constexpr int kMaxRellenoLado = 2;
 
