@@ -356,8 +356,9 @@ class Carrera {
     }
     reproduccion_->escribe(fe_->nuevas(), S_);
     fe_->completar(slot);
-    // The band's test reads the frame as it came, before the low-pass filter.
-    if (fe_->num_param() > 2) {
+    // The band's test reads the frame as it came, before the low-pass filter (with the filter
+    // on, a second spectrum of the frame): only the live pass decides the band.
+    if (en_vivo_ && fe_->num_param() > 2) {
       suma_c2_ += fe_->c2_sin_corte();
       ++tramas_c2_;
     }
@@ -511,7 +512,7 @@ class Carrera {
   std::vector<float> estatico_;
   std::vector<float> filtros_cero_;
   int escritura_ = 0, lectura_ = 0;
-  double suma_c2_ = 0;  // the static vectors' second cepstrum, summed over the frames read
+  double suma_c2_ = 0;  // the uncut frames' second cepstrum, summed over the live pass's frames
   long tramas_c2_ = 0;
 
   std::optional<FicheroParametros> parametros_;
