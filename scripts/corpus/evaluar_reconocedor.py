@@ -23,6 +23,8 @@ import subprocess
 import sys
 import wave
 
+import comun
+
 ACENTOS = {"'a": "\xe1", "'e": "\xe9", "'i": "\xed", "'o": "\xf3", "'u": "\xfa",
            "~n": "\xf1", "~u": "\xfc"}
 
@@ -147,11 +149,10 @@ def sintetizar(texto, voz, ruta, azar):
                     "-p", str(azar.randint(30, 70)), "-w", crudo, texto.encode("utf-8")],
                    check=True, stderr=subprocess.DEVNULL)
     medio = ruta + ".sox.wav"
-    # -R: sox's dither repeats, so every run hears the same samples.
-    subprocess.run(["sox", "-R", crudo, "-r", "16000", "-c", "1", "-b", "16", medio,
-                    "gain", "-n", str(-azar.uniform(3, 12)),
-                    "pad", "%.2f" % azar.uniform(0.2, 0.6), "%.2f" % azar.uniform(0.2, 0.6)],
-                   check=True, stderr=subprocess.DEVNULL)
+    # comun.sox repeats sox's dither, so every run hears the same samples.
+    comun.sox(crudo, "-r", "16000", "-c", "1", "-b", "16", medio,
+              "gain", "-n", str(-azar.uniform(3, 12)),
+              "pad", "%.2f" % azar.uniform(0.2, 0.6), "%.2f" % azar.uniform(0.2, 0.6))
     ruido_wav(medio, ruta, azar, azar.uniform(30, 300))
     os.remove(crudo)
     os.remove(medio)
