@@ -451,10 +451,6 @@ TEST_F(RecoVivo, LaCapturaReconoceComoElFichero) {
   }
 }
 
-// With -Y 4, the utterance after one heard through a narrow band is decoded with the models'
-// static and delta c1 variances four times larger, and the one after a full-band utterance with
-// them as loaded, to the bit. The band is the utterance's own: the mean of its second cepstrum
-// before the running mean. Without -Y the models never change.
 // Harmonics of 150 Hz up to 5400 Hz falling as 1/h²: a full band (mean c2 about -1.8) with
 // nothing above 5.5 kHz, which a cut there leaves full band.
 std::vector<short> ancha_bajo_el_corte(double segundos) {
@@ -478,6 +474,10 @@ std::vector<short> banda_telefonica(double segundos) {
   return s;
 }
 
+// With -Y 4, the utterance after one heard through a narrow band is decoded with the models'
+// static and delta c1 variances four times larger, and the one after a full-band utterance with
+// them as loaded, to the bit. The band is the utterance's own: the mean of its second cepstrum
+// before the running mean. Without -Y the models never change.
 TEST_F(RecoVivo, TrasUnaFraseDeBandaEstrechaLaInclinacionPesaMenos) {
   const std::string ancha = escribe("ancha.raw", bytes_de(une({sil_, o_, sil_})));
   const std::string estrecha = escribe("estrecha.raw", bytes_de(banda_telefonica(1.8)));

@@ -400,6 +400,13 @@ TEST(PasoBajo, CortaPorEncimaDelCorteYDejaLoDeDebajo) {
   for (short &v : x) v = short(int(azar() % 20001) - 10000);
   auto trozos = sendrel::PasoBajo::crear(5500, 16000, 240, &error);
   ASSERT_NE(trozos, nullptr) << error;
+  // The taps from the filter's own answer to a unit impulse.
+  std::vector<float> h(trozos->coeficientes());
+  std::vector<short> impulso(size_t(trozos->coeficientes()), 0);
+  impulso[0] = 1;
+  auto otro = sendrel::PasoBajo::crear(5500, 16000, trozos->coeficientes(), &error);
+  ASSERT_NE(otro, nullptr) << error;
+  otro->filtrar(impulso.data(), int(impulso.size()), h.data());
   for (int vuelta = 0; vuelta < 2; ++vuelta) {  // reiniciar() starts from silence again
     SCOPED_TRACE(vuelta);
     trozos->reiniciar();
@@ -410,12 +417,6 @@ TEST(PasoBajo, CortaPorEncimaDelCorteYDejaLoDeDebajo) {
       trozos->filtrar(x.data() + p, n, y.data() + p);
       p += n;
     }
-    std::vector<float> h(trozos->coeficientes());
-    // The taps from the filter's own answer to a unit impulse.
-    std::vector<short> impulso(size_t(trozos->coeficientes()), 0);
-    impulso[0] = 1;
-    auto otro = sendrel::PasoBajo::crear(5500, 16000, trozos->coeficientes(), &error);
-    otro->filtrar(impulso.data(), int(impulso.size()), h.data());
     for (size_t i = 0; i < x.size(); ++i) {
       double directa = 0;
       for (size_t k = 0; k < h.size() && k <= i; ++k) directa += double(h[k]) * x[i - k];
