@@ -231,8 +231,10 @@ def limpio(grupo):
 
 
 # ------------------------------------------------------------------------------------ game
-def plan_juego(grupo, graba, audio_dir, sala, condicion):
-    """Scenes and turns of one group (deterministic), with their audio made."""
+def plan_juego(grupo, graba, audio_dir, sala, condicion, pronunciable=lambda w: True):
+    """Scenes and turns of one group (deterministic), with their audio made. No scene answers
+    with a word `pronunciable` refuses: the editors refuse such an answer, since the game could
+    never hear it (the closed set leaves such phrases out too)."""
     azar = comun.rng("juego", grupo)
     cortas = sorted({t for _, t in graba if 1 <= len(palabras(t)) <= MAX_PALABRAS_JUEGO})
     azar.shuffle(cortas)
@@ -256,6 +258,17 @@ def plan_juego(grupo, graba, audio_dir, sala, condicion):
             turnos.append((azar.choice(libres), "otra frase", w))
     for i in range(RUIDOS):
         turnos.append((azar.randrange(len(escenas)), "ruido", None))
+    # The scenes that cannot be are left out with their turns once everything is drawn, so
+    # that every other turn is the one it was.
+    mudas = {i for i, e in enumerate(escenas)
+             if not all(pronunciable(a_espanol(w)) for w in palabras(e))}
+    if mudas:
+        nuevo = {}
+        for i, e in enumerate(escenas):
+            if i not in mudas:
+                nuevo[i] = len(nuevo)
+        escenas = [e for i, e in enumerate(escenas) if i not in mudas]
+        turnos = [(nuevo[e], c, w) for e, c, w in turnos if e not in mudas]
     # Every turn is heard in SORTEOS draws of its padding: how much room noise before and after,
     # which stretch of it and the level move a short answer's result more than most changes
     # measured here (one draw alone put the right answers of the same models anywhere from 83 %
@@ -296,7 +309,9 @@ def juicio_turnos(bin_dir, modelos, ruta_plan, escenas, turnos, opciones=()):
 
 
 def juego(bin_dir, modelos, grupo, graba, trabajo, audio_dir, sala, condicion):
-    escenas, plan = plan_juego(grupo, graba, audio_dir, sala, condicion)
+    unidades = er.g2p(bin_dir, sorted({a_espanol(w) for _, t in graba for w in palabras(t)}))
+    escenas, plan = plan_juego(grupo, graba, audio_dir, sala, condicion,
+                               lambda w: w in unidades)
     if not escenas:
         return None
     opciones = []

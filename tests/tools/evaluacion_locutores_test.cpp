@@ -62,6 +62,13 @@ class EvaluacionLocutores : public ::testing::Test {
     // sound to several pictures): it trains where the speaker does, and is measured once.
     fs::copy_file(dir_ / "wav" / "es+f1_luna.wav", dir_ / "wav" / "es+f1_luna_otra.wav");
     m << (dir_ / "wav" / "es+f1_luna_otra.wav").string() << "\tentrenamiento\ttux:1\tluna\n";
+    // A phrase with a word the converter cannot pronounce ("oh"): no theme can ask for it (the
+    // editors refuse it), so it is no scene of the game, as it is no phrase of the closed set.
+    {
+      const std::string ruta = (dir_ / "wav" / "es+f1_oh_luna.wav").string();
+      if (!prueba_sintesis::sintetizar("es+f1", 160, "oh luna", ruta, ++semilla)) return;
+      m << ruta << "\tentrenamiento\ttux:1\toh luna\n";
+    }
     // A copy of a held-out speaker at another speed: it must be neither trained on nor measured.
     m << (dir_ / "wav" / "es+f1_mesa.wav").string() << "\tentrenamiento\ttux:1+v0.9\tmesa\n";
     // An overdriven synthetic copy: the game's models train on it, the practice's do not.
@@ -108,7 +115,8 @@ TEST_F(EvaluacionLocutores, LosPlieguesApartanLocutoresEnteros) {
         EXPECT_EQ(f[1], "entrenamiento") << pliegue << ": " << f[2];
       }
     }
-    EXPECT_EQ(apartados, static_cast<int>(kPalabras.size()) + (pliegue == "tux")) << pliegue;
+    // tux:1 has its repeated recording and the phrase with "oh" besides its words.
+    EXPECT_EQ(apartados, static_cast<int>(kPalabras.size()) + (pliegue == "tux" ? 2 : 0)) << pliegue;
     // The trainer saw exactly the other speakers' recordings: the other speakers' recordings,
     // the copy and the repeated recording of tux:1 wherever tux:1 is not held out (human
     // recordings count twice), and the overdriven synthetic copy for the game's models only.
@@ -223,6 +231,7 @@ TEST_F(EvaluacionLocutores, LosTurnosDelJuegoSonTurnosEnterosConRuidoDeSala) {
           .insert(audio);
     }
     EXPECT_EQ(sorteos.size(), kPalabras.size()) << cond;
+    for (const auto &f : LeerTsv(plan)) EXPECT_NE(f[2], "oh luna") << cond;
     for (const auto &[grabacion, audios] : sorteos)
       EXPECT_EQ(audios.size(), static_cast<size_t>(kSorteos)) << grabacion;
   }
