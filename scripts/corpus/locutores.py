@@ -231,7 +231,7 @@ def limpio(grupo):
 
 
 # ------------------------------------------------------------------------------------ game
-def plan_juego(grupo, graba, audio_dir, sala, condicion, pronunciable=lambda w: True):
+def plan_juego(grupo, graba, audio_dir, sala, condicion, pronunciable):
     """Scenes and turns of one group (deterministic), with their audio made. No scene answers
     with a word `pronunciable` refuses: the editors refuse such an answer, since the game could
     never hear it (the closed set leaves such phrases out too)."""
