@@ -177,6 +177,17 @@ def a_espanol(conv):
     return er.a_texto(conv)
 
 
+def unidades_de(bin_dir, textos):
+    """{word: units} of every word of `textos` that the engine's converter can pronounce."""
+    return er.g2p(bin_dir, sorted({a_espanol(w) for t in textos for w in palabras(t)}))
+
+
+def pronunciable(texto, unidades):
+    """Every word of `texto` has units: the vocabulary writer gives the others no entry, so the
+    game could never hear them, and the editors refuse them."""
+    return all(a_espanol(w) in unidades for w in palabras(texto))
+
+
 def palabras(texto):
     return texto.split()
 
@@ -199,9 +210,8 @@ def cerrado(bin_dir, modelos, grupo, graba, trabajo, condicion):
     casos = [(w, t) for w, t in graba if t in frases]
     if not casos:
         return None
-    todas = sorted({w for t in frases for w in palabras(t)})
-    unidades = er.g2p(bin_dir, [a_espanol(w) for w in todas])
-    frases = [t for t in frases if all(a_espanol(w) in unidades for w in palabras(t))]
+    unidades = unidades_de(bin_dir, frases)
+    frases = [t for t in frases if pronunciable(t, unidades)]
     casos = [(w, t) for w, t in casos if t in frases]
     # Each group and condition starts from the shipped running mean (er.reconocer).
     base = os.path.join(trabajo, "cerrado_" + limpio(grupo))
@@ -231,10 +241,10 @@ def limpio(grupo):
 
 
 # ------------------------------------------------------------------------------------ game
-def plan_juego(grupo, graba, audio_dir, sala, condicion, pronunciable):
+def plan_juego(grupo, graba, audio_dir, sala, condicion, unidades):
     """Scenes and turns of one group (deterministic), with their audio made. No scene answers
-    with a word `pronunciable` refuses: the editors refuse such an answer, since the game could
-    never hear it (the closed set leaves such phrases out too)."""
+    with a word that has no `unidades` (see pronunciable; the closed set leaves such phrases
+    out too)."""
     azar = comun.rng("juego", grupo)
     cortas = sorted({t for _, t in graba if 1 <= len(palabras(t)) <= MAX_PALABRAS_JUEGO})
     azar.shuffle(cortas)
@@ -260,15 +270,10 @@ def plan_juego(grupo, graba, audio_dir, sala, condicion, pronunciable):
         turnos.append((azar.randrange(len(escenas)), "ruido", None))
     # The scenes that cannot be are left out with their turns once everything is drawn, so
     # that every other turn is the one it was.
-    mudas = {i for i, e in enumerate(escenas)
-             if not all(pronunciable(a_espanol(w)) for w in palabras(e))}
-    if mudas:
-        nuevo = {}
-        for i, e in enumerate(escenas):
-            if i not in mudas:
-                nuevo[i] = len(nuevo)
-        escenas = [e for i, e in enumerate(escenas) if i not in mudas]
-        turnos = [(nuevo[e], c, w) for e, c, w in turnos if e not in mudas]
+    quedan = [i for i, e in enumerate(escenas) if pronunciable(e, unidades)]
+    nuevo = {i: k for k, i in enumerate(quedan)}
+    turnos = [(nuevo[e], c, w) for e, c, w in turnos if e in nuevo]
+    escenas = [escenas[i] for i in quedan]
     # Every turn is heard in SORTEOS draws of its padding: how much room noise before and after,
     # which stretch of it and the level move a short answer's result more than most changes
     # measured here (one draw alone put the right answers of the same models anywhere from 83 %
@@ -309,9 +314,8 @@ def juicio_turnos(bin_dir, modelos, ruta_plan, escenas, turnos, opciones=()):
 
 
 def juego(bin_dir, modelos, grupo, graba, trabajo, audio_dir, sala, condicion):
-    unidades = er.g2p(bin_dir, sorted({a_espanol(w) for _, t in graba for w in palabras(t)}))
     escenas, plan = plan_juego(grupo, graba, audio_dir, sala, condicion,
-                               lambda w: w in unidades)
+                               unidades_de(bin_dir, [t for _, t in graba]))
     if not escenas:
         return None
     opciones = []
